@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/quat.h"
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(Quat, EulerReadsBackNormalised) {
+    struct Case {
+        Vec3 in, out;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},       {{0, -90, 0}, {0, 270, 0}},  {{0, -270, 0}, {0, 90, 0}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, 400, -5}, {350, 40, 355}}, {{0, 45, 0}, {0, 45, 0}},
+    };
+    for (const Case& c : cases) expectNear(Quat::fromEuler(c.in).euler(), c.out);
+}
+
+TEST(Quat, YawTurnsForwardTowardsSinCos) {
+    Vec3 f = Quat::fromEuler({0, 90, 0}) * Vec3::forward();
+    expectNear(f, {1, 0, 0});
+    f = Quat::fromEuler({0, 30, 0}) * Vec3::forward();
+    expectNear(f, {0.5f, 0, 0.8660254f});
+}
+
+TEST(Quat, EulerAppliesZThenXThenY) {
+    // z 90 turns +x to +y; then x 90 turns +y to +z; then y 90 turns +z to +x.
+    Vec3 v = Quat::fromEuler({90, 90, 90}) * Vec3::right();
+    expectNear(v, {1, 0, 0});
+}
+
+TEST(Quat, LookRotationFacesTarget) {
+    Vec3 dir = Vec3{1, 0, 1}.normalized();
+    expectNear(Quat::lookRotation(dir) * Vec3::forward(), dir);
+}
+
+}  // namespace
