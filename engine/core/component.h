@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Collider;
+class Entity;
+class Scene;
+
+// Behaviour attached to an entity. The scene calls the hooks:
+// - onCreate: first creation step (when the entity is first active in the hierarchy);
+// - onEnable / onDisable: whenever the component becomes active and enabled, or stops being so;
+// - onStart: second creation step, before the component's first update;
+// - onUpdate: once per frame while active and enabled;
+// - onDestroy: when the component or its entity is destroyed (only if onCreate ran);
+// - onQuit: when the application quits;
+// - onContact*: trigger contacts of a collider on this entity, once per physics step.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    Entity& entity() const { return *entity_; }
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and on an entity that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Frame time step; inside a contact hook, the physics step's length.
+    float deltaTime() const;
+
+    // Starts a routine run by this component; it ends with this entity's destruction or
+    // deactivation.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+    // Calls `fn` after `delay` seconds, as a routine of this component.
+    void invokeAfter(float delay, std::function<void()> fn);
+
+    // Lower runs earlier in every creation step and frame step (notification hubs come first).
+    virtual int executionOrder() const { return 0; }
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onQuit() {}
+    virtual void onContactEnter(Collider& /*other*/) {}
+    virtual void onContactStay(Collider& /*other*/) {}
+    virtual void onContactExit(Collider& /*other*/) {}
+
+private:
+    friend class Entity;
+    friend class Scene;
+
+    Entity* entity_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;   // onCreate ran
+    bool started_ = false;   // onStart ran
+    bool live_ = false;      // onEnable ran without a matching onDisable
+    bool destroying_ = false;
+};
+
+}  // namespace engine

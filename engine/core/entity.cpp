@@ -1,0 +1,110 @@
+#include "engine/core/entity.h"
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+Entity::Entity(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+Entity::~Entity() = default;
+
+void Entity::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActiveInHierarchy();
+}
+
+// Walks the subtree after a change of active flag or parent, and tells the scene about every
+// entity whose activity in the hierarchy changed.
+void Entity::refreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Copies: hooks may add components or children.
+    std::vector<Component*> comps;
+    for (auto& c : components_) comps.push_back(c.get());
+    for (Component* c : comps) now ? scene_->activate(*c) : scene_->deactivate(*c);
+    std::vector<Entity*> kids = children_;
+    for (Entity* child : kids) child->refreshActiveInHierarchy();
+}
+
+void Entity::setLocalPosition(Vec3 p) { localPosition_ = p; }
+void Entity::setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+void Entity::setLocalScale(Vec3 s) { localScale_ = s; }
+
+Vec3 Entity::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Entity::setPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
+
+Quat Entity::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Entity::setRotation(Quat q) {
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+}
+
+Vec3 Entity::lossyScale() const {
+    return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Entity::transformPoint(Vec3 local) const {
+    return position() + rotation() * scaled(lossyScale(), local);
+}
+
+Vec3 Entity::inverseTransformPoint(Vec3 world) const {
+    return unscaled(rotation().inverse() * (world - position()), lossyScale());
+}
+
+void Entity::lookAt(Vec3 point) {
+    Vec3 dir = point - position();
+    if (dir.length() < 1e-6f) return;
+    setRotation(Quat::lookRotation(dir));
+}
+
+void Entity::setParent(Entity* parent, bool keepWorldPlacement) {
+    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    if (parent_) parent_->detachChild(this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPlacement) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        localScale_ = parent_ ? unscaled(worldScale, parent_->lossyScale()) : worldScale;
+    }
+    refreshActiveInHierarchy();
+}
+
+void Entity::detachChild(Entity* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+Entity* Entity::findChild(std::string_view name) const {
+    for (Entity* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+bool Entity::isDescendantOf(const Entity& other) const {
+    for (const Entity* e = parent_; e; e = e->parent_)
+        if (e == &other) return true;
+    return false;
+}
+
+void Entity::attach(std::unique_ptr<Component> component) {
+    component->entity_ = this;
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    scene_->componentAttached(c);
+}
+
+}  // namespace engine

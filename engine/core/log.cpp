@@ -1,0 +1,37 @@
+#include "engine/core/log.h"
+
+namespace engine {
+
+Log::~Log() {
+    if (file_) std::fclose(file_);
+}
+
+void Log::info(const std::string& text) { write(Level::Info, text); }
+void Log::warning(const std::string& text) { write(Level::Warning, text); }
+
+bool Log::contains(const std::string& fragment) const {
+    for (const Line& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+bool Log::openFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (!f) return false;
+    if (file_) std::fclose(file_);
+    file_ = f;
+    return true;
+}
+
+void Log::write(Level level, const std::string& text) {
+    const char* prefix = level == Level::Warning ? "warning: " : "";
+    if (capture_) lines_.push_back({level, text});
+    if (file_) {
+        std::fprintf(file_, "%s%s\n", prefix, text.c_str());
+        std::fflush(file_);
+    }
+    if (level == Level::Warning && warningsToStderr_) std::fprintf(stderr, "warning: %s\n", text.c_str());
+    if (echo_ && level == Level::Info) std::printf("%s\n", text.c_str());
+}
+
+}  // namespace engine

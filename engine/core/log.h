@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The log: plain lines and warnings. Keeps what it was told when capturing (tests), writes to a
+// log file when one is opened, and copies warnings to standard error when asked.
+class Log {
+public:
+    enum class Level { Info, Warning };
+    struct Line {
+        Level level;
+        std::string text;
+    };
+
+    Log() = default;
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    void info(const std::string& text);
+    void warning(const std::string& text);
+
+    void setCapture(bool capture) { capture_ = capture; }
+    const std::vector<Line>& lines() const { return lines_; }
+    void clearCaptured() { lines_.clear(); }
+    bool contains(const std::string& fragment) const;
+
+    // Appends every line to this file from now on. Returns false if it can't be opened.
+    bool openFile(const std::string& path);
+    void setWarningsToStderr(bool on) { warningsToStderr_ = on; }
+    void setEchoToStdout(bool on) { echo_ = on; }
+
+private:
+    void write(Level level, const std::string& text);
+
+    bool capture_ = false;
+    bool warningsToStderr_ = false;
+    bool echo_ = false;
+    std::vector<Line> lines_;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace engine

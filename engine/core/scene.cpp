@@ -1,0 +1,318 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+// More fixed steps than this in one frame are dropped, so a long stall cannot snowball.
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+Scene::Scene(Platform& platform) : platform_(platform), tweens_(clock_), routines_(clock_) {}
+
+Scene::~Scene() { destroyAll(); }
+
+void Scene::destroyAll() {
+    // Components go before the systems they may still talk to.
+    for (Component* c : components_)
+        if (c->live_) {
+            c->live_ = false;
+            c->onDisable();
+        }
+    for (Component* c : components_)
+        if (c->created_) c->onDestroy();
+    for (auto& e : entities_) {
+        e->parent_ = nullptr;
+        e->children_.clear();
+    }
+    components_.clear();
+    attached_.clear();
+    entities_.clear();
+    systems_.clear();
+    systemOrder_.clear();
+}
+
+Entity& Scene::createEntity(std::string name, Entity* parent) {
+    entities_.push_back(std::make_unique<Entity>(*this, std::move(name)));
+    Entity& e = *entities_.back();
+    if (parent) e.setParent(parent, false);
+    return e;
+}
+
+Entity& Scene::instantiate(const EntityTemplate& tmpl, Vec3 position, Quat rotation, Entity* parent) {
+    ++constructing_;
+    Entity& root = tmpl.build(*this, parent);
+    root.setPosition(position);
+    root.setRotation(rotation);
+    --constructing_;
+    if (constructing_ == 0) {
+        std::vector<Component*> built = std::move(constructed_);
+        constructed_.clear();
+        if (started_)
+            for (Component* c : built)
+                if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_)
+                    runCreate(*c);
+    }
+    return root;
+}
+
+Entity& Scene::instantiate(const EntityTemplate& tmpl, Entity* parent) {
+    ++constructing_;
+    Entity& root = tmpl.build(*this, parent);
+    --constructing_;
+    if (constructing_ == 0) {
+        std::vector<Component*> built = std::move(constructed_);
+        constructed_.clear();
+        if (started_)
+            for (Component* c : built)
+                if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_)
+                    runCreate(*c);
+    }
+    return root;
+}
+
+Entity* Scene::find(std::string_view name) const {
+    Entity* inactive = nullptr;
+    for (const auto& e : entities_) {
+        if (e->destroyPending_ || e->name_ != name) continue;
+        if (e->activeInHierarchy()) return e.get();
+        if (!inactive) inactive = e.get();
+    }
+    return inactive;
+}
+
+std::vector<Entity*> Scene::findWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    for (const auto& e : entities_)
+        if (!e->destroyPending_ && e->activeInHierarchy() && e->tag_ == tag) out.push_back(e.get());
+    return out;
+}
+
+void Scene::markDestroyed(Entity& e) {
+    e.destroyPending_ = true;
+    for (Entity* c : e.children_) markDestroyed(*c);
+}
+
+void Scene::destroy(Entity& entity) {
+    if (entity.destroyPending_) return;
+    markDestroyed(entity);
+    pendingEntities_.emplace_back(entity);
+}
+
+void Scene::destroy(Component& component) { pendingComponents_.emplace_back(component); }
+
+// ---- creation steps -------------------------------------------------------------------------
+
+void Scene::componentAttached(Component& c) {
+    attached_.push_back(&c);
+    if (constructing_ > 0) {
+        constructed_.push_back(&c);
+        return;
+    }
+    if (started_ && c.entity_->activeInHierarchy()) runCreate(c);
+}
+
+void Scene::mergeAttached() {
+    if (attached_.empty()) return;
+    std::vector<Component*> added = std::move(attached_);
+    attached_.clear();
+    for (Component* c : added) {
+        // Stable by execution order: after every component of the same or an earlier place.
+        const int order = c->executionOrder();
+        auto pos = components_.end();
+        while (pos != components_.begin() && (*(pos - 1))->executionOrder() > order) --pos;
+        components_.insert(pos, c);
+    }
+}
+
+void Scene::runCreate(Component& c) {
+    c.created_ = true;
+    c.onCreate();
+    if (c.enabled_ && c.entity_->activeInHierarchy() && !c.live_ && !c.destroying_) {
+        c.live_ = true;
+        c.onEnable();
+    }
+    pendingStart_.emplace_back(c);
+}
+
+void Scene::activate(Component& c) {
+    if (!started_ || constructing_ > 0 || c.destroying_) return;
+    if (!c.created_) {
+        runCreate(c);
+        return;
+    }
+    if (c.enabled_ && !c.live_) {
+        c.live_ = true;
+        c.onEnable();
+        if (!c.started_) pendingStart_.emplace_back(c);
+    }
+}
+
+void Scene::deactivate(Component& c) {
+    if (c.live_) {
+        c.live_ = false;
+        c.onDisable();
+    }
+    routines_.stopAll(c);
+}
+
+void Scene::enableChanged(Component& c) {
+    if (!started_ || !c.created_ || !c.entity_->activeInHierarchy() || c.destroying_) return;
+    if (c.enabled_ && !c.live_) {
+        c.live_ = true;
+        c.onEnable();
+        if (!c.started_) pendingStart_.emplace_back(c);
+    } else if (!c.enabled_ && c.live_) {
+        c.live_ = false;
+        c.onDisable();
+    }
+}
+
+void Scene::start() {
+    if (started_) return;
+    started_ = true;
+    mergeAttached();
+    const std::vector<Component*> order = components_;
+    for (Component* c : order)
+        if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_) runCreate(*c);
+    runPendingStarts();
+}
+
+void Scene::runStart(Component& c) {
+    c.started_ = true;
+    c.onStart();
+}
+
+void Scene::runPendingStarts() {
+    std::vector<Ref<Component>> pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (const Ref<Component>& r : pending) {
+        Component* c = r.get();
+        if (!c || c->started_ || !c->live_ || c->destroying_ || c->entity_->destroyPending_) continue;
+        runStart(*c);
+    }
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+void Scene::runUpdates() {
+    mergeAttached();
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->live_ && !c->destroying_ && !c->entity_->destroyPending_) c->onUpdate();
+    }
+}
+
+void Scene::update(float dt) {
+    if (!started_) start();
+    ++clock_.frame;
+    clock_.now += dt;
+
+    physicsAccumulator_ += dt;
+    deltaTime_ = fixedStep_;
+    int steps = 0;
+    while (physicsAccumulator_ >= fixedStep_ - 1e-7 && steps < kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= fixedStep_;
+        ++steps;
+        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(*this, fixedStep_);
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;
+    deltaTime_ = dt;
+
+    runPendingStarts();
+    runUpdates();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameStep(*this, dt);
+    tweens_.step();
+    routines_.resumeDue();
+    destroyPending();
+}
+
+void Scene::quit() {
+    mergeAttached();
+    for (Component* c : components_)
+        if (c->created_ && !c->destroying_) c->onQuit();
+    platform_.app.quitRequested = true;
+}
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void Scene::runDestroyHooks(Entity& e, std::vector<Entity*>& doomed) {
+    doomed.push_back(&e);
+    std::vector<Entity*> subtree{&e};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Entity* c : subtree[i]->children_) {
+            subtree.push_back(c);
+            doomed.push_back(c);
+        }
+    for (Entity* x : subtree)
+        for (auto& c : x->components_)
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+    for (Entity* x : subtree)
+        for (auto& c : x->components_) {
+            c->destroying_ = true;
+            if (c->created_) c->onDestroy();
+            routines_.stopAll(*c);
+        }
+    for (Entity* x : subtree) {
+        x->destroyPending_ = true;
+        for (SceneSystem* s : systemOrder_) s->entityDestroyed(*this, *x);
+    }
+}
+
+void Scene::destroyComponentNow(Component& c) {
+    if (c.destroying_) return;
+    if (c.live_) {
+        c.live_ = false;
+        c.onDisable();
+    }
+    c.destroying_ = true;
+    if (c.created_) c.onDestroy();
+    routines_.stopAll(c);
+    auto drop = [&c](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), &c), v.end()); };
+    drop(components_);
+    drop(attached_);
+    auto& owned = c.entity_->components_;
+    owned.erase(std::remove_if(owned.begin(), owned.end(),
+                               [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; }),
+                owned.end());
+}
+
+void Scene::destroyPending() {
+    // Hooks may destroy more; keep going until nothing is left.
+    while (!pendingEntities_.empty() || !pendingComponents_.empty()) {
+        std::vector<Ref<Component>> comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (const Ref<Component>& r : comps)
+            if (Component* c = r.get()) destroyComponentNow(*c);
+
+        std::vector<Ref<Entity>> ents = std::move(pendingEntities_);
+        pendingEntities_.clear();
+        std::vector<Entity*> doomed;
+        for (const Ref<Entity>& r : ents)
+            if (Entity* e = r.get()) runDestroyHooks(*e, doomed);
+        if (doomed.empty()) continue;
+
+        std::sort(doomed.begin(), doomed.end());
+        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+        auto isDoomed = [&doomed](const Entity* e) {
+            return std::binary_search(doomed.begin(), doomed.end(), e);
+        };
+        for (Entity* e : doomed)
+            if (e->parent_ && !isDoomed(e->parent_)) e->parent_->detachChild(e);
+        auto componentDoomed = [&](Component* c) { return isDoomed(c->entity_); };
+        components_.erase(std::remove_if(components_.begin(), components_.end(), componentDoomed),
+                          components_.end());
+        attached_.erase(std::remove_if(attached_.begin(), attached_.end(), componentDoomed),
+                        attached_.end());
+        // Children hold no ownership, so the order of deletion does not matter.
+        entities_.erase(std::remove_if(entities_.begin(), entities_.end(),
+                                       [&](const std::unique_ptr<Entity>& e) { return isDoomed(e.get()); }),
+                        entities_.end());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/entity_template.h"
+#include "engine/core/platform.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene_clock.h"
+#include "engine/core/scene_system.h"
+#include "engine/core/tweens.h"
+
+namespace engine {
+
+// Owns the entities of one scene and runs its frame:
+// 1. fixed physics steps (systems' fixedStep: step the world, deliver contacts);
+// 2. onStart of components that have not started, then every enabled component's onUpdate;
+//    then the systems' frameStep;
+// 3. tween steps; 4. routines whose wait has ended; 5. deferred destruction.
+class Scene {
+public:
+    explicit Scene(Platform& platform);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Platform& platform() const { return platform_; }
+
+    // Entities. Before start() no hook runs; afterwards a new component runs onCreate and
+    // onEnable at once (if its entity is active in the hierarchy) and onStart before its next
+    // update.
+    Entity& createEntity(std::string name, Entity* parent = nullptr);
+    // Instantiates a template at a world position and rotation, under `parent` (may be null).
+    Entity& instantiate(const EntityTemplate& tmpl, Vec3 position, Quat rotation,
+                        Entity* parent = nullptr);
+    Entity& instantiate(const EntityTemplate& tmpl, Entity* parent = nullptr);
+    // First entity with this name, preferring one active in the hierarchy.
+    Entity* find(std::string_view name) const;
+    std::vector<Entity*> findWithTag(std::string_view tag) const;
+    const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
+
+    // Destruction takes effect at the end of the frame.
+    void destroy(Entity& entity);
+    void destroy(Component& component);
+
+    // Runs the creation steps of everything active in the scene.
+    void start();
+    bool started() const { return started_; }
+    // Steps one frame of `dt` seconds.
+    void update(float dt);
+    // Runs every onQuit hook and asks the application to quit.
+    void quit();
+
+    // Time.
+    double time() const { return clock_.now; }
+    long frameCount() const { return clock_.frame; }
+    float deltaTime() const { return deltaTime_; }
+    float fixedStep() const { return fixedStep_; }
+    void setFixedStep(float step) { fixedStep_ = step; }
+    const SceneClock& clock() const { return clock_; }
+
+    Tweens& tweens() { return tweens_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // A scene service, created on first use.
+    template <class T>
+    T& system() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>();
+        T& s = *owned;
+        systems_.emplace(std::type_index(typeid(T)), std::move(owned));
+        systemOrder_.push_back(&s);
+        return s;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Number of entities waiting for the end-of-frame destruction.
+    size_t pendingDestructionCount() const { return pendingEntities_.size(); }
+
+private:
+    friend class Entity;
+    friend class Component;
+
+    void componentAttached(Component& c);
+    void activate(Component& c);  // entity became active in the hierarchy
+    void deactivate(Component& c);
+    void enableChanged(Component& c);
+    void runCreate(Component& c);
+    void runStart(Component& c);
+    void runPendingStarts();
+    void runUpdates();
+    void destroyPending();
+    void mergeAttached();
+    void runDestroyHooks(Entity& e, std::vector<Entity*>& doomed);
+    void destroyComponentNow(Component& c);
+    void markDestroyed(Entity& e);
+    void destroyAll();
+
+    Platform& platform_;
+    SceneClock clock_;
+    float deltaTime_ = 0;
+    float fixedStep_ = 0.02f;
+    double physicsAccumulator_ = 0;
+    bool started_ = false;
+    int constructing_ = 0;  // >0 while a template builds: hooks wait until it is done
+    std::vector<Component*> constructed_;
+
+    std::vector<std::unique_ptr<Entity>> entities_;
+    std::vector<Component*> components_;  // scene order, stable-sorted by execution order
+    std::vector<Component*> attached_;    // added since the last merge into components_
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Entity>> pendingEntities_;
+    std::vector<Ref<Component>> pendingComponents_;
+
+    Tweens tweens_;
+    RoutineScheduler routines_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Runner : Component {};
+
+struct TimingFixture : ::testing::Test {
+    Platform platform;
+    Scene scene{platform};
+    Entity& entity = scene.createEntity("runner");
+    Runner& runner = entity.addComponent<Runner>();
+    std::vector<std::string> journal;
+    void SetUp() override { scene.start(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene.update(kFrame);
+    }
+};
+
+Routine waitThenNote(std::vector<std::string>& journal, const Scene& scene, float seconds) {
+    journal.push_back("begin");
+    co_await wait(seconds);
+    journal.push_back("waited@" + std::to_string(scene.frameCount()));
+    co_await nextFrame();
+    journal.push_back("next@" + std::to_string(scene.frameCount()));
+}
+
+TEST_F(TimingFixture, RoutineRunsToFirstWaitAtOnceThenResumesOnTime) {
+    runner.startRoutine(waitThenNote(journal, scene, 0.05f));
+    EXPECT_THAT(journal, ElementsAre("begin"));
+    frames(5);
+    // 0.05 s at 60 frames per second is exactly three frames.
+    EXPECT_THAT(journal, ElementsAre("begin", "waited@3", "next@4"));
+    EXPECT_EQ(scene.routines().running(), 0u);
+}
+
+TEST_F(TimingFixture, ZeroWaitStillYieldsOneFrame) {
+    runner.startRoutine(waitThenNote(journal, scene, 0.0f));
+    frames(1);
+    EXPECT_THAT(journal, ElementsAre("begin", "waited@1"));
+}
+
+TEST_F(TimingFixture, TweenAndEqualWaitEndInTheSameFrameTweenFirst) {
+    entity.setLocalPosition({0, 0, 0});
+    scene.tweens().moveLocal(entity, {1, 0, 0}, 0.05f).onComplete([&] {
+        journal.push_back("tween@" + std::to_string(scene.frameCount()));
+    });
+    runner.startRoutine([](std::vector<std::string>& j, const Scene& s) -> Routine {
+        co_await wait(0.05f);
+        j.push_back("wait@" + std::to_string(s.frameCount()));
+    }(journal, scene));
+    frames(4);
+    EXPECT_THAT(journal, ElementsAre("tween@3", "wait@3"));
+    EXPECT_EQ(entity.localPosition(), (Vec3{1, 0, 0}));
+}
+
+TEST_F(TimingFixture, RoutineEndsWhenItsRunnerIsDeactivatedOrDestroyed) {
+    runner.startRoutine(waitThenNote(journal, scene, 0.05f));
+    entity.setActive(false);
+    entity.setActive(true);
+    frames(10);
+    EXPECT_THAT(journal, ElementsAre("begin"));
+
+    runner.startRoutine(waitThenNote(journal, scene, 0.05f));
+    scene.destroy(entity);
+    frames(10);
+    EXPECT_THAT(journal, ElementsAre("begin", "begin"));
+    EXPECT_EQ(scene.routines().running(), 0u);
+}
+
+TEST_F(TimingFixture, RoutineMayDeactivateItsOwnEntity) {
+    runner.startRoutine([](Entity& e, std::vector<std::string>& j) -> Routine {
+        co_await wait(0.02f);
+        e.setActive(false);
+        j.push_back("after");  // still runs to its next suspension
+        co_await nextFrame();
+        j.push_back("never");
+    }(entity, journal));
+    frames(5);
+    EXPECT_THAT(journal, ElementsAre("after"));
+}
+
+TEST_F(TimingFixture, InvokeAfterCallsOnce) {
+    int calls = 0;
+    runner.invokeAfter(0.1f, [&] { ++calls; });
+    frames(5);
+    EXPECT_EQ(calls, 0);
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    frames(10);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TimingFixture, EasingsShapeTheMiddle) {
+    struct Case {
+        Ease ease;
+        float atHalf;
+    };
+    for (Case c : {Case{Ease::Linear, 0.5f}, Case{Ease::InSine, 1.0f - 0.70710678f},
+                   Case{Ease::OutSine, 0.70710678f}, Case{Ease::InOutSine, 0.5f}}) {
+        entity.setLocalPosition({0, 0, 0});
+        scene.tweens().moveLocal(entity, {1, 0, 0}, 0.1f).setEase(c.ease);
+        frames(3);  // 0.05 s of 0.1 s
+        EXPECT_NEAR(entity.localPosition().x, c.atHalf, 1e-4f) << int(c.ease);
+        frames(10);
+        EXPECT_EQ(entity.localPosition().x, 1.0f);
+    }
+}
+
+TEST_F(TimingFixture, DelayTakesStartValueWhenMovingBegins) {
+    entity.setLocalScale({1, 1, 1});
+    bool done = false;
+    scene.tweens().scale(entity, {0, 0, 0}, 0.05f).setDelay(0.05f).onComplete([&] { done = true; });
+    EXPECT_TRUE(scene.tweens().isTweening(entity));
+    frames(1);
+    entity.setLocalScale({2, 2, 2});  // changed during the delay: the tween starts from here
+    frames(2);
+    EXPECT_NEAR(entity.localScale().x, 2.0f, 1e-5f);
+    frames(1);
+    EXPECT_NEAR(entity.localScale().x, 2.0f * 2.0f / 3.0f, 1e-4f);
+    frames(2);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(scene.tweens().isTweening(entity));
+}
+
+TEST_F(TimingFixture, DestroyedTargetEndsItsTweensSilently) {
+    Entity& other = scene.createEntity("other");
+    bool called = false;
+    scene.tweens().moveLocal(other, {5, 0, 0}, 0.1f).onComplete([&] { called = true; });
+    frames(1);
+    scene.destroy(other);
+    frames(20);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(scene.tweens().running(), 0u);
+}
+
+TEST_F(TimingFixture, PingPongGoesBackAndForthForEver) {
+    entity.setLocalPosition({0, 0, 0});
+    bool completed = false;
+    scene.tweens().moveLocal(entity, {0, 1, 0}, 0.05f).pingPong().onComplete([&] { completed = true; });
+    frames(3);
+    EXPECT_NEAR(entity.localPosition().y, 1.0f, 1e-4f);
+    frames(3);
+    EXPECT_NEAR(entity.localPosition().y, 0.0f, 1e-4f);
+    frames(60);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(scene.tweens().isTweening(entity));
+}
+
+TEST_F(TimingFixture, RotationTweensTakeTheShortArcOrTurnByAnAxis) {
+    entity.setLocalEulerAngles({0, 350, 0});
+    scene.tweens().rotateLocal(entity, {0, 10, 0}, 0.1f);
+    frames(3);
+    EXPECT_NEAR(entity.localEulerAngles().y, 0.0f, 0.01f);  // through 0, not through 180
+    frames(5);
+    EXPECT_NEAR(entity.localEulerAngles().y, 10.0f, 0.01f);
+
+    entity.setLocalEulerAngles({0, 0, 0});
+    scene.tweens().rotateLocalBy(entity, Vec3::up(), 270.0f, 0.1f);
+    frames(3);
+    EXPECT_NEAR(entity.localEulerAngles().y, 135.0f, 0.01f);
+    frames(5);
+    EXPECT_NEAR(entity.localEulerAngles().y, 270.0f, 0.01f);
+}
+
+TEST_F(TimingFixture, ValueTweenStepsAndEndsWithItsOwner) {
+    std::vector<float> seen;
+    scene.tweens().value(runner, 0.0f, 1.0f, 0.05f, [&](float v) { seen.push_back(v); });
+    frames(4);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NEAR(seen[0], 1.0f / 3.0f, 1e-4f);
+    EXPECT_EQ(seen[2], 1.0f);
+}
+
+}  // namespace

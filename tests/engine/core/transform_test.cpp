@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+
+using engine::Entity;
+using engine::Platform;
+using engine::Quat;
+using engine::Scene;
+using engine::Vec3;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+struct TransformFixture : ::testing::Test {
+    Platform platform;
+    Scene scene{platform};
+    Entity& parent = scene.createEntity("parent");
+    Entity& child = scene.createEntity("child");
+};
+
+TEST_F(TransformFixture, ChildPlacementFollowsParent) {
+    parent.setPosition({10, 0, 0});
+    parent.setEulerAngles({0, 90, 0});
+    parent.setLocalScale({2, 2, 2});
+    child.setParent(&parent, false);
+    child.setLocalPosition({0, 0, 1});
+    expectNear(child.position(), {12, 0, 0});
+    expectNear(child.forward(), {1, 0, 0});
+    expectNear(child.lossyScale(), {2, 2, 2});
+    child.setPosition({10, 4, 0});
+    expectNear(child.localPosition(), {0, 2, 0});
+}
+
+TEST_F(TransformFixture, ReparentingKeepsWorldPlacement) {
+    child.setPosition({1, 2, 3});
+    child.setEulerAngles({0, 30, 0});
+    child.setLocalScale({1, 1, 1});
+    parent.setPosition({-4, 1, 0.5f});
+    parent.setEulerAngles({0, -60, 0});
+    parent.setLocalScale({0.5f, 0.5f, 0.5f});
+
+    child.setParent(&parent);
+    expectNear(child.position(), {1, 2, 3});
+    EXPECT_NEAR(child.eulerAngles().y, 30.0f, 1e-3f);
+    expectNear(child.lossyScale(), {1, 1, 1});
+    expectNear(child.localScale(), {2, 2, 2});
+
+    child.setParent(nullptr);
+    expectNear(child.position(), {1, 2, 3});
+    EXPECT_NEAR(child.eulerAngles().y, 30.0f, 1e-3f);
+}
+
+TEST_F(TransformFixture, ReparentingCanResetToLocalValues) {
+    child.setPosition({1, 2, 3});
+    parent.setPosition({5, 5, 5});
+    child.setParent(&parent, false);
+    expectNear(child.localPosition(), {1, 2, 3});
+    expectNear(child.position(), {6, 7, 8});
+}
+
+TEST_F(TransformFixture, ChildrenStayOrderedAndCyclesAreRefused) {
+    Entity& second = scene.createEntity("second");
+    child.setParent(&parent);
+    second.setParent(&parent);
+    ASSERT_EQ(parent.childCount(), 2u);
+    EXPECT_EQ(parent.child(0), &child);
+    EXPECT_EQ(parent.child(1), &second);
+    EXPECT_EQ(parent.child(2), nullptr);
+    parent.setParent(&child);  // would make a cycle
+    EXPECT_EQ(parent.parent(), nullptr);
+    child.setParent(nullptr);
+    EXPECT_EQ(parent.child(0), &second);
+}
+
+TEST_F(TransformFixture, EulerAnglesReadBackInRange) {
+    child.setEulerAngles({0, -270, 0});
+    EXPECT_NEAR(child.eulerAngles().y, 90.0f, 1e-3f);
+    child.setLocalEulerAngles({-30, -90, 0});
+    Vec3 e = child.localEulerAngles();
+    EXPECT_NEAR(e.x, 330.0f, 1e-3f);
+    EXPECT_NEAR(e.y, 270.0f, 1e-3f);
+}
+
+TEST_F(TransformFixture, LookAtTurnsForwardToThePoint) {
+    child.setPosition({0, 0, 0});
+    child.lookAt({3, 0, 3});
+    expectNear(child.forward(), Vec3{1, 0, 1}.normalized());
+}
+
+TEST_F(TransformFixture, ActivityFollowsTheHierarchy) {
+    child.setParent(&parent);
+    parent.setActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    child.setParent(nullptr);
+    EXPECT_TRUE(child.activeInHierarchy());
+}
+
+}  // namespace
