@@ -13,11 +13,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Runner : Component {};
 
 struct TimingFixture : ::testing::Test {
+    std::vector<std::string> journal;
     Platform platform;
     Scene scene{platform};
     Entity& entity = scene.createEntity("runner");
     Runner& runner = entity.addComponent<Runner>();
-    std::vector<std::string> journal;
     void SetUp() override { scene.start(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) scene.update(kFrame);

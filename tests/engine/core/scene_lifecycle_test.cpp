@@ -17,9 +17,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct SceneFixture : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
     Platform platform;
     Scene scene{platform};
-    std::vector<std::string> journal;
 };
 
 TEST_F(SceneFixture, StartCreatesInSceneOrderThenStartsAll) {
