@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+// Every component and asset type that scene files may name, with its fields. Types register
+// explicitly (no static initialisers, which static libraries drop):
+//   registry.addComponent<MoneyAreaScript>("MoneyAreaScript");
+//   registry.addAsset<GameConfig>("GameConfig");
+// Each calls the type's static declareFields(Fields<T>&).
+class ComponentRegistry {
+public:
+    using FieldSetter = std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
+    struct TypeInfo {
+        std::string name;
+        std::vector<std::string> fieldNames;
+        // Sets one field; null when the type has no field of that name.
+        std::function<const FieldSetter*(const std::string&)> field;
+        std::function<Component&(Entity&)> createComponent;  // components only
+        std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
+    };
+
+    template <class T>
+    void addComponent(const std::string& name) {
+        auto info = describe<T>(name);
+        info->createComponent = [](Entity& e) -> Component& { return e.addComponent<T>(); };
+        components_[name] = info;
+    }
+    template <class T>
+    void addAsset(const std::string& name) {
+        auto info = describe<T>(name);
+        info->createAsset = [] { return std::make_unique<T>(); };
+        assets_[name] = info;
+    }
+
+    const TypeInfo* component(const std::string& name) const { return lookup(components_, name); }
+    const TypeInfo* asset(const std::string& name) const { return lookup(assets_, name); }
+
+private:
+    template <class T>
+    std::shared_ptr<TypeInfo> describe(const std::string& name) {
+        auto fields = std::make_shared<Fields<T>>();
+        T::declareFields(*fields);
+        auto setters = std::make_shared<std::map<std::string, FieldSetter>>();
+        auto info = std::make_shared<TypeInfo>();
+        info->name = name;
+        for (const auto& f : fields->all()) {
+            info->fieldNames.push_back(f.name);
+            auto set = f.set;
+            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx, std::string& err) {
+                return set(static_cast<T&>(o), v, ctx, err);
+            };
+        }
+        info->field = [setters](const std::string& n) -> const FieldSetter* {
+            auto it = setters->find(n);
+            return it == setters->end() ? nullptr : &it->second;
+        };
+        return info;
+    }
+    static const TypeInfo* lookup(const std::map<std::string, std::shared_ptr<TypeInfo>>& m,
+                                  const std::string& name) {
+        auto it = m.find(name);
+        return it == m.end() ? nullptr : it->second.get();
+    }
+
+    std::map<std::string, std::shared_ptr<TypeInfo>> components_;
+    std::map<std::string, std::shared_ptr<TypeInfo>> assets_;
+};
+
+}  // namespace engine

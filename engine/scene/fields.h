@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/entity_template.h"
+#include "engine/math/color.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec2.h"
+#include "engine/math/vec3.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/data_value.h"
+#include "engine/scene/load_context.h"
+
+namespace engine {
+
+// A template reference held by a component or an asset.
+using TemplateRef = std::shared_ptr<const EntityTemplate>;
+
+// Reading one scene-file value into a field. Each returns false and sets `error` to what is
+// wrong ("expected a number, got a string"); the loader adds file, entity, component and field.
+bool readValue(const DataValue& v, bool& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, int& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, float& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, std::string& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, Vec2& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, Vec3& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, Color& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, TemplateRef& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx, std::string& error);
+
+// Low-level lookups behind the reference readers below.
+Component* readComponentRef(const DataValue& v, const LoadContext& ctx, std::string& error,
+                            const std::function<Component*(Entity&)>& onEntity);
+Asset* readAssetRef(const DataValue& v, const LoadContext& ctx, std::string& error);
+
+// A reference to a component: {"component": "<id>"}, or {"entity": "<id>"} for that entity's
+// component of the field's type. null leaves the reference empty.
+template <class T, std::enable_if_t<std::is_base_of_v<Component, T>, int> = 0>
+bool readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx, std::string& error) {
+    if (v.isNull()) {
+        out = Ref<T>();
+        return true;
+    }
+    Component* c = readComponentRef(v, ctx, error, [](Entity& e) -> Component* { return e.getComponent<T>(); });
+    if (!c) return false;
+    T* typed = dynamic_cast<T*>(c);
+    if (!typed) {
+        error = "the referenced component is of another type";
+        return false;
+    }
+    out = Ref<T>(typed);
+    return true;
+}
+
+// A reference to an asset: {"asset": "<id>"}.
+template <class T, std::enable_if_t<std::is_base_of_v<Asset, T>, int> = 0>
+bool readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx, std::string& error) {
+    if (v.isNull()) {
+        out = Ref<T>();
+        return true;
+    }
+    Asset* a = readAssetRef(v, ctx, error);
+    if (!a) return false;
+    T* typed = dynamic_cast<T*>(a);
+    if (!typed) {
+        error = "the referenced asset is of another type";
+        return false;
+    }
+    out = Ref<T>(typed);
+    return true;
+}
+
+template <class T>
+bool readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx, std::string& error) {
+    if (!v.isArray()) {
+        error = std::string("expected an array, got ") + DataValue::describe(v.kind());
+        return false;
+    }
+    std::vector<T> items(v.items().size());
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!readValue(v.items()[i], items[i], ctx, error)) {
+            error = "item " + std::to_string(i) + ": " + error;
+            return false;
+        }
+    out = std::move(items);
+    return true;
+}
+
+// The scene-settable fields of one component or asset type, declared once by the type:
+//   static void declareFields(Fields<MoneyAreaScript>& f) {
+//       f.add("isTutorialMoneyStack", &MoneyAreaScript::isTutorialMoneyStack);
+//   }
+template <class T>
+class Fields {
+public:
+    using Setter = std::function<bool(T&, const DataValue&, const LoadContext&, std::string&)>;
+    struct Field {
+        std::string name;
+        Setter set;
+    };
+
+    template <class V>
+    Fields& add(const std::string& name, V T::*member) {
+        fields_.push_back({name, [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
+                               return readValue(v, obj.*member, ctx, err);
+                           }});
+        return *this;
+    }
+    // A field applied through the type's own code (private state, validation, side effects).
+    template <class V>
+    Fields& add(const std::string& name, std::function<bool(T&, const V&, std::string&)> apply) {
+        fields_.push_back({name, [apply](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
+                               V value{};
+                               return readValue(v, value, ctx, err) && apply(obj, value, err);
+                           }});
+        return *this;
+    }
+
+    const std::vector<Field>& all() const { return fields_; }
+    const Field* find(const std::string& name) const {
+        for (const Field& f : fields_)
+            if (f.name == name) return &f;
+        return nullptr;
+    }
+
+private:
+    std::vector<Field> fields_;
+};
+
+}  // namespace engine
