@@ -37,6 +37,9 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool destroyed() const { return destroyPending_; }
+    // Marks the entity to outlive the loading of another scene.
+    void setSurvivesSceneLoad(bool survives) { survivesSceneLoad_ = survives; }
+    bool survivesSceneLoad() const { return survivesSceneLoad_; }
 
     // Transform: local values are relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
@@ -124,6 +127,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool survivesSceneLoad_ = false;
 
     Vec3 localPosition_;
     Quat localRotation_;

@@ -127,6 +127,21 @@ bool readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx, std
     return true;
 }
 
+bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx, std::string& error) {
+    if (!expect(v, DataValue::Kind::Array, error)) return false;
+    std::vector<bool> items;
+    for (size_t i = 0; i < v.items().size(); ++i) {
+        bool b = false;
+        if (!readValue(v.items()[i], b, ctx, error)) {
+            error = "item " + std::to_string(i) + ": " + error;
+            return false;
+        }
+        items.push_back(b);
+    }
+    out = std::move(items);
+    return true;
+}
+
 Component* readComponentRef(const DataValue& v, const LoadContext& ctx, std::string& error,
                             const std::function<Component*(Entity&)>& onEntity) {
     std::string id;

@@ -75,6 +75,8 @@ bool readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx, std::str
     return true;
 }
 
+bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx, std::string& error);
+
 template <class T>
 bool readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx, std::string& error) {
     if (!v.isArray()) {

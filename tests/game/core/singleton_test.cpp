@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/game_config_behaviour.h"
+#include "core/persistent_singleton.h"
+#include "engine/core/scene.h"
+
+using engine::Platform;
+using engine::Ref;
+using engine::Scene;
+using venue::GameConfigBehaviour;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// An override that does its own work after the base registration, as the game's do.
+struct Hub : venue::NonPersistentSingleton<Hub> {
+    int ownWork = 0;
+    void onCreate() override {
+        NonPersistentSingleton::onCreate();
+        ++ownWork;
+    }
+};
+
+struct Keeper : venue::PersistentSingleton<Keeper> {};
+
+TEST(NonPersistentSingleton, SecondInstanceLosesItsWholeEntity) {
+    Platform platform;
+    Scene scene(platform);
+    auto& first = scene.createEntity("first").addComponent<GameConfigBehaviour>();
+    engine::Entity& second = scene.createEntity("second");
+    second.addComponent<GameConfigBehaviour>();
+    Ref<engine::Entity> secondHandle(second);
+    scene.start();
+    EXPECT_EQ(GameConfigBehaviour::Instance(), &first);
+    scene.update(kFrame);
+    EXPECT_FALSE(secondHandle);
+    EXPECT_EQ(GameConfigBehaviour::Instance(), &first);
+}
+
+TEST(NonPersistentSingleton, OverrideWorkStillRunsOnTheDuplicate) {
+    Platform platform;
+    Scene scene(platform);
+    scene.createEntity("a").addComponent<Hub>();
+    auto& dup = scene.createEntity("b").addComponent<Hub>();
+    scene.start();
+    EXPECT_EQ(dup.ownWork, 1);
+    EXPECT_EQ(scene.pendingDestructionCount(), 1u);
+}
+
+TEST(NonPersistentSingleton, ReloadedSceneRegistersItsOwnInstance) {
+    Platform platform;
+    auto old = std::make_unique<Scene>(platform);
+    old->createEntity("hub").addComponent<Hub>();
+    old->start();
+    ASSERT_NE(Hub::Instance(), nullptr);
+    old.reset();
+    EXPECT_EQ(Hub::Instance(), nullptr);  // never points at a destroyed component
+
+    Scene fresh(platform);
+    auto& hub = fresh.createEntity("hub").addComponent<Hub>();
+    fresh.start();
+    EXPECT_EQ(Hub::Instance(), &hub);
+}
+
+TEST(NonPersistentSingleton, RegisteringAgainChangesNothing) {
+    Platform platform;
+    Scene scene(platform);
+    engine::Entity& e = scene.createEntity("hub");
+    auto& hub = e.addComponent<Hub>();
+    scene.start();
+    hub.onCreate();  // the instance is this one already
+    scene.update(kFrame);
+    EXPECT_EQ(Hub::Instance(), &hub);
+    EXPECT_FALSE(e.destroyed());
+}
+
+TEST(PersistentSingleton, SurvivesSceneLoadsAndGoesAtQuit) {
+    Platform platform;
+    Scene scene(platform);
+    engine::Entity& e = scene.createEntity("keeper");
+    e.addComponent<Keeper>();
+    Ref<engine::Entity> handle(e);
+    scene.start();
+    EXPECT_TRUE(e.survivesSceneLoad());
+    scene.quit();
+    scene.update(kFrame);
+    EXPECT_FALSE(handle);
+}
+
+}  // namespace
