@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/vec3.h"
+#include "engine/navigation/nav_mesh_source.h"
+
+namespace engine {
+
+namespace impl {
+struct NavMeshData;
+}
+
+// The walkable surface of a level, built from its floor and obstacle boxes. Queries on a mesh
+// that has not been built (or whose build failed) find nothing.
+class NavMesh {
+public:
+    NavMesh();
+    ~NavMesh();
+    NavMesh(NavMesh&&) noexcept;
+    NavMesh& operator=(NavMesh&&) noexcept;
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Builds the mesh. Returns an empty string on success, else what went wrong; a failed
+    // build leaves the mesh as it was.
+    std::string build(const NavMeshSource& source);
+    bool isBuilt() const { return data_ != nullptr; }
+
+    // Settings of the last successful build (defaults before one).
+    const NavMeshSettings& settings() const;
+    int polygonCount() const;
+
+    // The point of the mesh nearest to `point`, searched within the settings' query extents.
+    std::optional<Vec3> nearestPoint(const Vec3& point) const;
+
+    // The walking route from `from` to `to`, both snapped to the mesh first: the start, every
+    // turning point, then the end. False (and `corners` empty) when either end is off the mesh
+    // or `to` cannot be reached from `from`.
+    bool findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;
+
+    // A point spread evenly over the mesh's area, drawn with `uniform01`, a source of numbers
+    // in [0, 1) (called three times). Empty only when the mesh has not been built.
+    std::optional<Vec3> randomPoint(const std::function<float()>& uniform01) const;
+
+private:
+    friend class NavCrowd;
+
+    std::shared_ptr<const impl::NavMeshData> data_;
+};
+
+// Length of a polyline, such as the corners of a path.
+float pathLength(const std::vector<Vec3>& corners);
+
+}  // namespace engine
