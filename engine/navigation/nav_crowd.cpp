@@ -426,6 +426,13 @@ void NavCrowd::setAngularSpeed(int id, float degreesPerSecond) {
         a->params.angularSpeed = sanitized(degreesPerSecond, 0.0f, a->params.angularSpeed);
 }
 
+void NavCrowd::setParams(int id, const NavAgentParams& params) {
+    if (Agent* a = impl_->find(id)) {
+        a->params = sanitized(params);
+        impl_->apply(*a);
+    }
+}
+
 const NavAgentParams* NavCrowd::params(int id) const {
     const Agent* a = impl_->find(id);
     return a ? &a->params : nullptr;

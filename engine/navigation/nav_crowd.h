@@ -73,6 +73,8 @@ public:
     float stoppingDistance(int id) const;
     void setAcceleration(int id, float acceleration);
     void setAngularSpeed(int id, float degreesPerSecond);
+    // All of the agent's parameters at once (values out of range are clamped).
+    void setParams(int id, const NavAgentParams& params);
     const NavAgentParams* params(int id) const;
 
     Vec3 position(int id) const;
