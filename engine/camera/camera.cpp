@@ -1,0 +1,95 @@
+#include "engine/camera/camera.h"
+
+#include <cmath>
+
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRadians = 0.01745329252f;
+
+Vec2 screenSize(const Camera& c) {
+    return c.scene().platform().input.screenSize();
+}
+
+bool positive(float v) {
+    return v > 0;
+}
+
+}  // namespace
+
+float Camera::aspect() const {
+    const Vec2 s = screenSize(*this);
+    return s.x > 0 && s.y > 0 ? s.x / s.y : 1.0f;
+}
+
+Vec3 Camera::worldToViewport(Vec3 world) const {
+    const Entity& e = entity();
+    const Vec3 local = e.rotation().inverse() * (world - e.position());
+    float depth = local.z;
+    if (std::fabs(depth) < 1e-6f) depth = depth < 0 ? -1e-6f : 1e-6f;  // on the camera's plane
+    const float halfHeight = std::tan(fieldOfView * 0.5f * kRadians);
+    const float ndcX = local.x / (depth * halfHeight * aspect());
+    const float ndcY = local.y / (depth * halfHeight);
+    return {(ndcX + 1) * 0.5f, (ndcY + 1) * 0.5f, local.z};
+}
+
+Vec2 Camera::worldToScreen(Vec3 world) const {
+    const Vec3 v = worldToViewport(world);
+    return viewportToScreen({v.x, v.y});
+}
+
+Vec2 Camera::screenToViewport(Vec2 screen) const {
+    const Vec2 s = screenSize(*this);
+    return {s.x > 0 ? screen.x / s.x : 0.0f, s.y > 0 ? screen.y / s.y : 0.0f};
+}
+
+Vec2 Camera::viewportToScreen(Vec2 viewport) const {
+    const Vec2 s = screenSize(*this);
+    return {viewport.x * s.x, viewport.y * s.y};
+}
+
+Camera* Camera::main(const Scene& scene) {
+    Camera* first = nullptr;
+    for (const auto& e : scene.entities()) {
+        if (e->destroyed()) continue;
+        for (Camera* c : e->getComponents<Camera>()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (e->compareTag(kMainCameraTag)) return c;
+            if (!first) first = c;
+        }
+    }
+    return first;
+}
+
+void Camera::declareFields(Fields<Camera>& f) {
+    f.add<float>("fieldOfView", [](Camera& c, const float& v, std::string& err) {
+        if (!(v > 0 && v < 180)) {
+            err = "must lie between 0 and 180 degrees";
+            return false;
+        }
+        c.fieldOfView = v;
+        return true;
+    });
+    f.add<float>("nearClip", [](Camera& c, const float& v, std::string& err) {
+        if (!positive(v)) {
+            err = "must be positive";
+            return false;
+        }
+        c.nearClip = v;
+        return true;
+    });
+    f.add<float>("farClip", [](Camera& c, const float& v, std::string& err) {
+        if (!positive(v)) {
+            err = "must be positive";
+            return false;
+        }
+        c.farClip = v;
+        return true;
+    });
+    f.add("backgroundColor", &Camera::backgroundColor);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/math/vec2.h"
+#include "engine/math/vec3.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+class Scene;
+
+// A perspective camera looking along its entity's +z, +y up. The main camera is the one the
+// renderer draws the scene through; focus cameras move it (CameraDirector).
+// Viewport: (0, 0) at the lower-left of the view, (1, 1) at the upper right. Screen: pixels of
+// the platform's screen, origin at the lower left, +y up.
+class Camera : public Component {
+public:
+    static constexpr const char* kMainCameraTag = "MainCamera";
+
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+
+    // Width over height of the platform's screen; 1 when it has no size.
+    float aspect() const;
+    // x, y in the viewport; z is the distance in front of the camera along its forward (negative
+    // behind it).
+    Vec3 worldToViewport(Vec3 world) const;
+    Vec2 worldToScreen(Vec3 world) const;
+    // (x / width, y / height) of the platform's screen; 0 on an axis the screen has no size on.
+    Vec2 screenToViewport(Vec2 screen) const;
+    Vec2 viewportToScreen(Vec2 viewport) const;
+
+    // The active camera on an entity tagged "MainCamera", else the first active camera; null
+    // when there is none.
+    static Camera* main(const Scene& scene);
+
+    static void declareFields(Fields<Camera>& f);
+};
+
+}  // namespace engine

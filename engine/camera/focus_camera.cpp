@@ -1,0 +1,55 @@
+#include "engine/camera/focus_camera.h"
+
+#include "engine/camera/camera_director.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+void FocusCamera::setPriority(int priority) {
+    if (priority == priority_) return;
+    priority_ = priority;
+    stamp_ = scene().system<CameraDirector>().nextStamp();
+}
+
+bool FocusCamera::isLive() const {
+    const CameraDirector* director = scene().findSystem<CameraDirector>();
+    return director && director->liveCamera() == this;
+}
+
+void FocusCamera::updatePose() {
+    Entity& e = entity();
+    if (const Entity* target = follow.get()) e.setPosition(target->position() + followOffset);
+    if (const Entity* target = lookAt.get()) e.lookAt(target->position());
+}
+
+void FocusCamera::onEnable() {
+    CameraDirector& director = scene().system<CameraDirector>();
+    stamp_ = director.nextStamp();
+    director.cameraEnabled(*this);
+}
+
+void FocusCamera::onDisable() {
+    if (CameraDirector* director = scene().findSystem<CameraDirector>())
+        director->cameraDisabled(*this);
+}
+
+void FocusCamera::declareFields(Fields<FocusCamera>& f) {
+    f.add<int>("priority", [](FocusCamera& c, const int& p, std::string&) {
+        c.setPriority(p);
+        return true;
+    });
+    f.add("follow", &FocusCamera::follow)
+        .add("followOffset", &FocusCamera::followOffset)
+        .add("lookAt", &FocusCamera::lookAt);
+    f.add<float>("fieldOfView", [](FocusCamera& c, const float& v, std::string& err) {
+        if (!(v > 0 && v < 180)) {
+            err = "must lie between 0 and 180 degrees";
+            return false;
+        }
+        c.fieldOfView = v;
+        return true;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/math/color.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+// Colour properties by name, as scene files write them: {"_BaseColor": [r, g, b, a], ...}.
+using ColorProperties = std::map<std::string, Color>;
+bool readValue(const DataValue& v, ColorProperties& out, const LoadContext& ctx,
+               std::string& error);
+
+// A material shared by every renderer that uses it: changing a colour changes them all.
+// Colour properties are named ("_BaseColor") or reached by the identifier propertyToId() gives
+// for the name, which stays the same for the whole run.
+class Material : public Asset {
+public:
+    static constexpr const char* kBaseColor = "_BaseColor";
+
+    std::string shader;   // the renderer's program; empty for its default
+    std::string texture;  // main texture's name; empty for none
+
+    static int propertyToId(std::string_view name);
+    // The name behind an identifier; empty for one propertyToId never gave.
+    static const std::string& propertyName(int id);
+
+    void setColor(const std::string& name, Color color) { colors_[name] = color; }
+    // False (and nothing set) for an identifier propertyToId never gave.
+    bool setColor(int propertyId, Color color);
+    // `fallback` when the material has no such colour.
+    Color getColor(const std::string& name, Color fallback = Color{}) const;
+    Color getColor(int propertyId, Color fallback = Color{}) const;
+    bool hasColor(const std::string& name) const { return colors_.count(name) > 0; }
+    const ColorProperties& colors() const { return colors_; }
+
+    static void declareFields(Fields<Material>& f);
+
+private:
+    ColorProperties colors_;
+};
+
+}  // namespace engine

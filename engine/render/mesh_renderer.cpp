@@ -1,0 +1,24 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/render/material.h"
+#include "engine/scene/enum_field.h"
+
+namespace engine {
+namespace {
+
+const EnumName<MeshRenderer::Mesh> kMeshes[] = {
+    {"Box", MeshRenderer::Mesh::Box},           {"Sphere", MeshRenderer::Mesh::Sphere},
+    {"Cylinder", MeshRenderer::Mesh::Cylinder}, {"Capsule", MeshRenderer::Mesh::Capsule},
+    {"Plane", MeshRenderer::Mesh::Plane},
+};
+
+}  // namespace
+
+void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
+    f.add<std::string>("mesh", [](MeshRenderer& r, const std::string& s, std::string& err) {
+        return parseEnum(s, kMeshes, "mesh", r.mesh, err);
+    });
+    f.add("material", &MeshRenderer::sharedMaterial);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+class Material;
+
+// Draws a mesh at its entity's transform with a shared material; drawn only while the
+// component is enabled and its entity active. Primitive meshes are unit sized around the
+// entity's origin (a box of side 1, a sphere of diameter 1, a cylinder and a capsule 2 tall and
+// 1 across along +y, a plane of 10 x 10 facing +y); the entity's scale sizes them.
+class MeshRenderer : public Component {
+public:
+    enum class Mesh { Box, Sphere, Cylinder, Capsule, Plane };
+
+    Mesh mesh = Mesh::Box;
+    Ref<Material> sharedMaterial;
+
+    void setMaterial(Ref<Material> material) { sharedMaterial = material; }
+    Material* material() const { return sharedMaterial.get(); }
+
+    static void declareFields(Fields<MeshRenderer>& f);
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/ui/image.h"
+
+#include <cmath>
+
+#include "engine/scene/enum_field.h"
+
+namespace engine {
+namespace {
+
+const EnumName<Image::Type> kTypes[] = {
+    {"Simple", Image::Type::Simple},
+    {"Filled", Image::Type::Filled},
+};
+const EnumName<Image::FillMethod> kFillMethods[] = {
+    {"Horizontal", Image::FillMethod::Horizontal},
+    {"Vertical", Image::FillMethod::Vertical},
+    {"Radial360", Image::FillMethod::Radial360},
+};
+
+}  // namespace
+
+void Image::setFillAmount(float amount) {
+    if (std::isnan(amount)) amount = 0;
+    fillAmount_ = amount < 0 ? 0 : amount > 1 ? 1 : amount;
+}
+
+void Image::declareFields(Fields<Image>& f) {
+    declareGraphicFields(f);
+    f.add("sprite", &Image::sprite);
+    f.add<std::string>("type", [](Image& img, const std::string& s, std::string& err) {
+        return parseEnum(s, kTypes, "image type", img.type, err);
+    });
+    f.add<std::string>("fillMethod", [](Image& img, const std::string& s, std::string& err) {
+        return parseEnum(s, kFillMethods, "fill method", img.fillMethod, err);
+    });
+    f.add<float>("fillAmount", [](Image& img, const float& amount, std::string& err) {
+        if (!(amount >= 0 && amount <= 1)) {
+            err = "must lie between 0 and 1";
+            return false;
+        }
+        img.setFillAmount(amount);
+        return true;
+    });
+}
+
+}  // namespace engine

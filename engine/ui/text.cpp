@@ -1,0 +1,18 @@
+#include "engine/ui/text.h"
+
+namespace engine {
+
+void Text::declareFields(Fields<Text>& f) {
+    declareGraphicFields(f);
+    f.add("text", &Text::text);
+    f.add<float>("fontSize", [](Text& t, const float& size, std::string& err) {
+        if (!(size > 0)) {
+            err = "must be positive";
+            return false;
+        }
+        t.fontSize = size;
+        return true;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/pointer_target.h"
+
+namespace engine {
+
+// An input area, usually stretched over the whole screen, that reports when the screen is
+// pressed and released. The pointer router feeds it; headless runs call press() and release().
+// Presses and releases come in pairs: a second press while pressed, or a release while not
+// pressed, does nothing, and an area that is disabled while pressed releases.
+class TouchArea : public Component, public PointerTarget {
+public:
+    void addPressHandler(std::function<void()> handler);
+    void addReleaseHandler(std::function<void()> handler);
+
+    // Tell whether they changed anything. A press needs the area active and enabled.
+    bool press();
+    bool release();
+    bool isPressed() const { return pressed_; }
+
+    void pointerDown(Vec2) override { press(); }
+    void pointerUp(Vec2, bool) override { release(); }
+    void onDisable() override { release(); }
+
+    static void declareFields(Fields<TouchArea>&) {}
+
+private:
+    static void run(const std::vector<std::function<void()>>& handlers);
+
+    bool pressed_ = false;
+    std::vector<std::function<void()>> pressHandlers_, releaseHandlers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/camera/camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera/camera_director.h"
+#include "engine/camera/focus_camera.h"
+#include "engine/core/scene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// The main camera and three focus cameras: the gameplay one at 10, a room one and a decoration
+// one resting at 5 that the game raises to 15 to take the view.
+struct DirectorFixture : ::testing::Test {
+    Platform platform;
+    Scene scene{platform};
+    Entity& mainEntity = scene.createEntity("Main Camera");
+    Camera& main = mainEntity.addComponent<Camera>();
+    FocusCamera& gameplay = focus("gameplay", 10, {0, 20, -10});
+    FocusCamera& room = focus("room", 5, {30, 8, 4});
+    FocusCamera& decoration = focus("decoration", 5, {-12, 6, 9});
+    CameraDirector& director = scene.system<CameraDirector>();
+
+    FocusCamera& focus(const char* name, int priority, Vec3 at) {
+        Entity& e = scene.createEntity(name);
+        e.setPosition(at);
+        FocusCamera& c = e.addComponent<FocusCamera>();
+        c.setPriority(priority);
+        return c;
+    }
+    void SetUp() override {
+        mainEntity.setTag(Camera::kMainCameraTag);
+        scene.start();
+        scene.update(kFrame);
+    }
+};
+
+TEST_F(DirectorFixture, HighestPriorityTakesTheViewAndALoweredOneHandsItBack) {
+    EXPECT_EQ(director.liveCamera(), &gameplay);
+    expectNear(mainEntity.position(), {0, 20, -10});
+
+    room.setPriority(15);
+    EXPECT_EQ(director.liveCamera(), &room);  // answered at once, before the frame
+    EXPECT_TRUE(room.isLive());
+    scene.update(kFrame);
+    expectNear(mainEntity.position(), {30, 8, 4});
+
+    room.setPriority(5);
+    scene.update(kFrame);
+    EXPECT_EQ(director.liveCamera(), &gameplay);
+    expectNear(mainEntity.position(), {0, 20, -10});
+}
+
+TEST_F(DirectorFixture, InactiveOrDisabledCamerasAreIgnored) {
+    decoration.setPriority(15);
+    decoration.entity().setActive(false);
+    scene.update(kFrame);
+    EXPECT_EQ(director.liveCamera(), &gameplay);
+
+    decoration.entity().setActive(true);
+    EXPECT_EQ(director.liveCamera(), &decoration);
+    decoration.setEnabled(false);
+    EXPECT_EQ(director.liveCamera(), &gameplay);
+
+    scene.destroy(gameplay.entity());
+    scene.update(kFrame);
+    EXPECT_EQ(director.liveCamera(), &room);  // the only one left enabled
+}
+
+TEST_F(DirectorFixture, EqualPrioritiesGoToTheOneChangedOrEnabledLast) {
+    room.setPriority(10);
+    EXPECT_EQ(director.liveCamera(), &room);
+    decoration.setPriority(10);
+    EXPECT_EQ(director.liveCamera(), &decoration);
+    room.setEnabled(false);
+    room.setEnabled(true);
+    EXPECT_EQ(director.liveCamera(), &room);
+    decoration.setPriority(10);  // the same value is no change
+    EXPECT_EQ(director.liveCamera(), &room);
+}
+
+TEST_F(DirectorFixture, FocusCameraFollowsAndLooksAtItsTargets) {
+    Entity& player = scene.createEntity("player");
+    gameplay.follow = player;
+    gameplay.followOffset = {0, 10, -10};
+    gameplay.lookAt = player;
+    gameplay.fieldOfView = 40;
+    player.setPosition({5, 0, 5});
+    scene.update(kFrame);
+    expectNear(mainEntity.position(), {5, 10, -5});
+    expectNear(mainEntity.forward(), Vec3{0, -1, 1}.normalized());
+    EXPECT_EQ(main.fieldOfView, 40);
+}
+
+TEST(Camera, MainPrefersTheTaggedActiveCamera) {
+    Platform platform;
+    Scene scene{platform};
+    EXPECT_EQ(Camera::main(scene), nullptr);
+    Camera& first = scene.createEntity("first").addComponent<Camera>();
+    Entity& tagged = scene.createEntity("tagged");
+    tagged.setTag(Camera::kMainCameraTag);
+    Camera& main = tagged.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(scene), &main);
+    tagged.setActive(false);
+    EXPECT_EQ(Camera::main(scene), &first);
+    first.setEnabled(false);
+    EXPECT_EQ(Camera::main(scene), nullptr);
+}
+
+TEST(Camera, ScreenToViewportDividesByTheScreenSize) {
+    Platform platform;
+    Scene scene{platform};
+    Camera& cam = scene.createEntity("cam").addComponent<Camera>();
+    platform.input.setScreenSize({1080, 1920});
+    EXPECT_EQ(cam.screenToViewport({540, 480}), (Vec2{0.5f, 0.25f}));
+    EXPECT_EQ(cam.screenToViewport({1080, 0}), (Vec2{1, 0}));
+    EXPECT_EQ(cam.viewportToScreen({0.5f, 0.25f}), (Vec2{540, 480}));
+    platform.input.setScreenSize({0, 0});  // no screen: no division by zero
+    EXPECT_EQ(cam.screenToViewport({540, 480}), (Vec2{0, 0}));
+}
+
+TEST(Camera, WorldToViewportProjectsAlongItsForward) {
+    Platform platform;
+    Scene scene{platform};
+    Entity& e = scene.createEntity("cam");
+    Camera& cam = e.addComponent<Camera>();
+    cam.fieldOfView = 90;
+    platform.input.setScreenSize({100, 100});
+    expectNear(cam.worldToViewport({0, 0, 10}), {0.5f, 0.5f, 10});
+    expectNear(cam.worldToViewport({10, 10, 10}), {1, 1, 10});  // the upper-right corner
+    expectNear(cam.worldToViewport({-5, 0, 10}), {0.25f, 0.5f, 10});
+    EXPECT_LT(cam.worldToViewport({0, 0, -3}).z, 0);  // behind
+
+    e.setPosition({0, 0, 0});
+    e.setEulerAngles({0, 90, 0});  // looking along +x
+    expectNear(cam.worldToViewport({10, 0, 0}), {0.5f, 0.5f, 10});
+    expectNear(cam.worldToViewport({10, 0, -10}), {1, 0.5f, 10});  // -z is to its right
+
+    platform.input.setScreenSize({200, 100});  // wider screen: x spans twice the height
+    expectNear(cam.worldToViewport({10, 0, -10}), {0.75f, 0.5f, 10});
+    const Vec2 screen = cam.worldToScreen({10, 0, -10});
+    EXPECT_NEAR(screen.x, 150, 1e-3f);
+    EXPECT_NEAR(screen.y, 50, 1e-3f);
+}
+
+}  // namespace
