@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -35,21 +36,43 @@ bool writeAll(int fd, const uint8_t* data, size_t size, int& err) {
     return true;
 }
 
+// Puts the finished temporary file in place of `path` in one step. Where the system can swap
+// two names atomically, an existing regular target trades places with the temporary file:
+// `path` gets the new bytes, and the temporary name keeps the previous version, whose inode the
+// next save truncates and reuses. That spares creating and freeing an inode on every save,
+// which is most of what a temp-and-rename save costs beyond a plain rewrite. Anything else
+// (no previous file, a symlink or directory in the way, a file system without the swap) takes
+// the ordinary rename, which replaces the name just as atomically.
+bool replaceWith(const std::string& tmp, const std::string& path) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+#endif
+    return ::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
 }  // namespace
 
-std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+std::string temporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
 
-std::string damagedPathFor(const std::string& path) { return path + ".damaged"; }
+std::string damagedPathFor(const std::string& path) {
+    return path + ".damaged";
+}
 
 // There is deliberately no fsync. Saves happen on every frame in which the player moves, and
 // the failure to guard against is the process dying mid-save, not the machine losing power:
-// rename() replaces the file in one step, so other readers (and the next run) see either the
-// old bytes or the new ones, never a torn file. A sync per save would cost milliseconds for
-// protection against power loss only.
+// the new bytes go to the temporary file only and replace `path` in one step, so the next run
+// sees either the old bytes or the new ones, never a torn file. A sync per save would cost
+// milliseconds for protection against power loss only.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error) {
     const std::string tmp = temporaryPathFor(path);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // O_NOFOLLOW: the temporary name is ours; never write through a link someone put there.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         setError(error, "cannot create", tmp, errno);
         return false;
@@ -64,7 +87,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         setError(error, "cannot write", tmp, err);
         return false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!replaceWith(tmp, path)) {
         err = errno;
         ::unlink(tmp.c_str());
         setError(error, "cannot replace", path, err);
@@ -115,8 +138,7 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t max
         used += static_cast<size_t>(n);
     }
     ::close(fd);
-    if (used > maxBytes)
-        return fail(ReadFileError::Kind::TooLarge, "file too large: " + path);
+    if (used > maxBytes) return fail(ReadFileError::Kind::TooLarge, "file too large: " + path);
     bytes.resize(used);
     return bytes;
 }

@@ -12,9 +12,11 @@
 namespace engine {
 
 // Writes the bytes to `path + ".tmp"` in the same directory, checking every write and the
-// close (a full disk shows up as a short write, ENOSPC or a failing close), then renames the
-// temporary file over `path`. On failure the temporary file is removed, `path` is untouched,
-// and `error` (if given) names the file and the system's reason.
+// close (a full disk shows up as a short write, ENOSPC or a failing close), then puts that file
+// in place of `path` in one atomic step. On failure the temporary file is removed, `path` is
+// untouched, and `error` (if given) names the file and the system's reason.
+// After a successful save the temporary name may hold the previous version of the file: it is
+// kept for the next save to overwrite, which is cheaper than a new file each time.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error);
 

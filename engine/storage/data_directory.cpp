@@ -47,8 +47,9 @@ std::optional<DataDirectory> DataDirectory::resolve(const std::optional<std::str
         return DataDirectory(
             joinPath(joinPath(withoutTrailingSlashes(*home), ".local/share"), kAppDirName));
     if (error != nullptr)
-        *error = "no data directory: give --data-dir or set HOME (or XDG_DATA_HOME) to an "
-                 "absolute path";
+        *error =
+            "no data directory: give --data-dir or set HOME (or XDG_DATA_HOME) to an "
+            "absolute path";
     return std::nullopt;
 }
 

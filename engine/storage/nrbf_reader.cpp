@@ -132,25 +132,38 @@ struct WireType {
 WireType wireTypeOf(NrbfType type) {
     using namespace nrbf;
     switch (type) {
-        case NrbfType::Boolean: return {kBinaryTypePrimitive, kPrimitiveBoolean};
-        case NrbfType::Int32: return {kBinaryTypePrimitive, kPrimitiveInt32};
-        case NrbfType::Int64: return {kBinaryTypePrimitive, kPrimitiveInt64};
-        case NrbfType::Single: return {kBinaryTypePrimitive, kPrimitiveSingle};
-        case NrbfType::Double: return {kBinaryTypePrimitive, kPrimitiveDouble};
-        case NrbfType::String: return {kBinaryTypeString, 0};
-        case NrbfType::BooleanArray: return {kBinaryTypePrimitiveArray, kPrimitiveBoolean};
-        case NrbfType::Int32Array: return {kBinaryTypePrimitiveArray, kPrimitiveInt32};
-        case NrbfType::SingleArray: return {kBinaryTypePrimitiveArray, kPrimitiveSingle};
+        case NrbfType::Boolean:
+            return {kBinaryTypePrimitive, kPrimitiveBoolean};
+        case NrbfType::Int32:
+            return {kBinaryTypePrimitive, kPrimitiveInt32};
+        case NrbfType::Int64:
+            return {kBinaryTypePrimitive, kPrimitiveInt64};
+        case NrbfType::Single:
+            return {kBinaryTypePrimitive, kPrimitiveSingle};
+        case NrbfType::Double:
+            return {kBinaryTypePrimitive, kPrimitiveDouble};
+        case NrbfType::String:
+            return {kBinaryTypeString, 0};
+        case NrbfType::BooleanArray:
+            return {kBinaryTypePrimitiveArray, kPrimitiveBoolean};
+        case NrbfType::Int32Array:
+            return {kBinaryTypePrimitiveArray, kPrimitiveInt32};
+        case NrbfType::SingleArray:
+            return {kBinaryTypePrimitiveArray, kPrimitiveSingle};
     }
     return {0xff, 0xff};
 }
 
 size_t elementSize(NrbfType arrayType) {
     switch (arrayType) {
-        case NrbfType::BooleanArray: return 1;
-        case NrbfType::Int32Array: return 4;
-        case NrbfType::SingleArray: return 4;
-        default: return 0;
+        case NrbfType::BooleanArray:
+            return 1;
+        case NrbfType::Int32Array:
+            return 4;
+        case NrbfType::SingleArray:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -240,13 +253,20 @@ private:
     bool memberValue(size_t index) {
         NrbfValue& value = record_.members[index].value;
         switch (schema_.members[index].type) {
-            case NrbfType::Boolean: return readInto<bool>(value, &Cursor::boolean);
-            case NrbfType::Int32: return readInto<int32_t>(value, &Cursor::i32);
-            case NrbfType::Int64: return readInto<int64_t>(value, &Cursor::i64);
-            case NrbfType::Single: return readInto<float>(value, &Cursor::f32);
-            case NrbfType::Double: return readInto<double>(value, &Cursor::f64);
-            case NrbfType::String: return stringObject(value);
-            default: return arrayReference(index);
+            case NrbfType::Boolean:
+                return readInto<bool>(value, &Cursor::boolean);
+            case NrbfType::Int32:
+                return readInto<int32_t>(value, &Cursor::i32);
+            case NrbfType::Int64:
+                return readInto<int64_t>(value, &Cursor::i64);
+            case NrbfType::Single:
+                return readInto<float>(value, &Cursor::f32);
+            case NrbfType::Double:
+                return readInto<double>(value, &Cursor::f64);
+            case NrbfType::String:
+                return stringObject(value);
+            default:
+                return arrayReference(index);
         }
     }
 
@@ -301,10 +321,14 @@ private:
 
         NrbfValue& value = record_.members[pending.member].value;
         switch (spec.type) {
-            case NrbfType::BooleanArray: return readArray<bool>(value, count, &Cursor::boolean);
-            case NrbfType::Int32Array: return readArray<int32_t>(value, count, &Cursor::i32);
-            case NrbfType::SingleArray: return readArray<float>(value, count, &Cursor::f32);
-            default: return false;
+            case NrbfType::BooleanArray:
+                return readArray<bool>(value, count, &Cursor::boolean);
+            case NrbfType::Int32Array:
+                return readArray<int32_t>(value, count, &Cursor::i32);
+            case NrbfType::SingleArray:
+                return readArray<float>(value, count, &Cursor::f32);
+            default:
+                return false;
         }
     }
 

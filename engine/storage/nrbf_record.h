@@ -33,7 +33,9 @@ enum class NrbfType : uint8_t {
 using NrbfValue = std::variant<bool, int32_t, int64_t, float, double, std::string,
                                std::vector<bool>, std::vector<int32_t>, std::vector<float>>;
 
-inline NrbfType nrbfTypeOf(const NrbfValue& value) { return static_cast<NrbfType>(value.index()); }
+inline NrbfType nrbfTypeOf(const NrbfValue& value) {
+    return static_cast<NrbfType>(value.index());
+}
 
 struct NrbfMember {
     std::string name;

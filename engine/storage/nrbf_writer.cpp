@@ -17,11 +17,13 @@ public:
     void u8(uint8_t v) { out_.push_back(v); }
 
     void u32(uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<uint8_t>(v >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            out_.push_back(static_cast<uint8_t>(v >> shift));
     }
 
     void u64(uint64_t v) {
-        for (int shift = 0; shift < 64; shift += 8) out_.push_back(static_cast<uint8_t>(v >> shift));
+        for (int shift = 0; shift < 64; shift += 8)
+            out_.push_back(static_cast<uint8_t>(v >> shift));
     }
 
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
@@ -62,15 +64,24 @@ struct TypeInfo {
 TypeInfo typeInfoOf(NrbfType type) {
     using namespace nrbf;
     switch (type) {
-        case NrbfType::Boolean: return {kBinaryTypePrimitive, kPrimitiveBoolean};
-        case NrbfType::Int32: return {kBinaryTypePrimitive, kPrimitiveInt32};
-        case NrbfType::Int64: return {kBinaryTypePrimitive, kPrimitiveInt64};
-        case NrbfType::Single: return {kBinaryTypePrimitive, kPrimitiveSingle};
-        case NrbfType::Double: return {kBinaryTypePrimitive, kPrimitiveDouble};
-        case NrbfType::String: return {kBinaryTypeString, 0};
-        case NrbfType::BooleanArray: return {kBinaryTypePrimitiveArray, kPrimitiveBoolean};
-        case NrbfType::Int32Array: return {kBinaryTypePrimitiveArray, kPrimitiveInt32};
-        case NrbfType::SingleArray: return {kBinaryTypePrimitiveArray, kPrimitiveSingle};
+        case NrbfType::Boolean:
+            return {kBinaryTypePrimitive, kPrimitiveBoolean};
+        case NrbfType::Int32:
+            return {kBinaryTypePrimitive, kPrimitiveInt32};
+        case NrbfType::Int64:
+            return {kBinaryTypePrimitive, kPrimitiveInt64};
+        case NrbfType::Single:
+            return {kBinaryTypePrimitive, kPrimitiveSingle};
+        case NrbfType::Double:
+            return {kBinaryTypePrimitive, kPrimitiveDouble};
+        case NrbfType::String:
+            return {kBinaryTypeString, 0};
+        case NrbfType::BooleanArray:
+            return {kBinaryTypePrimitiveArray, kPrimitiveBoolean};
+        case NrbfType::Int32Array:
+            return {kBinaryTypePrimitiveArray, kPrimitiveInt32};
+        case NrbfType::SingleArray:
+            return {kBinaryTypePrimitiveArray, kPrimitiveSingle};
     }
     return {kBinaryTypePrimitive, kPrimitiveInt32};
 }

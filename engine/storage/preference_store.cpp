@@ -12,15 +12,25 @@ namespace {
 
 constexpr const char* kHeaderLine = "venue-preferences 1\n";
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
 
 void appendEscaped(std::string& out, const std::string& key) {
     for (unsigned char c : key) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (isControl(c)) {
                     char hex[5];
@@ -51,10 +61,18 @@ bool unescape(const std::string& in, std::string& key) {
         }
         if (++i == in.size()) return false;
         switch (in[i]) {
-            case '\\': key += '\\'; break;
-            case 't': key += '\t'; break;
-            case 'n': key += '\n'; break;
-            case 'r': key += '\r'; break;
+            case '\\':
+                key += '\\';
+                break;
+            case 't':
+                key += '\t';
+                break;
+            case 'n':
+                key += '\n';
+                break;
+            case 'r':
+                key += '\r';
+                break;
             case 'x': {
                 if (i + 2 >= in.size()) return false;
                 const int hi = hexDigit(in[i + 1]);
@@ -64,7 +82,8 @@ bool unescape(const std::string& in, std::string& key) {
                 i += 2;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -153,7 +172,9 @@ int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferenceStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 // Unchanged values cost no write, unless an earlier write failed and the file lags behind.
 void PreferenceStore::setInt(const std::string& key, int value) {
@@ -177,7 +198,9 @@ void PreferenceStore::deleteAll() {
     save();
 }
 
-bool PreferenceStore::flush() { return save(); }
+bool PreferenceStore::flush() {
+    return save();
+}
 
 bool PreferenceStore::save() {
     const std::string text = encode(values_);

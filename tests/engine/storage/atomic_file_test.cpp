@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -50,16 +51,18 @@ TEST(AtomicFile, WritesAndReplacesWholeFiles) {
     const std::string path = dir.file("record.pemra");
     ASSERT_TRUE(save(path, "first"));
     EXPECT_EQ(readText(path), "first");
-    ASSERT_TRUE(save(path, "second, longer"));
-    ASSERT_TRUE(save(path, ""));
-    EXPECT_EQ(readText(path), "");
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"record.pemra"});
+    for (const std::string text : {"second, longer", "", "third"}) {
+        ASSERT_TRUE(save(path, text));
+        EXPECT_EQ(readText(path), text);
+    }
 }
 
 TEST(AtomicFile, FailedWriteLeavesThePreviousFileWhole) {
     TempDir dir;
     const std::string path = dir.file("player.pemra");
     const std::string previous(200, 'p');
+    ASSERT_TRUE(save(path, "older"));
     ASSERT_TRUE(save(path, previous));
 
     for (rlim_t limit : {rlim_t{0}, rlim_t{16}, rlim_t{199}}) {
@@ -77,6 +80,27 @@ TEST(AtomicFile, FailedWriteLeavesThePreviousFileWhole) {
         EXPECT_NE(error.find(temporaryPathFor(path)), std::string::npos) << error;
         EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
     }
+    ASSERT_TRUE(save(path, "after"));
+    EXPECT_EQ(readText(path), "after");
+}
+
+// A link at the record's name is replaced by the file (as rename does), and stays out of the
+// temporary name, where it would block every later save.
+TEST(AtomicFile, LinksAreReplacedNotWrittenThrough) {
+    TempDir dir;
+    const std::string path = dir.file("record");
+    writeText(dir.file("elsewhere"), "keep");
+    ASSERT_EQ(::symlink("elsewhere", path.c_str()), 0);
+    ASSERT_TRUE(save(path, "one"));
+    ASSERT_TRUE(save(path, "two"));
+    EXPECT_EQ(readText(path), "two");
+    EXPECT_EQ(readText(dir.file("elsewhere")), "keep");
+
+    ASSERT_EQ(::link(path.c_str(), dir.file("hard").c_str()), 0);
+    ASSERT_TRUE(save(path, "three"));
+    ASSERT_TRUE(save(path, "four"));
+    EXPECT_EQ(readText(path), "four");
+    EXPECT_EQ(readText(dir.file("hard")), "two");
 }
 
 TEST(AtomicFile, FailedRenameRemovesTheTemporaryFile) {
@@ -106,8 +130,8 @@ TEST(AtomicFile, ReadFileHonoursTheSizeLimit) {
     writeText(dir.file("empty"), "");
 
     ReadFileError error;
-    EXPECT_EQ(readFile(path, 10), std::vector<uint8_t>(std::begin("0123456789"),
-                                                       std::end("0123456789") - 1));
+    EXPECT_EQ(readFile(path, 10),
+              std::vector<uint8_t>(std::begin("0123456789"), std::end("0123456789") - 1));
     EXPECT_EQ(readFile(dir.file("empty"), 0), std::vector<uint8_t>{});
     EXPECT_FALSE(readFile(path, 9, &error));
     EXPECT_EQ(error.kind, ReadFileError::Kind::TooLarge);

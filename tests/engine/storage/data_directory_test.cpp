@@ -94,8 +94,8 @@ TEST(DataDirectory, JoinPathPutsOneSlashBetween) {
         const char* joined;
     };
     const Case cases[] = {
-        {"/d", "f", "/d/f"}, {"/d/", "f", "/d/f"}, {"/d", "/f", "/d/f"},
-        {"/d/", "/f", "/d/f"}, {"", "f", "f"},     {"/d", "", "/d"},
+        {"/d", "f", "/d/f"},   {"/d/", "f", "/d/f"}, {"/d", "/f", "/d/f"},
+        {"/d/", "/f", "/d/f"}, {"", "f", "f"},       {"/d", "", "/d"},
     };
     for (const Case& c : cases) EXPECT_EQ(joinPath(c.dir, c.name), c.joined);
 }

@@ -1,5 +1,7 @@
 // Shows that length fields are checked before anything is allocated for them: while a read
 // runs, the largest allocation request is recorded by a replacement of the global operator new.
+// The replacement is left out of sanitizer builds, where it would hide the sanitizer's own
+// new/delete checks from every other test in this executable.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,17 @@
 #include "engine/storage/nrbf_reader.h"
 #include "tests/engine/storage/nrbf_test_records.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VENUE_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VENUE_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef VENUE_COUNTS_ALLOCATIONS
+#define VENUE_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 
 std::atomic<bool> gWatching{false};
@@ -17,6 +30,7 @@ std::atomic<size_t> gLargestRequest{0};
 
 }  // namespace
 
+#if VENUE_COUNTS_ALLOCATIONS
 void* operator new(size_t size) {
     if (gWatching.load(std::memory_order_relaxed) &&
         size > gLargestRequest.load(std::memory_order_relaxed))
@@ -24,8 +38,13 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace engine {
 namespace {
@@ -40,6 +59,7 @@ size_t largestAllocationWhileReading(const std::vector<uint8_t>& bytes, const Nr
 }
 
 TEST(NrbfReaderAllocation, HugeLengthClaimsAreRefusedWithoutAllocatingThem) {
+    if (!VENUE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in this build";
     const std::vector<uint8_t> player = testing::referenceStream("player.pemra");
     ASSERT_EQ(player.size(), 197u);
 

@@ -37,7 +37,8 @@ inline NrbfRecord playerRecord(int32_t money, int32_t capacity, std::vector<floa
 inline NrbfRecord unlockableRecord(int32_t price, int32_t priceTemp, bool decorative) {
     NrbfRecord r;
     r.className = "UnlockableContentData";
-    r.members = {{"price", price}, {"priceTemp", priceTemp}, {"isDecorativeUnlockable", decorative}};
+    r.members = {
+        {"price", price}, {"priceTemp", priceTemp}, {"isDecorativeUnlockable", decorative}};
     return r;
 }
 

@@ -43,10 +43,16 @@ TEST(NrbfWriter, StringsAndArraysTakeIdsInMemberOrder) {
                  {"t", std::string("")},
                  {"b", std::vector<bool>{true, false}}};
     const std::vector<uint8_t> bytes = writeNrbf(r);
-    EXPECT_TRUE(contains(bytes, {0x06, 3, 0, 0, 0, 2, 'h', 'i', 0x09, 4, 0, 0, 0,  //
-                                 0x06, 5, 0, 0, 0, 0, 0x09, 6, 0, 0, 0,            //
-                                 0x0f, 4, 0, 0, 0, 1, 0, 0, 0, 8, 7, 0, 0, 0,      //
-                                 0x0f, 6, 0, 0, 0, 2, 0, 0, 0, 1, 1, 0, 0x0b}));
+    // clang-format off
+    EXPECT_TRUE(contains(bytes, {
+        0x06, 3, 0, 0, 0, 2, 'h', 'i',          // "s": string object 3
+        0x09, 4, 0, 0, 0,                       // "a": reference to array 4
+        0x06, 5, 0, 0, 0, 0,                    // "t": string object 5
+        0x09, 6, 0, 0, 0,                       // "b": reference to array 6
+        0x0f, 4, 0, 0, 0, 1, 0, 0, 0, 8, 7, 0, 0, 0,
+        0x0f, 6, 0, 0, 0, 2, 0, 0, 0, 1, 1, 0,
+        0x0b}));
+    // clang-format on
 }
 
 TEST(NrbfWriter, LongStringsGetAMultiByteLengthPrefix) {
