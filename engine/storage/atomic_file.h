@@ -1,0 +1,43 @@
+#pragma once
+
+// Whole-file reads and writes for saved state. A save either replaces the file completely or
+// leaves the previous one as it was; it never leaves a half-written file behind.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Writes the bytes to `path + ".tmp"` in the same directory, checking every write and the
+// close (a full disk shows up as a short write, ENOSPC or a failing close), then puts that file
+// in place of `path` in one atomic step. On failure the temporary file is removed, `path` is
+// untouched, and `error` (if given) names the file and the system's reason.
+// After a successful save the temporary name may hold the previous version of the file: it is
+// kept for the next save to overwrite, which is cheaper than a new file each time.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                         std::string* error);
+
+// The temporary file that writeFileAtomically uses for `path`.
+std::string temporaryPathFor(const std::string& path);
+
+struct ReadFileError {
+    enum class Kind { NotFound, TooLarge, Unreadable };
+    Kind kind = Kind::Unreadable;
+    std::string message;
+};
+
+// Reads a whole regular file. Files larger than maxBytes are refused without reading them.
+std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes,
+                                             ReadFileError* error = nullptr);
+
+// Where moveFileAside puts a file: `path + ".damaged"`.
+std::string damagedPathFor(const std::string& path);
+
+// Renames a file that could not be decoded to `path + ".damaged"` (replacing an older one),
+// so that the next save starts afresh while the old bytes stay available for inspection.
+bool moveFileAside(const std::string& path, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/storage/data_directory.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr const char* kAppDirName = "venue";
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A variable counts only when it is set, non-empty and (as the base directory conventions ask)
+// an absolute path; a relative value is ignored as if unset.
+std::optional<std::string> absoluteEnv(const EnvLookup& env, const char* name) {
+    std::optional<std::string> value = env(name);
+    if (!value || value->empty() || value->front() != '/') return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> systemEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<DataDirectory> DataDirectory::resolve(const std::optional<std::string>& explicitDir,
+                                                    const EnvLookup& env, std::string* error) {
+    if (explicitDir) {
+        if (explicitDir->empty()) {
+            if (error != nullptr) *error = "the data directory given is empty";
+            return std::nullopt;
+        }
+        return DataDirectory(withoutTrailingSlashes(*explicitDir));
+    }
+    if (std::optional<std::string> xdg = absoluteEnv(env, "XDG_DATA_HOME"))
+        return DataDirectory(joinPath(withoutTrailingSlashes(*xdg), kAppDirName));
+    if (std::optional<std::string> home = absoluteEnv(env, "HOME"))
+        return DataDirectory(
+            joinPath(joinPath(withoutTrailingSlashes(*home), ".local/share"), kAppDirName));
+    if (error != nullptr)
+        *error =
+            "no data directory: give --data-dir or set HOME (or XDG_DATA_HOME) to an "
+            "absolute path";
+    return std::nullopt;
+}
+
+bool DataDirectory::ensureExists(std::string* error) const {
+    return createDirectories(path_, error);
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (name.empty()) return dir;
+    const bool dirSlash = dir.back() == '/';
+    const bool nameSlash = name.front() == '/';
+    if (dirSlash && nameSlash) return dir + name.substr(1);
+    if (dirSlash || nameSlash) return dir + name;
+    return dir + "/" + name;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directoryExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// mkdir for each prefix in turn; EEXIST is fine as long as what exists is a directory, which
+// the final check confirms.
+bool createDirectories(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        if (error != nullptr) *error = "cannot create a directory with an empty name";
+        return false;
+    }
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && prefix.back() != '/' && ::mkdir(prefix.c_str(), 0777) != 0 &&
+            errno != EEXIST) {
+            if (error != nullptr)
+                *error = "cannot create directory " + prefix + ": " + std::strerror(errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    if (!directoryExists(path)) {
+        if (error != nullptr) *error = "not a directory: " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/storage/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "tests/engine/storage/temp_dir.h"
+
+namespace engine {
+namespace {
+
+using testing::listDir;
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
+
+bool save(const std::string& path, const std::string& text, std::string* error = nullptr) {
+    return writeFileAtomically(path, text.data(), text.size(), error);
+}
+
+// Makes the kernel refuse file growth past `bytes` for this process: a write that crosses the
+// limit comes back short and the next one fails with EFBIG, exactly like a disk filling up
+// mid-save (short write, then ENOSPC), but deterministic.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+TEST(AtomicFile, WritesAndReplacesWholeFiles) {
+    TempDir dir;
+    const std::string path = dir.file("record.pemra");
+    ASSERT_TRUE(save(path, "first"));
+    EXPECT_EQ(readText(path), "first");
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"record.pemra"});
+    for (const std::string text : {"second, longer", "", "third"}) {
+        ASSERT_TRUE(save(path, text));
+        EXPECT_EQ(readText(path), text);
+    }
+}
+
+TEST(AtomicFile, FailedWriteLeavesThePreviousFileWhole) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    const std::string previous(200, 'p');
+    ASSERT_TRUE(save(path, "older"));
+    ASSERT_TRUE(save(path, previous));
+
+    for (rlim_t limit : {rlim_t{0}, rlim_t{16}, rlim_t{199}}) {
+        SCOPED_TRACE(limit);
+        std::string error;
+        bool saved;
+        {
+            FileSizeLimit full(limit);
+            ASSERT_TRUE(full.ok());
+            saved = save(path, std::string(300, 'n'), &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(readText(path), previous);
+        EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
+        EXPECT_NE(error.find(temporaryPathFor(path)), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    }
+    ASSERT_TRUE(save(path, "after"));
+    EXPECT_EQ(readText(path), "after");
+}
+
+// A link at the record's name is replaced by the file (as rename does), and stays out of the
+// temporary name, where it would block every later save.
+TEST(AtomicFile, LinksAreReplacedNotWrittenThrough) {
+    TempDir dir;
+    const std::string path = dir.file("record");
+    writeText(dir.file("elsewhere"), "keep");
+    ASSERT_EQ(::symlink("elsewhere", path.c_str()), 0);
+    ASSERT_TRUE(save(path, "one"));
+    ASSERT_TRUE(save(path, "two"));
+    EXPECT_EQ(readText(path), "two");
+    EXPECT_EQ(readText(dir.file("elsewhere")), "keep");
+
+    ASSERT_EQ(::link(path.c_str(), dir.file("hard").c_str()), 0);
+    ASSERT_TRUE(save(path, "three"));
+    ASSERT_TRUE(save(path, "four"));
+    EXPECT_EQ(readText(path), "four");
+    EXPECT_EQ(readText(dir.file("hard")), "two");
+}
+
+TEST(AtomicFile, FailedRenameRemovesTheTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("taken");
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    writeText(path + "/inside", "x");  // a non-empty directory cannot be replaced
+
+    std::string error;
+    EXPECT_FALSE(save(path, "data", &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"taken"});
+    EXPECT_EQ(readText(path + "/inside"), "x");
+}
+
+TEST(AtomicFile, MissingDirectoryIsReported) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(save(dir.file("missing/file"), "data", &error));
+    EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+}
+
+TEST(AtomicFile, ReadFileHonoursTheSizeLimit) {
+    TempDir dir;
+    const std::string path = dir.file("ten");
+    writeText(path, "0123456789");
+    writeText(dir.file("empty"), "");
+
+    ReadFileError error;
+    EXPECT_EQ(readFile(path, 10),
+              std::vector<uint8_t>(std::begin("0123456789"), std::end("0123456789") - 1));
+    EXPECT_EQ(readFile(dir.file("empty"), 0), std::vector<uint8_t>{});
+    EXPECT_FALSE(readFile(path, 9, &error));
+    EXPECT_EQ(error.kind, ReadFileError::Kind::TooLarge);
+    EXPECT_FALSE(readFile(dir.file("absent"), 10, &error));
+    EXPECT_EQ(error.kind, ReadFileError::Kind::NotFound);
+    EXPECT_FALSE(readFile(dir.path(), 10, &error));
+    EXPECT_EQ(error.kind, ReadFileError::Kind::Unreadable);
+}
+
+TEST(AtomicFile, MoveAsideReplacesAnOlderDamagedFile) {
+    TempDir dir;
+    const std::string path = dir.file("prefs");
+    writeText(damagedPathFor(path), "older");
+    writeText(path, "newer");
+    ASSERT_TRUE(moveFileAside(path, nullptr));
+    EXPECT_EQ(readText(damagedPathFor(path)), "newer");
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"prefs.damaged"});
+
+    std::string error;
+    EXPECT_FALSE(moveFileAside(path, &error));
+    EXPECT_NE(error.find(path), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/storage/data_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/engine/storage/temp_dir.h"
+
+namespace engine {
+namespace {
+
+using testing::TempDir;
+using testing::writeText;
+
+EnvLookup fakeEnv(std::map<std::string, std::string> vars) {
+    return [vars](const char* name) -> std::optional<std::string> {
+        const auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(DataDirectory, ResolvesInOrderOfPrecedence) {
+    struct Case {
+        std::optional<std::string> explicitDir;
+        std::map<std::string, std::string> env;
+        std::optional<std::string> expected;
+    };
+    const std::map<std::string, std::string> both = {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/h"}};
+    const Case cases[] = {
+        {"/given/dir", both, "/given/dir"},
+        {"/given/dir///", both, "/given/dir"},
+        {"relative/dir/", both, "relative/dir"},
+        {"/", both, "/"},
+        {"", both, std::nullopt},
+        {std::nullopt, both, "/xdg/venue"},
+        {std::nullopt, {{"XDG_DATA_HOME", "/xdg/"}, {"HOME", "/h"}}, "/xdg/venue"},
+        {std::nullopt, {{"XDG_DATA_HOME", ""}, {"HOME", "/h"}}, "/h/.local/share/venue"},
+        {std::nullopt, {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/h"}}, "/h/.local/share/venue"},
+        {std::nullopt, {{"HOME", "/h/"}}, "/h/.local/share/venue"},
+        {std::nullopt, {{"HOME", "h"}}, std::nullopt},
+        {std::nullopt, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<DataDirectory> dir =
+            DataDirectory::resolve(c.explicitDir, fakeEnv(c.env), &error);
+        const std::string label = c.explicitDir ? "'" + *c.explicitDir + "'" : "(none)";
+        if (c.expected) {
+            ASSERT_TRUE(dir.has_value()) << label << ": " << error;
+            EXPECT_EQ(dir->path(), *c.expected) << label;
+        } else {
+            EXPECT_FALSE(dir.has_value()) << label << " gave " << (dir ? dir->path() : "");
+            EXPECT_FALSE(error.empty()) << label;
+        }
+    }
+}
+
+TEST(DataDirectory, EnsureExistsCreatesParents) {
+    TempDir tmp;
+    const auto dir = DataDirectory::resolve(std::nullopt, fakeEnv({{"HOME", tmp.path()}}));
+    ASSERT_TRUE(dir.has_value());
+    EXPECT_FALSE(directoryExists(dir->path()));
+    ASSERT_TRUE(dir->ensureExists());
+    EXPECT_TRUE(directoryExists(tmp.path() + "/.local/share/venue"));
+    EXPECT_TRUE(dir->ensureExists());  // already there
+}
+
+TEST(DataDirectory, CreateDirectoriesReportsAFileInTheWay) {
+    TempDir tmp;
+    writeText(tmp.file("file"), "x");
+    std::string error;
+    EXPECT_FALSE(createDirectories(tmp.file("file"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(createDirectories(tmp.file("file/below"), &error));
+    EXPECT_NE(error.find(tmp.file("file/below")), std::string::npos) << error;
+}
+
+TEST(DataDirectory, FileAndDirectoryChecksTellThemApart) {
+    TempDir tmp;
+    writeText(tmp.file("file"), "x");
+    EXPECT_TRUE(fileExists(tmp.file("file")));
+    EXPECT_FALSE(directoryExists(tmp.file("file")));
+    EXPECT_TRUE(directoryExists(tmp.path()));
+    EXPECT_FALSE(fileExists(tmp.path()));
+    EXPECT_FALSE(fileExists(tmp.file("absent")));
+    EXPECT_FALSE(directoryExists(tmp.file("absent")));
+}
+
+TEST(DataDirectory, JoinPathPutsOneSlashBetween) {
+    struct Case {
+        const char* dir;
+        const char* name;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"/d", "f", "/d/f"},   {"/d/", "f", "/d/f"}, {"/d", "/f", "/d/f"},
+        {"/d/", "/f", "/d/f"}, {"", "f", "f"},       {"/d", "", "/d"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(joinPath(c.dir, c.name), c.joined);
+}
+
+}  // namespace
+}  // namespace engine
