@@ -1,0 +1,30 @@
+#include "engine/physics/box_collider.h"
+
+#include <cmath>
+
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+Collider::Shape BoxCollider::scaledShape(Vec3 lossyScale) const {
+    Shape s;
+    s.kind = Shape::Kind::Box;
+    const Vec3 full = scaled(size, lossyScale);
+    s.halfExtents = {std::fabs(full.x) * 0.5f, std::fabs(full.y) * 0.5f, std::fabs(full.z) * 0.5f};
+    return s;
+}
+
+void BoxCollider::declareFields(Fields<BoxCollider>& f) {
+    f.add("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
+        .add("center", static_cast<Vec3 BoxCollider::*>(&BoxCollider::center))
+        .add<Vec3>("size", [](BoxCollider& c, const Vec3& v, std::string& err) {
+            if (!(v.x >= 0 && v.y >= 0 && v.z >= 0)) {
+                err = "size must not be negative";
+                return false;
+            }
+            c.size = v;
+            return true;
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/physics/capsule_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+Collider::Shape CapsuleCollider::scaledShape(Vec3 lossyScale) const {
+    Shape s;
+    s.kind = Shape::Kind::Capsule;
+    s.radius = std::fabs(radius) * std::max(std::fabs(lossyScale.x), std::fabs(lossyScale.z));
+    s.height = std::fabs(height) * std::fabs(lossyScale.y);
+    return s;
+}
+
+namespace {
+bool notNegative(float v, const char* what, std::string& err) {
+    if (v >= 0) return true;
+    err = std::string(what) + " must not be negative";
+    return false;
+}
+}  // namespace
+
+void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
+    f.add("isTrigger", static_cast<bool CapsuleCollider::*>(&CapsuleCollider::isTrigger))
+        .add("center", static_cast<Vec3 CapsuleCollider::*>(&CapsuleCollider::center))
+        .add<float>("radius",
+                    [](CapsuleCollider& c, const float& v, std::string& err) {
+                        if (!notNegative(v, "radius", err)) return false;
+                        c.radius = v;
+                        return true;
+                    })
+        .add<float>("height", [](CapsuleCollider& c, const float& v, std::string& err) {
+            if (!notNegative(v, "height", err)) return false;
+            c.height = v;
+            return true;
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+// Bullet-side state of one registered collider. Included only by the physics module's .cpp
+// files.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/quat.h"
+#include "engine/math/vec3.h"
+#include "engine/physics/collider.h"
+
+namespace engine {
+class Entity;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::physics_impl {
+
+struct ColliderProxy {
+    // Static: no Rigidbody; Kinematic: follows its entity with the velocity of its moves;
+    // Dynamic: simulated, writes its pose to the entity.
+    enum class Role { Static, Kinematic, Dynamic };
+
+    Collider* collider = nullptr;
+    Entity* entity = nullptr;
+    uint64_t serial = 0;  // registration order; a re-registered collider gets a new one
+
+    Role role = Role::Static;
+    Rigidbody* body = nullptr;  // the Rigidbody simulated through this proxy (Dynamic only)
+
+    // Read from the collider and its entity before each step.
+    bool trigger = false;
+    int layer = 0;
+    const Entity* owner = nullptr;  // colliders with the same owner never touch
+    Collider::Shape shape;
+    Vec3 center;
+
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btRigidBody> object;
+
+    // Dynamic bodies: what the world last arranged, to notice changes made by code.
+    float builtMass = 0;
+    bool builtGravity = true;
+    Vec3 writtenPosition;
+    Quat writtenRotation;
+
+    static ColliderProxy* of(const btCollisionObject* o) {
+        return static_cast<ColliderProxy*>(o->getUserPointer());
+    }
+    bool dynamic() const { return role == Role::Dynamic; }
+};
+
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return Quat{q.x(), q.y(), q.z(), q.w()};
+}
+
+}  // namespace engine::physics_impl

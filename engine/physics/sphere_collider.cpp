@@ -1,0 +1,32 @@
+#include "engine/physics/sphere_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+Collider::Shape SphereCollider::scaledShape(Vec3 lossyScale) const {
+    Shape s;
+    s.kind = Shape::Kind::Sphere;
+    const float k =
+        std::max({std::fabs(lossyScale.x), std::fabs(lossyScale.y), std::fabs(lossyScale.z)});
+    s.radius = std::fabs(radius) * k;
+    return s;
+}
+
+void SphereCollider::declareFields(Fields<SphereCollider>& f) {
+    f.add("isTrigger", static_cast<bool SphereCollider::*>(&SphereCollider::isTrigger))
+        .add("center", static_cast<Vec3 SphereCollider::*>(&SphereCollider::center))
+        .add<float>("radius", [](SphereCollider& c, const float& v, std::string& err) {
+            if (!(v >= 0)) {
+                err = "radius must not be negative";
+                return false;
+            }
+            c.radius = v;
+            return true;
+        });
+}
+
+}  // namespace engine
