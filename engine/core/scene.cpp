@@ -13,6 +13,8 @@ Scene::Scene(Platform& platform) : platform_(platform), tweens_(clock_), routine
 Scene::~Scene() { destroyAll(); }
 
 void Scene::destroyAll() {
+    // Components added since the last frame are still waiting to be merged: they end too.
+    mergeAttached();
     // Components go before the systems they may still talk to.
     for (Component* c : components_)
         if (c->live_) {
