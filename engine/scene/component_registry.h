@@ -3,7 +3,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/fields.h"
@@ -42,6 +44,19 @@ public:
 
     const TypeInfo* component(const std::string& name) const { return lookup(components_, name); }
     const TypeInfo* asset(const std::string& name) const { return lookup(assets_, name); }
+    // The same description, shared: templates keep it so they build without the registry.
+    std::shared_ptr<const TypeInfo> componentType(const std::string& name) const {
+        auto it = components_.find(name);
+        return it == components_.end() ? nullptr : it->second;
+    }
+
+    // Layer names that scene files may use in place of numbers, owned by whoever defines the
+    // layers (physics). A file's own "layers" table is consulted first.
+    using LayerLookup = std::function<std::optional<int>(const std::string&)>;
+    void setLayerLookup(LayerLookup lookup) { layerLookup_ = std::move(lookup); }
+    std::optional<int> layerByName(const std::string& name) const {
+        return layerLookup_ ? layerLookup_(name) : std::nullopt;
+    }
 
 private:
     template <class T>
@@ -72,6 +87,7 @@ private:
 
     std::map<std::string, std::shared_ptr<TypeInfo>> components_;
     std::map<std::string, std::shared_ptr<TypeInfo>> assets_;
+    LayerLookup layerLookup_;
 };
 
 }  // namespace engine

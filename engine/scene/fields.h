@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -87,6 +88,23 @@ bool readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx, 
     for (size_t i = 0; i < items.size(); ++i)
         if (!readValue(v.items()[i], items[i], ctx, error)) {
             error = "item " + std::to_string(i) + ": " + error;
+            return false;
+        }
+    out = std::move(items);
+    return true;
+}
+
+// Values by name (e.g. a material's colours by property name): {"_Color": [1, 0, 0, 1]}.
+template <class T>
+bool readValue(const DataValue& v, std::map<std::string, T>& out, const LoadContext& ctx, std::string& error) {
+    if (!v.isObject()) {
+        error = std::string("expected an object, got ") + DataValue::describe(v.kind());
+        return false;
+    }
+    std::map<std::string, T> items;
+    for (const auto& [key, item] : v.members())
+        if (!readValue(item, items[key], ctx, error)) {
+            error = "\"" + key + "\": " + error;
             return false;
         }
     out = std::move(items);

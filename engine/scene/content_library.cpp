@@ -1,0 +1,320 @@
+#include "engine/scene/content_library.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "engine/core/platform.h"
+#include "engine/core/scene.h"
+#include "engine/scene/data_template.h"
+#include "engine/scene/entity_spec_reader.h"
+#include "engine/scene/json_reader.h"
+
+namespace engine {
+
+// What the library owns. Templates hold a weak handle to it, so a template that outlives the
+// library (kept by a component) still builds, only without library lookups.
+class ContentLibrary::Store final : public LoadContext {
+public:
+    Entity* entity(const std::string&) const override { return nullptr; }
+    Component* component(const std::string&) const override { return nullptr; }
+    std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const override {
+        auto it = templates.find(id);
+        return it == templates.end() ? nullptr : it->second;
+    }
+    Asset* asset(const std::string& id) const override {
+        auto it = assets.find(id);
+        return it == assets.end() ? nullptr : it->second.get();
+    }
+
+    std::map<std::string, std::unique_ptr<Asset>> assets;
+    std::map<std::string, std::shared_ptr<const DataTemplate>> templates;
+    // Which file each id came from, for duplicate-id messages.
+    std::map<std::string, std::string> assetFiles;
+    std::map<std::string, std::string> templateFiles;
+};
+
+namespace {
+
+const char* const kFileKinds =
+    "expected an asset file {\"assets\": [...]} or a template file {\"template\": \"<id>\", "
+    "\"entity\": {...}}";
+
+std::string got(const DataValue& v) {
+    return DataValue::describe(v.kind());
+}
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
+    for (const auto& member : v.members())
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&](const char* k) { return member.first == k; })) {
+            bad = member.first;
+            return false;
+        }
+    return true;
+}
+
+std::string keyList(std::initializer_list<const char*> keys) {
+    std::string list;
+    for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+    return list;
+}
+
+}  // namespace
+
+// One load: stages new assets and templates in the store and takes them out again on failure.
+class ContentLibrary::Staging {
+public:
+    Staging(std::shared_ptr<Store> store, const ComponentRegistry& registry)
+        : store_(std::move(store)), registry_(registry) {}
+
+    bool add(const ContentLibrary::Source& source, std::string& error);
+    bool finish(std::string& error);
+    void rollback();
+
+private:
+    struct PendingAsset {
+        std::string file;
+        std::string label;
+        Asset* asset;
+        const ComponentRegistry::TypeInfo* info;
+        const DataValue* fields;
+    };
+
+    bool addAssets(const std::string& file, const DataValue& doc, std::string& error);
+    bool addTemplate(const std::string& file, const DataValue& doc, std::string& error);
+
+    std::shared_ptr<Store> store_;
+    const ComponentRegistry& registry_;
+    std::deque<DataValue> docs_;  // field values stay here until they are set
+    std::vector<PendingAsset> assets_;
+    std::vector<std::shared_ptr<const DataTemplate>> templates_;
+    std::vector<std::string> assetIds_;
+    std::vector<std::string> templateIds_;
+};
+
+bool ContentLibrary::Staging::add(const ContentLibrary::Source& source, std::string& error) {
+    DataValue& doc = docs_.emplace_back();
+    std::string what;
+    if (!JsonReader::parse(source.text, doc, what)) {
+        error = source.name + ": " + what;
+        return false;
+    }
+    if (doc.isObject() && doc.find("assets")) return addAssets(source.name, doc, error);
+    if (doc.isObject() && doc.find("template")) return addTemplate(source.name, doc, error);
+    error = source.name + ": " + kFileKinds;
+    return false;
+}
+
+bool ContentLibrary::Staging::addAssets(const std::string& file, const DataValue& doc,
+                                        std::string& error) {
+    auto fail = [&](const std::string& what) {
+        error = file + ": " + what;
+        return false;
+    };
+    std::string bad;
+    if (!onlyKeys(doc, {"assets"}, bad))
+        return fail("unknown key " + inQuotes(bad) + " (expected assets)");
+    const DataValue& list = *doc.find("assets");
+    if (!list.isArray()) return fail("assets: expected an array, got " + got(list));
+    for (size_t i = 0; i < list.items().size(); ++i) {
+        const DataValue& item = list.items()[i];
+        const std::string where = "assets[" + std::to_string(i) + "]";
+        if (!item.isObject()) return fail(where + ": expected an asset object, got " + got(item));
+        const DataValue* id = item.find("id");
+        const DataValue* type = item.find("type");
+        const std::string label =
+            id && id->isString() ? "asset " + inQuotes(id->asString()) : where;
+        static const std::initializer_list<const char*> keys = {"id", "type", "fields"};
+        if (!onlyKeys(item, keys, bad))
+            return fail(label + ": unknown key " + inQuotes(bad) + " (expected " + keyList(keys) +
+                        ")");
+        if (!id) return fail(label + ": missing required key \"id\"");
+        if (!id->isString()) return fail(label + ", id: expected a string, got " + got(*id));
+        if (id->asString().empty()) return fail(label + ", id: is empty");
+        if (!type) return fail(label + ": missing required key \"type\"");
+        if (!type->isString()) return fail(label + ", type: expected a string, got " + got(*type));
+        const ComponentRegistry::TypeInfo* info = registry_.asset(type->asString());
+        if (!info) return fail(label + ": unknown asset type " + inQuotes(type->asString()));
+        const std::string& assetId = id->asString();
+        if (auto other = store_->assetFiles.find(assetId); other != store_->assetFiles.end())
+            return fail(label + ": duplicate asset id (also in " + other->second + ")");
+        const std::string typed = label + " (" + type->asString() + ")";
+
+        const DataValue* fields = item.find("fields");
+        if (fields && !fields->isObject())
+            return fail(typed + ", fields: expected an object, got " + got(*fields));
+        if (fields)
+            for (const auto& member : fields->members())
+                if (!info->field(member.first)) {
+                    std::string names;
+                    for (const std::string& n : info->fieldNames)
+                        names += (names.empty() ? "" : ", ") + n;
+                    return fail(typed + ", field " + inQuotes(member.first) + ": no such field (" +
+                                info->name + (names.empty() ? " has none" : " has " + names) + ")");
+                }
+
+        std::unique_ptr<Asset> asset = info->createAsset();
+        asset->setAssetId(assetId);
+        assets_.push_back({file, typed, asset.get(), info, fields});
+        store_->assets[assetId] = std::move(asset);
+        store_->assetFiles[assetId] = file;
+        assetIds_.push_back(assetId);
+    }
+    return true;
+}
+
+bool ContentLibrary::Staging::addTemplate(const std::string& file, const DataValue& doc,
+                                          std::string& error) {
+    auto fail = [&](const std::string& what) {
+        error = file + ": " + what;
+        return false;
+    };
+    std::string bad;
+    static const std::initializer_list<const char*> keys = {"template", "layers", "entity"};
+    if (!onlyKeys(doc, keys, bad))
+        return fail("unknown key " + inQuotes(bad) + " (expected " + keyList(keys) + ")");
+    const DataValue& id = *doc.find("template");
+    if (!id.isString()) return fail("template: expected a string, got " + got(id));
+    if (id.asString().empty()) return fail("template: is empty");
+    const std::string label = "template " + inQuotes(id.asString());
+    if (auto other = store_->templateFiles.find(id.asString());
+        other != store_->templateFiles.end())
+        return fail(label + ": duplicate template id (also in " + other->second + ")");
+    const DataValue* entity = doc.find("entity");
+    if (!entity) return fail(label + ": missing required key \"entity\"");
+
+    EntitySpecReader reader(registry_, file);
+    EntitySpec root;
+    if (!reader.readLayers(doc.find("layers"), error) ||
+        !reader.read(*entity, "entity", root, error))
+        return false;
+    auto tmpl = std::make_shared<const DataTemplate>(id.asString(), file, std::move(root),
+                                                     std::weak_ptr<const LoadContext>(store_));
+    templates_.push_back(tmpl);
+    store_->templates[id.asString()] = tmpl;
+    store_->templateFiles[id.asString()] = file;
+    templateIds_.push_back(id.asString());
+    return true;
+}
+
+bool ContentLibrary::Staging::finish(std::string& error) {
+    for (const PendingAsset& a : assets_) {
+        if (!a.fields) continue;
+        for (const auto& [name, value] : a.fields->members()) {
+            std::string what;
+            if ((*a.info->field(name))(*a.asset, value, *store_, what)) continue;
+            if (what.empty()) what = "the value was refused";
+            error = a.file + ": " + a.label + ", field " + inQuotes(name) + ": " + what;
+            return false;
+        }
+    }
+    // Every template is built once into a scratch scene, so its field values and references are
+    // checked now rather than when the game instantiates it.
+    Platform platform;
+    for (const auto& tmpl : templates_) {
+        Scene scratch(platform);
+        Entity* root = nullptr;
+        if (!tmpl->tryBuild(scratch, nullptr, root, error)) return false;
+    }
+    return true;
+}
+
+void ContentLibrary::Staging::rollback() {
+    for (const std::string& id : templateIds_) {
+        store_->templates.erase(id);
+        store_->templateFiles.erase(id);
+    }
+    for (const std::string& id : assetIds_) {
+        store_->assets.erase(id);
+        store_->assetFiles.erase(id);
+    }
+}
+
+ContentLibrary::ContentLibrary() : store_(std::make_shared<Store>()) {}
+ContentLibrary::~ContentLibrary() = default;
+
+LoadResult ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
+                                           const ComponentRegistry& registry) {
+    Staging staging(store_, registry);
+    std::string error;
+    bool ok = true;
+    for (const Source& source : sources)
+        if (!staging.add(source, error)) {
+            ok = false;
+            break;
+        }
+    if (ok) ok = staging.finish(error);
+    if (ok) return LoadResult::success();
+    staging.rollback();
+    return LoadResult::failure(error);
+}
+
+LoadResult ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
+    Source source{path, {}};
+    std::string what;
+    if (!JsonReader::readFile(path, source.text, what))
+        return LoadResult::failure(path + ": " + what);
+    return loadFromStrings({source}, registry);
+}
+
+LoadResult ContentLibrary::loadDirectory(const std::string& root,
+                                         const ComponentRegistry& registry) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return LoadResult::failure(root + ": not a directory");
+    std::vector<fs::path> files;
+    fs::recursive_directory_iterator it(root, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::error_code typeError;
+        if (it.depth() == 0 && p.filename() == "scenes" && it->is_directory(typeError)) {
+            it.disable_recursion_pending();  // scenes are loaded one at a time by the scene loader
+            continue;
+        }
+        if (p.extension() == ".json" && it->is_regular_file(typeError)) files.push_back(p);
+    }
+    if (ec) return LoadResult::failure(root + ": cannot list the directory: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    std::vector<Source> sources;
+    for (const fs::path& p : files) {
+        Source source{p.generic_string(), {}};
+        std::string what;
+        if (!JsonReader::readFile(source.name, source.text, what))
+            return LoadResult::failure(source.name + ": " + what);
+        sources.push_back(std::move(source));
+    }
+    return loadFromStrings(sources, registry);
+}
+
+Asset* ContentLibrary::asset(const std::string& id) const {
+    return store_->asset(id);
+}
+
+std::shared_ptr<const EntityTemplate> ContentLibrary::entityTemplate(const std::string& id) const {
+    return store_->entityTemplate(id);
+}
+
+std::vector<std::string> ContentLibrary::assetIds() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : store_->assets) ids.push_back(entry.first);
+    return ids;
+}
+
+std::vector<std::string> ContentLibrary::templateIds() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : store_->templates) ids.push_back(entry.first);
+    return ids;
+}
+
+const LoadContext& ContentLibrary::context() const {
+    return *store_;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/entity_template.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/load_context.h"
+#include "engine/scene/load_result.h"
+
+namespace engine {
+
+// The configuration assets, materials and templates of the game, loaded once from the content
+// directory and shared by every scene (it outlives them). Files:
+//   asset file:    {"assets": [{"id": "gameConfig", "type": "GameConfig", "fields": {...}}, ...]}
+//   template file: {"template": "moneyPiece", "layers": {...}, "entity": {<entity>}}
+// Asset types come from the registry's addAsset; asset fields and template fields may refer to
+// any asset or template of the library ({"asset": "<id>"}, {"template": "<id>"}), in any file.
+// A load either succeeds whole or leaves the library as it was.
+class ContentLibrary {
+public:
+    struct Source {
+        std::string name;  // for messages, e.g. the file's path
+        std::string text;
+    };
+
+    ContentLibrary();
+    ~ContentLibrary();
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+    // Every *.json under `root` (sorted, recursively), except the scene files under root/scenes.
+    LoadResult loadDirectory(const std::string& root, const ComponentRegistry& registry);
+    LoadResult loadFile(const std::string& path, const ComponentRegistry& registry);
+    // Files given as text; they may refer to each other and to what is already loaded.
+    LoadResult loadFromStrings(const std::vector<Source>& sources,
+                               const ComponentRegistry& registry);
+
+    Asset* asset(const std::string& id) const;
+    template <class T>
+    T* asset(const std::string& id) const {
+        return dynamic_cast<T*>(asset(id));
+    }
+    std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const;
+    std::vector<std::string> assetIds() const;
+    std::vector<std::string> templateIds() const;
+
+    // Resolves {"asset": ...} and {"template": ...} for the scene loader.
+    const LoadContext& context() const;
+
+private:
+    class Store;
+    class Staging;
+    std::shared_ptr<Store> store_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/scene/entity_builder.h"
+
+#include <utility>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+EntityBuilder::EntityBuilder(std::string fileName, const LoadContext* library)
+    : fileName_(std::move(fileName)), library_(library) {}
+
+Entity& EntityBuilder::build(const EntitySpec& spec, Scene& scene, Entity* parent) {
+    Entity& e = scene.createEntity(spec.name, parent);
+    if (spec.tag) e.setTag(*spec.tag);
+    e.setLayer(spec.layer);
+    e.setLocalPosition(spec.position);
+    e.setLocalEulerAngles(spec.rotation);
+    e.setLocalScale(spec.scale);
+    e.setActive(spec.active);
+    if (!spec.id.empty()) entities_[spec.id] = &e;
+    for (const EntitySpec::Component& c : spec.components) {
+        Component& component = c.info->createComponent(e);
+        component.setEnabled(c.enabled);
+        if (!c.id.empty()) components_[c.id] = &component;
+        built_.push_back({&spec, &c, &component});
+    }
+    for (const EntitySpec& child : spec.children) build(child, scene, &e);
+    return e;
+}
+
+bool EntityBuilder::applyFields(std::string& error) {
+    for (const Built& b : built_)
+        for (const auto& [name, value] : b.spec->fields.members()) {
+            const ComponentRegistry::FieldSetter* set = b.spec->info->field(name);
+            std::string what;
+            if (!set) {
+                what = "no such field";
+            } else if ((*set)(*b.component, value, *this, what)) {
+                continue;
+            }
+            if (what.empty()) what = "the value was refused";
+            error = fileName_ + ": " + b.entity->label + ", " + b.spec->label + ", field \"" +
+                    name + "\": " + what;
+            return false;
+        }
+    return true;
+}
+
+Entity* EntityBuilder::entity(const std::string& id) const {
+    auto it = entities_.find(id);
+    return it == entities_.end() ? nullptr : it->second;
+}
+
+Component* EntityBuilder::component(const std::string& id) const {
+    auto it = components_.find(id);
+    return it == components_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const EntityTemplate> EntityBuilder::entityTemplate(const std::string& id) const {
+    return library_ ? library_->entityTemplate(id) : nullptr;
+}
+
+Asset* EntityBuilder::asset(const std::string& id) const {
+    return library_ ? library_->asset(id) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/scene/entity_spec_reader.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/scene/fields.h"
+
+namespace engine {
+namespace {
+
+// Plain values need no lookups.
+class NoReferences final : public LoadContext {
+public:
+    Entity* entity(const std::string&) const override { return nullptr; }
+    Component* component(const std::string&) const override { return nullptr; }
+    std::shared_ptr<const EntityTemplate> entityTemplate(const std::string&) const override {
+        return nullptr;
+    }
+    Asset* asset(const std::string&) const override { return nullptr; }
+};
+
+const char* const kEntityKeys[] = {"id",       "name",     "tag",   "layer",      "active",
+                                   "position", "rotation", "scale", "components", "children"};
+const char* const kComponentKeys[] = {"type", "id", "enabled", "fields"};
+
+template <size_t N>
+bool known(const std::string& key, const char* const (&keys)[N]) {
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+template <size_t N>
+std::string unknownKey(const std::string& key, const char* const (&keys)[N]) {
+    std::string list;
+    for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+    return "unknown key \"" + key + "\" (expected " + list + ")";
+}
+
+std::string got(const DataValue& v) {
+    return DataValue::describe(v.kind());
+}
+
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+}  // namespace
+
+EntitySpecReader::EntitySpecReader(const ComponentRegistry& registry, std::string fileName)
+    : registry_(registry), fileName_(std::move(fileName)) {}
+
+bool EntitySpecReader::fail(std::string& error, const std::string& what) const {
+    error = fileName_ + ": " + what;
+    return false;
+}
+
+bool EntitySpecReader::readLayers(const DataValue* table, std::string& error) {
+    if (!table) return true;
+    if (!table->isObject()) return fail(error, "layers: expected an object, got " + got(*table));
+    for (const auto& [name, value] : table->members()) {
+        const std::string where = "layers, " + inQuotes(name) + ": ";
+        if (name.empty()) return fail(error, "layers: a layer name is empty");
+        const double n = value.isNumber() ? value.asNumber() : -1;
+        if (!value.isNumber() || n != std::floor(n) || n < 0 || n >= kLayerCount)
+            return fail(error, where + "expected a layer number 0-31");
+        const int layer = static_cast<int>(n);
+        if (auto project = registry_.layerByName(name); project && *project != layer)
+            return fail(error, where + "is " + std::to_string(layer) + " here but " +
+                                   std::to_string(*project) + " in the project's layers");
+        layers_[name] = layer;
+    }
+    return true;
+}
+
+bool EntitySpecReader::readLayer(const DataValue& v, int& layer, std::string& error) const {
+    if (v.isNumber()) {
+        const double n = v.asNumber();
+        if (n != std::floor(n) || n < 0 || n >= kLayerCount) {
+            error = "expected a layer number 0-31 or a layer name";
+            return false;
+        }
+        layer = static_cast<int>(n);
+        return true;
+    }
+    if (!v.isString()) {
+        error = "expected a layer number or name, got " + got(v);
+        return false;
+    }
+    if (auto it = layers_.find(v.asString()); it != layers_.end()) {
+        layer = it->second;
+        return true;
+    }
+    auto project = registry_.layerByName(v.asString());
+    if (!project || *project < 0 || *project >= kLayerCount) {
+        error = "unknown layer name " + inQuotes(v.asString());
+        return false;
+    }
+    layer = *project;
+    return true;
+}
+
+bool EntitySpecReader::read(const DataValue& v, const std::string& where, EntitySpec& out,
+                            std::string& error) {
+    return readEntity(v, where, "", out, error);
+}
+
+bool EntitySpecReader::readEntity(const DataValue& v, const std::string& where,
+                                  const std::string& parentPath, EntitySpec& out,
+                                  std::string& error) {
+    if (!v.isObject()) return fail(error, where + ": expected an entity object, got " + got(v));
+
+    // Name the entity in messages as soon as its name is readable.
+    const DataValue* name = v.find("name");
+    const DataValue* id = v.find("id");
+    const std::string path = name && name->isString() ? parentPath + name->asString() : "";
+    std::string label = where;
+    if (!path.empty()) {
+        label = "entity " + inQuotes(path);
+        if (id && id->isString()) label += " (id " + id->asString() + ")";
+    }
+    out.label = label;
+
+    for (const auto& member : v.members())
+        if (!known(member.first, kEntityKeys))
+            return fail(error, label + ": " + unknownKey(member.first, kEntityKeys));
+    if (!name) return fail(error, label + ": missing required key \"name\"");
+    if (!name->isString())
+        return fail(error, label + ", name: expected a string, got " + got(*name));
+    out.name = name->asString();
+    if (id) {
+        if (!id->isString()) return fail(error, label + ", id: expected a string, got " + got(*id));
+        if (id->asString().empty()) return fail(error, label + ", id: is empty");
+        if (!entityIds_.insert(id->asString()).second)
+            return fail(error, label + ": duplicate entity id " + inQuotes(id->asString()));
+        out.id = id->asString();
+    }
+
+    static const NoReferences none;
+    std::string what;
+    if (const DataValue* tag = v.find("tag")) {
+        if (!tag->isString())
+            return fail(error, label + ", tag: expected a string, got " + got(*tag));
+        out.tag = tag->asString();
+    }
+    if (const DataValue* layer = v.find("layer"); layer && !readLayer(*layer, out.layer, what))
+        return fail(error, label + ", layer: " + what);
+    if (const DataValue* active = v.find("active");
+        active && !readValue(*active, out.active, none, what))
+        return fail(error, label + ", active: " + what);
+    if (const DataValue* p = v.find("position"); p && !readValue(*p, out.position, none, what))
+        return fail(error, label + ", position: " + what);
+    if (const DataValue* r = v.find("rotation"); r && !readValue(*r, out.rotation, none, what))
+        return fail(error, label + ", rotation: " + what);
+    if (const DataValue* s = v.find("scale"); s && !readValue(*s, out.scale, none, what))
+        return fail(error, label + ", scale: " + what);
+
+    if (const DataValue* components = v.find("components")) {
+        if (!components->isArray())
+            return fail(error, label + ", components: expected an array, got " + got(*components));
+        out.components.resize(components->items().size());
+        for (size_t i = 0; i < out.components.size(); ++i)
+            if (!readComponent(components->items()[i], label, i, out.components[i], error))
+                return false;
+    }
+    if (const DataValue* children = v.find("children")) {
+        if (!children->isArray())
+            return fail(error, label + ", children: expected an array, got " + got(*children));
+        out.children.resize(children->items().size());
+        for (size_t i = 0; i < out.children.size(); ++i)
+            if (!readEntity(children->items()[i], label + ", children[" + std::to_string(i) + "]",
+                            path + "/", out.children[i], error))
+                return false;
+    }
+    return true;
+}
+
+bool EntitySpecReader::readComponent(const DataValue& v, const std::string& entityLabel,
+                                     size_t index, EntitySpec::Component& out, std::string& error) {
+    const std::string where = entityLabel + ", components[" + std::to_string(index) + "]";
+    if (!v.isObject()) return fail(error, where + ": expected a component object, got " + got(v));
+    for (const auto& member : v.members())
+        if (!known(member.first, kComponentKeys))
+            return fail(error, where + ": " + unknownKey(member.first, kComponentKeys));
+
+    const DataValue* type = v.find("type");
+    if (!type) return fail(error, where + ": missing required key \"type\"");
+    if (!type->isString())
+        return fail(error, where + ", type: expected a string, got " + got(*type));
+    out.type = type->asString();
+    out.info = registry_.componentType(out.type);
+    if (!out.info) return fail(error, where + ": unknown component type " + inQuotes(out.type));
+
+    // From here on the component is named by its type (and id), like in field messages.
+    out.label = "component " + out.type;
+    if (const DataValue* id = v.find("id")) {
+        if (!id->isString()) return fail(error, where + ", id: expected a string, got " + got(*id));
+        if (id->asString().empty()) return fail(error, where + ", id: is empty");
+        out.id = id->asString();
+        out.label += " (id " + out.id + ")";
+        if (!componentIds_.insert(out.id).second)
+            return fail(error, entityLabel + ", " + out.label + ": duplicate component id " +
+                                   inQuotes(out.id));
+    }
+    const std::string label = entityLabel + ", " + out.label;
+    if (const DataValue* enabled = v.find("enabled")) {
+        if (!enabled->isBool())
+            return fail(error, label + ", enabled: expected a boolean, got " + got(*enabled));
+        out.enabled = enabled->asBool();
+    }
+    if (const DataValue* fields = v.find("fields")) {
+        if (!fields->isObject())
+            return fail(error, label + ", fields: expected an object, got " + got(*fields));
+        for (const auto& member : fields->members())
+            if (!out.info->field(member.first)) {
+                std::string names;
+                for (const std::string& n : out.info->fieldNames)
+                    names += (names.empty() ? "" : ", ") + n;
+                return fail(error, label + ", field " + inQuotes(member.first) +
+                                       ": no such field (" + out.type +
+                                       (names.empty() ? " has none" : " has " + names) + ")");
+            }
+        out.fields = *fields;
+    } else {
+        out.fields = DataValue::object({});
+    }
+    return true;
+}
+
+}  // namespace engine

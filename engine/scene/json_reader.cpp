@@ -1,0 +1,205 @@
+#include "engine/scene/json_reader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+// Builds the DataValue tree from the parser's events, with an explicit stack (no recursion).
+class TreeBuilder {
+public:
+    using string_t = Json::string_t;
+
+    explicit TreeBuilder(const std::string& text) : text_(text) {}
+
+    bool null() { return add(DataValue()); }
+    bool boolean(bool b) { return add(DataValue::boolean(b)); }
+    bool number_integer(Json::number_integer_t n) {
+        return add(DataValue::number(static_cast<double>(n)));
+    }
+    bool number_unsigned(Json::number_unsigned_t n) {
+        return add(DataValue::number(static_cast<double>(n)));
+    }
+    bool number_float(Json::number_float_t n, const string_t&) {
+        if (!std::isfinite(n)) return fail("number out of range at " + path());
+        return add(DataValue::number(n));
+    }
+    bool string(string_t& s) { return add(DataValue::string(std::move(s))); }
+    bool binary(Json::binary_t&) { return fail("binary data at " + path()); }
+
+    bool start_object(std::size_t) { return open(DataValue::Kind::Object); }
+    bool key(string_t& k) {
+        Frame& f = stack_.back();
+        if (!f.keys.insert(k).second)
+            return fail("duplicate key \"" + k + "\" in the object at " + path(false));
+        f.key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(DataValue::Kind::Array); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) {
+        return fail(where(position) + ": " + reason(ex.what()));
+    }
+
+    DataValue& result() { return result_; }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Frame {
+        DataValue::Kind kind;
+        std::vector<DataValue> items;
+        DataValue::Members members;
+        std::unordered_set<std::string> keys;
+        std::string key;
+    };
+
+    bool fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+        return false;
+    }
+
+    bool open(DataValue::Kind kind) {
+        if (static_cast<int>(stack_.size()) >= JsonReader::kMaxDepth)
+            return fail("nesting deeper than " + std::to_string(JsonReader::kMaxDepth) +
+                        " levels at " + path());
+        stack_.push_back(Frame{kind, {}, {}, {}, {}});
+        return true;
+    }
+
+    bool close() {
+        Frame f = std::move(stack_.back());
+        stack_.pop_back();
+        return add(f.kind == DataValue::Kind::Object ? DataValue::object(std::move(f.members))
+                                                     : DataValue::array(std::move(f.items)));
+    }
+
+    bool add(DataValue v) {
+        if (stack_.empty()) {
+            result_ = std::move(v);
+        } else if (stack_.back().kind == DataValue::Kind::Object) {
+            Frame& f = stack_.back();
+            f.members.emplace_back(std::move(f.key), std::move(v));
+            f.key.clear();
+        } else {
+            stack_.back().items.push_back(std::move(v));
+        }
+        return true;
+    }
+
+    // The JSON path of the value being read, e.g. /entities/3/name; without the last key, the
+    // path of the innermost object.
+    std::string path(bool withLastKey = true) const {
+        std::string p;
+        for (size_t i = 0; i < stack_.size(); ++i) {
+            const Frame& f = stack_[i];
+            if (f.kind == DataValue::Kind::Array)
+                p += "/" + std::to_string(f.items.size());
+            else if (withLastKey || i + 1 < stack_.size())
+                p += "/" + f.key;
+        }
+        return p.empty() ? "/" : p;
+    }
+
+    // Line and column of a byte offset, both from 1.
+    std::string where(std::size_t position) const {
+        if (position > text_.size()) position = text_.size();
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < position; ++i) {
+            if (text_[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+
+    // The library's message without its id and position prefix.
+    static std::string reason(const std::string& what) {
+        std::string r = what;
+        if (r.rfind("[json.exception.", 0) == 0) {
+            size_t close = r.find("] ");
+            if (close != std::string::npos) r = r.substr(close + 2);
+        }
+        if (r.rfind("parse error", 0) == 0) {
+            size_t colon = r.find(": ");
+            if (colon != std::string::npos) r = r.substr(colon + 2);
+        }
+        return r;
+    }
+
+    const std::string& text_;
+    std::vector<Frame> stack_;
+    DataValue result_;
+    std::string error_;
+};
+
+}  // namespace
+
+bool JsonReader::parse(const std::string& text, DataValue& out, std::string& error) {
+    if (text.size() > kMaxBytes) {
+        error = "the text is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return false;
+    }
+    TreeBuilder builder(text);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text, &builder);
+    } catch (const std::exception& e) {
+        error = std::string("cannot parse: ") + e.what();
+        return false;
+    }
+    if (!ok) {
+        error = builder.error().empty() ? "cannot parse" : builder.error();
+        return false;
+    }
+    out = std::move(builder.result());
+    return true;
+}
+
+bool JsonReader::readFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "no such file";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot open the file";
+        return false;
+    }
+    std::string data;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        data.append(buffer, n);
+        if (data.size() > kMaxBytes) break;
+    }
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) {
+        error = "cannot read the file";
+        return false;
+    }
+    if (data.size() > kMaxBytes) {
+        error = "the file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return false;
+    }
+    text = std::move(data);
+    return true;
+}
+
+}  // namespace engine

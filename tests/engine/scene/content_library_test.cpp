@@ -1,0 +1,241 @@
+#include "engine/scene/content_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "engine/core/scene.h"
+#include "tests/engine/scene/test_types.h"
+
+using engine::ContentLibrary;
+using engine::Entity;
+using engine::LoadResult;
+using engine::Platform;
+using engine::Scene;
+using engine::testing::Mover;
+using engine::testing::TestConfig;
+using engine::testing::TestMaterial;
+
+namespace {
+
+struct ContentLibraryFixture : ::testing::Test {
+    ContentLibraryFixture() { engine::testing::registerTestTypes(registry); }
+    LoadResult load(std::vector<ContentLibrary::Source> sources) {
+        return library.loadFromStrings(sources, registry);
+    }
+
+    engine::ComponentRegistry registry;
+    ContentLibrary library;
+};
+
+TEST_F(ContentLibraryFixture, AssetsAndTemplatesReferToEachOtherAcrossFiles) {
+    LoadResult r = load({
+        {"assets/config.json", R"({"assets": [
+            {"id": "main", "type": "TestConfig", "fields": {"gravity": 2, "piece": {"template": "spawner"},
+                                                            "fallback": {"asset": "spare"}}},
+            {"id": "spare", "type": "TestConfig"}]})"},
+        {"materials/paint.json", R"({"assets": [{"id": "paint", "type": "TestMaterial",
+            "fields": {"colors": {"_Color": [1, 0, 0, 1], "_Rim": [0, 0, 1, 0.5]}}}]})"},
+        {"templates/spawner.json",
+         R"({"template": "spawner", "entity": {"name": "Spawner", "components": [
+            {"type": "Mover", "fields": {"spawn": {"template": "spawner"}, "config": {"asset": "main"}}}]}})"},
+    });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"main", "paint", "spare"}));
+    EXPECT_EQ(library.templateIds(), (std::vector<std::string>{"spawner"}));
+
+    TestConfig* main = library.asset<TestConfig>("main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->assetId(), "main");
+    EXPECT_EQ(main->gravity, 2);
+    EXPECT_EQ(main->fallback.get(), library.asset("spare"));
+    EXPECT_EQ(main->piece, library.entityTemplate("spawner"));
+    EXPECT_EQ(library.asset<TestMaterial>("main"), nullptr);
+    EXPECT_EQ(library.asset<TestMaterial>("paint")->colors.at("_Rim").a, 0.5f);
+
+    // A template that refers to itself builds, and its instance holds the library's objects.
+    Platform platform;
+    Scene scene{platform};
+    scene.start();
+    Entity& e = scene.instantiate(*library.entityTemplate("spawner"));
+    Mover* m = e.getComponent<Mover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->spawn, library.entityTemplate("spawner"));
+    EXPECT_EQ(m->config.get(), main);
+}
+
+TEST_F(ContentLibraryFixture, FailedLoadKeepsWhatWasLoadedBefore) {
+    ASSERT_TRUE(load({{"a.json", R"({"assets": [{"id": "kept", "type": "TestConfig"}]})"}}).ok);
+    LoadResult r = load({
+        {"b.json",
+         R"({"assets": [{"id": "staged", "type": "TestConfig", "fields": {"fallback": {"asset": "kept"}}}]})"},
+        {"c.json", R"({"template": "t", "entity": {"name": "T"}})"},
+        {"d.json",
+         R"({"assets": [{"id": "bad", "type": "TestConfig", "fields": {"gravity": true}}]})"},
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(
+        r.error,
+        "d.json: asset \"bad\" (TestConfig), field \"gravity\": expected a number, got a boolean");
+    EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"kept"}));
+    EXPECT_TRUE(library.templateIds().empty());
+    // The same ids load once the file is fixed.
+    EXPECT_TRUE(load({{"b.json", R"({"assets": [{"id": "staged", "type": "TestConfig"}]})"}}).ok);
+}
+
+TEST_F(ContentLibraryFixture, TemplateOutlivingTheLibraryStillBuilds) {
+    std::shared_ptr<const engine::EntityTemplate> kept;
+    {
+        ContentLibrary temporary;
+        ASSERT_TRUE(temporary
+                        .loadFromStrings(
+                            {{"a.json", R"({"assets": [{"id": "cfg", "type": "TestConfig"}]})"},
+                             {"t.json", R"({"template": "t", "entity": {"name": "T", "components": [
+                                              {"type": "Mover", "fields": {"speed": 1, "config": {"asset": "cfg"}}}]}})"}},
+                            registry)
+                        .ok);
+        kept = temporary.entityTemplate("t");
+    }
+    Platform platform;
+    platform.log.setCapture(true);
+    Scene scene{platform};
+    Entity& e = scene.instantiate(*kept);
+    EXPECT_EQ(e.getComponent<Mover>()->speed, 1);
+    EXPECT_FALSE(e.getComponent<Mover>()->config);
+    EXPECT_TRUE(platform.log.contains("no asset with id \"cfg\""))
+        << "the lost reference is reported";
+}
+
+TEST_F(ContentLibraryFixture, LoadsADirectoryButNotItsScenes) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "venue_content_library_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "assets");
+    fs::create_directories(root / "templates" / "money");
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "assets" / "config.json")
+        << R"({"assets": [{"id": "cfg", "type": "TestConfig",
+        "fields": {"piece": {"template": "coin"}}}]})";
+    std::ofstream(root / "templates" / "money" / "coin.json")
+        << R"({"template": "coin", "entity": {"name": "Coin"}})";
+    std::ofstream(root / "templates" / "notes.txt") << "not content";
+    std::ofstream(root / "scenes" / "venue.json") << "{ not even json";
+
+    LoadResult r = library.loadDirectory(root.string(), registry);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"cfg"}));
+    EXPECT_EQ(library.templateIds(), (std::vector<std::string>{"coin"}));
+
+    // A broken file names itself by its path under the root.
+    std::ofstream(root / "templates" / "broken.json")
+        << R"({"template": "b", "entity": {"name": "B", "layer": "Nowhere"}})";
+    ContentLibrary second;
+    r = second.loadDirectory(root.string(), registry);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, (root / "templates" / "broken.json").generic_string() +
+                           ": entity \"B\", layer: unknown layer name \"Nowhere\"");
+    fs::remove_all(root);
+
+    r = second.loadDirectory(root.string(), registry);
+    EXPECT_EQ(r.error, root.string() + ": not a directory");
+}
+
+struct BrokenContent {
+    const char* name;
+    std::vector<ContentLibrary::Source> sources;
+    std::string message;
+};
+void PrintTo(const BrokenContent& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ContentLibraryErrors : public ContentLibraryFixture,
+                             public ::testing::WithParamInterface<BrokenContent> {};
+
+TEST_P(ContentLibraryErrors, RejectsWithOneClearMessage) {
+    LoadResult r = load(GetParam().sources);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
+    EXPECT_TRUE(library.assetIds().empty());
+    EXPECT_TRUE(library.templateIds().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentLibraryErrors,
+    ::testing::Values(
+        BrokenContent{"NeitherAssetsNorTemplate",
+                      {{"x.json", R"({"scene": "venue", "entities": []})"}},
+                      "x.json: expected an asset file"},
+        BrokenContent{"BadJson", {{"x.json", "{\"assets\": [}"}}, "x.json: line 1, column 13"},
+        BrokenContent{"UnknownAssetType",
+                      {{"x.json", R"({"assets": [{"id": "a", "type": "Nope"}]})"}},
+                      "x.json: asset \"a\": unknown asset type \"Nope\""},
+        BrokenContent{"ComponentTypeIsNoAsset",
+                      {{"x.json", R"({"assets": [{"id": "a", "type": "Mover"}]})"}},
+                      "unknown asset type \"Mover\""},
+        BrokenContent{"AssetMissingId",
+                      {{"x.json", R"({"assets": [{"type": "TestConfig"}]})"}},
+                      "x.json: assets[0]: missing required key \"id\""},
+        BrokenContent{"AssetMissingType",
+                      {{"x.json", R"({"assets": [{"id": "a"}]})"}},
+                      "asset \"a\": missing required key \"type\""},
+        BrokenContent{
+            "UnknownAssetField",
+            {{"x.json", R"({"assets": [{"id": "a", "type": "TestConfig", "fields": {"g": 1}}]})"}},
+            "asset \"a\" (TestConfig), field \"g\": no such field (TestConfig has gravity, piece, "
+            "fallback)"},
+        BrokenContent{
+            "UnknownAssetKey",
+            {{"x.json", R"({"assets": [{"id": "a", "type": "TestConfig", "values": {}}]})"}},
+            "asset \"a\": unknown key \"values\""},
+        BrokenContent{"DuplicateAssetAcrossFiles",
+                      {{"x.json", R"({"assets": [{"id": "a", "type": "TestConfig"}]})"},
+                       {"y.json", R"({"assets": [{"id": "a", "type": "TestMaterial"}]})"}},
+                      "y.json: asset \"a\": duplicate asset id (also in x.json)"},
+        BrokenContent{
+            "AssetOfWrongTypeBehindReference",
+            {{"x.json",
+              R"({"assets": [{"id": "a", "type": "TestConfig", "fields": {"fallback": {"asset": "m"}}},
+                                                 {"id": "m", "type": "TestMaterial"}]})"}},
+            "field \"fallback\": the referenced asset is of another type"},
+        BrokenContent{
+            "AssetRefersToUnknownTemplate",
+            {{"x.json",
+              R"({"assets": [{"id": "a", "type": "TestConfig", "fields": {"piece": {"template": "t"}}}]})"}},
+            "field \"piece\": no template with id \"t\""},
+        BrokenContent{
+            "MaterialColourTooShort",
+            {{"x.json",
+              R"({"assets": [{"id": "m", "type": "TestMaterial", "fields": {"colors": {"_Color": [1, 0, 0]}}}]})"}},
+            "field \"colors\": \"_Color\": expected 4 numbers, got 3"},
+        BrokenContent{"DuplicateTemplate",
+                      {{"x.json", R"({"template": "t", "entity": {"name": "A"}})"},
+                       {"y.json", R"({"template": "t", "entity": {"name": "B"}})"}},
+                      "y.json: template \"t\": duplicate template id (also in x.json)"},
+        BrokenContent{"TemplateMissingEntity",
+                      {{"x.json", R"({"template": "t"})"}},
+                      "x.json: template \"t\": missing required key \"entity\""},
+        BrokenContent{"TemplateIdNotString",
+                      {{"x.json", R"({"template": 1, "entity": {"name": "A"}})"}},
+                      "x.json: template: expected a string"},
+        // Checked when the library loads, not when the game first instantiates it.
+        BrokenContent{
+            "TemplateInternalReferenceUnresolved",
+            {{"x.json", R"({"template": "t", "entity": {"id": "root", "name": "A", "children": [
+                          {"name": "B", "components": [{"type": "Mover", "fields": {"target": {"entity": "rot"}}}]}]}})"}},
+            "x.json: entity \"A/B\", component Mover, field \"target\": no entity with id \"rot\""},
+        BrokenContent{"TemplateUnknownAsset",
+                      {{"x.json", R"({"template": "t", "entity": {"name": "A", "components": [
+                          {"type": "Mover", "fields": {"config": {"asset": "none"}}}]}})"}},
+                      "field \"config\": no asset with id \"none\""},
+        BrokenContent{
+            "TemplateLayerFromItsTable",
+            {{"x.json",
+              R"({"template": "t", "layers": {"Coins": 40}, "entity": {"name": "A", "layer": "Coins"}})"}},
+            "x.json: layers, \"Coins\": expected a layer number 0-31"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "engine/scene/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using engine::DataValue;
+using engine::JsonReader;
+
+namespace {
+
+TEST(JsonReader, ReadsTreeInDocumentOrder) {
+    DataValue v;
+    std::string error;
+    ASSERT_TRUE(JsonReader::parse(
+        R"({"b": [1, -2.5, 3e2], "a": {"t": true, "n": null, "s": "x\u00e9"}})", v, error))
+        << error;
+    ASSERT_TRUE(v.isObject());
+    ASSERT_EQ(v.members().size(), 2u);
+    EXPECT_EQ(v.members()[0].first, "b");  // order kept, not sorted
+    const DataValue& b = *v.find("b");
+    ASSERT_EQ(b.items().size(), 3u);
+    EXPECT_EQ(b.items()[1].asNumber(), -2.5);
+    EXPECT_EQ(b.items()[2].asNumber(), 300);
+    const DataValue& a = *v.find("a");
+    EXPECT_TRUE(a.find("t")->asBool());
+    EXPECT_TRUE(a.find("n")->isNull());
+    EXPECT_EQ(a.find("s")->asString(), "x\xc3\xa9");
+}
+
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+struct BadJson {
+    const char* name;
+    std::string text;
+    std::string fragment;
+};
+void PrintTo(const BadJson& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JsonReaderErrors : public ::testing::TestWithParam<BadJson> {};
+
+TEST_P(JsonReaderErrors, RejectsWithWhere) {
+    DataValue v;
+    std::string error;
+    EXPECT_FALSE(JsonReader::parse(GetParam().text, v, error));
+    EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonReaderErrors,
+    ::testing::Values(BadJson{"SyntaxWithLineAndColumn", "{\n  \"a\": 1,\n  \"b\": ]\n}",
+                              "line 3, column 8: syntax error"},
+                      BadJson{"TrailingComma", "[1, 2,]", "line 1, column 7"},
+                      BadJson{"TrailingGarbage", "{} x", "line 1, column 4"},
+                      BadJson{"Empty", "", "line 1"},
+                      BadJson{"DuplicateKey", R"({"e": [{"name": "a", "name": "b"}]})",
+                              "duplicate key \"name\" in the object at /e/0"},
+                      BadJson{"DuplicateTopKey", R"({"a": 1, "a": 2})",
+                              "duplicate key \"a\" in the object at /"},
+                      BadJson{"NumberOverflow", "[1e999]", "number overflow"},
+                      BadJson{"NaNIsNotJson", "[NaN]", "line 1, column 2"},
+                      BadJson{"TooDeep", nested(JsonReader::kMaxDepth + 1),
+                              "nesting deeper than 64 levels at /0/0"},
+                      BadJson{"BadUtf8", "[\"\xff\"]", "invalid string"},
+                      BadJson{"Comment", "// no\n{}", "line 1, column 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonReader, AcceptsDepthAtTheBound) {
+    DataValue v;
+    std::string error;
+    EXPECT_TRUE(JsonReader::parse(nested(JsonReader::kMaxDepth), v, error)) << error;
+}
+
+TEST(JsonReader, RejectsTextOverTheSizeBound) {
+    std::string text = "[" + std::string(JsonReader::kMaxBytes, ' ') + "]";
+    DataValue v;
+    std::string error;
+    EXPECT_FALSE(JsonReader::parse(text, v, error));
+    EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+}
+
+TEST(JsonReader, ReadFileReportsMissingFile) {
+    std::string text, error;
+    EXPECT_FALSE(JsonReader::readFile("/nonexistent/venue/scene.json", text, error));
+    EXPECT_EQ(error, "no such file");
+}
+
+}  // namespace
