@@ -1,0 +1,108 @@
+#include "core/game_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/game_config_behaviour.h"
+#include "engine/animation/animator.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "persistence/save_system_game_data.h"
+#include "player/player_script.h"
+
+namespace venue {
+namespace {
+constexpr float kDeadZone = 0.02f;
+constexpr float kWallProbeLength = 0.25f;
+constexpr float kRadToDeg = 57.295776f;  // the float nearest 180 / pi
+}  // namespace
+
+void GameManager::declareFields(engine::Fields<GameManager>& f) {
+    f.add("isGameStarted", &GameManager::isGameStarted)
+        .add("joystick", &GameManager::joystick)
+        .add("player", &GameManager::player)
+        .add("totalMoneyText", &GameManager::totalMoneyText)
+        .add("totalMoney", &GameManager::totalMoney)
+        .add("moneyPrefab", &GameManager::moneyPrefab);
+}
+
+GameManager* FindGameManager(const engine::Component& from) {
+    engine::Entity* e = from.scene().find("GameManager");
+    return e ? e->getComponent<GameManager>() : nullptr;
+}
+
+PlayerScript* GameManager::playerScript() const {
+    return player ? player->getComponent<PlayerScript>() : nullptr;
+}
+
+float GameManager::AngleInDeg(engine::Vec3 vec1, engine::Vec3 vec2) {
+    return std::atan2(vec1.z - vec2.z, vec1.x - vec2.x) * kRadToDeg;
+}
+
+void GameManager::onUpdate() {
+    if (!isGameStarted) return;
+    if (totalMoneyText) totalMoneyText->text = std::to_string(totalMoney);
+    PlayerScript* script = playerScript();
+    if (!joystick || !script) return;  // faulty scene data: nothing to steer
+
+    // Strict comparisons: exactly the dead zone counts as idle.
+    const float v = joystick->vertical();
+    const bool moving = std::fabs(v) > kDeadZone || std::fabs(joystick->horizontal()) > kDeadZone;
+    if (!moving) {
+        Idle(*script);
+        return;
+    }
+    Move(*script, joystick->horizontal(), joystick->vertical());
+}
+
+void GameManager::Idle(PlayerScript& script) {
+    engine::Animator* animator = player->getComponent<engine::Animator>();
+    if (!animator) return;
+    if (script.stackedChairList.empty()) {
+        animator->setBool("walk", false);
+        animator->setTrigger("carrying_to_idle");
+    } else {
+        animator->setBool("transport_walk", false);
+    }
+}
+
+void GameManager::Move(PlayerScript& script, float h, float v) {
+    if (engine::Animator* animator = player->getComponent<engine::Animator>())
+        animator->setBool(script.stackedChairList.empty() ? "walk" : "transport_walk", true);
+
+    // The speed does not depend on how far the stick is pushed.
+    const engine::Vec3 d = engine::Vec3{h, 0, v}.normalized();
+
+    // The probe looks along the facing before this frame's turn.
+    engine::Entity& character = *player;
+    auto& physics = scene().system<engine::PhysicsWorld>();
+    const bool blocked = physics.raycast(character.position(), character.forward(), kWallProbeLength,
+                                         physics.layers().mask({"Wall"}), nullptr);
+    if (!blocked) {
+        // A per-frame step, not scaled by the frame time.
+        character.setPosition(character.position() + d * GameConfigBehaviour::Instance()->cfg->playerSpeed);
+        SaveSystemGameData::SavePlayer(script);
+    }
+
+    engine::Vec3 euler = character.eulerAngles();
+    euler.y = -AngleInDeg(engine::Vec3::zero(), d) - 90.0f;
+    character.setEulerAngles(euler);
+}
+
+void GameManager::AddMoney() { ChangeMoney(GameConfigBehaviour::Instance()->cfg->moneyValue); }
+
+// No lower bound: a total below one money value goes negative.
+void GameManager::PayMoney() { ChangeMoney(-GameConfigBehaviour::Instance()->cfg->moneyValue); }
+
+void GameManager::ChangeMoney(int delta) {
+    totalMoney += delta;
+    PlayerScript* script = playerScript();
+    if (!script) return;
+    script->moneyValue = totalMoney;
+    SaveSystemGameData::SavePlayer(*script);
+}
+
+}  // namespace venue

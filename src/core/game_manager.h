@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/vec3.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+class Joystick;
+class Text;
+}  // namespace engine
+
+namespace venue {
+
+class PlayerScript;
+
+// The hub of the play scene, on the entity named "GameManager": moves the character by the
+// joystick every frame, owns the money total and holds the scene-wide references.
+class GameManager : public engine::Component {
+public:
+    bool isGameStarted = true;
+    engine::Ref<engine::Joystick> joystick;
+    engine::Ref<engine::Entity> player;
+    engine::Ref<engine::Text> totalMoneyText;
+    int totalMoney = 0;
+    engine::TemplateRef moneyPrefab;
+
+    static void declareFields(engine::Fields<GameManager>& f);
+
+    // The movement step.
+    void onUpdate() override;
+
+    // atan2(vec1.z - vec2.z, vec1.x - vec2.x) in degrees; only x and z count.
+    static float AngleInDeg(engine::Vec3 vec1, engine::Vec3 vec2);
+    void AddMoney();
+    void PayMoney();
+    int GetTotalMoney() const { return totalMoney; }
+
+    PlayerScript* playerScript() const;
+
+private:
+    void ChangeMoney(int delta);
+    void Idle(PlayerScript& script);
+    void Move(PlayerScript& script, float h, float v);
+};
+
+// The game manager of the scene that `from` belongs to: the component on the entity named
+// "GameManager", as every game component finds it at creation.
+GameManager* FindGameManager(const engine::Component& from);
+
+}  // namespace venue

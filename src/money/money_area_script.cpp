@@ -1,0 +1,107 @@
+#include "money/money_area_script.h"
+
+#include "core/game_manager.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/storage/preference_store.h"
+#include "persistence/game_keys.h"
+
+namespace venue {
+
+void MoneyAreaScript::declareFields(engine::Fields<MoneyAreaScript>& f) {
+    f.add("moneyList", &MoneyAreaScript::moneyList)
+        .add("isWeddingMoneyStack", &MoneyAreaScript::isWeddingMoneyStack)
+        .add("isTutorialMoneyStack", &MoneyAreaScript::isTutorialMoneyStack)
+        .add("stackGroundRefList", &MoneyAreaScript::stackGroundRefList);
+}
+
+void MoneyAreaScript::onStart() {
+    gameManScr = FindGameManager(*this);
+    if (!isTutorialMoneyStack) return;
+    engine::PreferenceStore& prefs = *scene().platform().prefs;
+    if (prefs.getInt(keys::kIsTutorialStackFinished) == 0) {
+        prefs.setInt(keys::kMoneyCountInTutorialStack, 30);
+        moneyCountInTutorialStack = prefs.getInt(keys::kMoneyCountInTutorialStack);
+        CreateMoneyFast(moneyCountInTutorialStack);
+        prefs.setInt(keys::kIsTutorialStackFinished, 1);
+    } else if (prefs.getInt(keys::kMoneyCountInTutorialStack) > 0) {
+        moneyCountInTutorialStack = prefs.getInt(keys::kMoneyCountInTutorialStack);
+        CreateMoneyFast(moneyCountInTutorialStack);
+    }
+}
+
+// An empty pile stops receiving contacts until it holds pieces again.
+void MoneyAreaScript::onUpdate() {
+    engine::Collider* collider = entity().getComponent<engine::Collider>();
+    if (!collider) return;
+    if (!moneyList.empty()) {
+        collider->setEnabled(true);
+        return;
+    }
+    collider->setEnabled(false);
+}
+
+bool MoneyAreaScript::HasReferences() {
+    if (!stackGroundRefList.empty()) return true;
+    // The layer arithmetic divides by the number of references: such a pile stays empty.
+    if (!warnedNoReferences_)
+        scene().platform().log.warning("money area \"" + entity().name() + "\" has no floor references");
+    warnedNoReferences_ = true;
+    return false;
+}
+
+// The height of the first layer that is not complete; a fill always begins at the first
+// reference.
+void MoneyAreaScript::SetLayerHeight() {
+    const int perLayer = static_cast<int>(stackGroundRefList.size());
+    cursorY = 0.05f + 0.1f * static_cast<float>(static_cast<int>(moneyList.size()) / perLayer);
+}
+
+void MoneyAreaScript::CreatePiece(engine::Entity& reference) {
+    if (!gameManScr || !gameManScr->moneyPrefab) return;
+    engine::Entity& piece = scene().instantiate(*gameManScr->moneyPrefab, entity().position(),
+                                                reference.localRotation(), &entity());
+    const engine::Vec3 at = reference.localPosition();
+    piece.setLocalPosition({at.x, cursorY, at.z});
+    moneyList.emplace_back(piece);
+}
+
+engine::Routine MoneyAreaScript::CreateMoney(int count, float interval) {
+    co_await engine::wait(0.02f);
+    if (!HasReferences()) co_return;
+    SetLayerHeight();
+    const int perLayer = static_cast<int>(stackGroundRefList.size());
+    const int floorCount = count / perLayer;
+    const int remainedCount = count % perLayer;
+    int created = 0;
+    for (int layer = 0; layer <= floorCount; ++layer) {
+        const int inLayer = layer < floorCount ? perLayer : remainedCount;
+        if (inLayer == 0) break;
+        for (int i = 0; i < inLayer; ++i) {
+            if (created > 0) co_await engine::wait(interval);  // no wait after the last piece
+            if (engine::Entity* ref = stackGroundRefList[i].get()) CreatePiece(*ref);
+            ++created;
+        }
+        cursorY += diffY;
+    }
+}
+
+// Whole layers at once; the remainder of count over the references is not created.
+void MoneyAreaScript::CreateMoneyFast(int count) {
+    if (!HasReferences()) return;
+    SetLayerHeight();
+    const int layers = count / static_cast<int>(stackGroundRefList.size());
+    for (int layer = 0; layer < layers; ++layer) {
+        for (const auto& ref : stackGroundRefList)
+            if (ref) CreatePiece(*ref);
+        cursorY += diffY;
+    }
+}
+
+void MoneyAreaScript::DecreaseMoneyCountOfTutorial() {
+    engine::PreferenceStore& prefs = *scene().platform().prefs;
+    prefs.setInt(keys::kMoneyCountInTutorialStack, prefs.getInt(keys::kMoneyCountInTutorialStack) - 1);
+}
+
+}  // namespace venue

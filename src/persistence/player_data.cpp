@@ -1,0 +1,41 @@
+#include "persistence/player_data.h"
+
+#include "engine/core/entity.h"
+#include "player/player_script.h"
+
+namespace venue {
+
+PlayerData::PlayerData(const PlayerScript& player)
+    : moneyValue(player.moneyValue), chairStackMaxCapacity(player.chairStackMaxCapacity) {
+    const engine::Vec3 p = player.entity().position();
+    playerPosition = {p.x, p.y, p.z};
+}
+
+const engine::NrbfSchema& PlayerData::Schema() {
+    static const engine::NrbfSchema schema{"PlayerData",
+                                           {{"moneyValue", engine::NrbfType::Int32},
+                                            {"chairStackMaxCapacity", engine::NrbfType::Int32},
+                                            {"playerPosition", engine::NrbfType::SingleArray, 3u}}};
+    return schema;
+}
+
+engine::NrbfRecord PlayerData::ToRecord() const {
+    engine::NrbfRecord r;
+    r.className = "PlayerData";
+    r.members = {{"moneyValue", moneyValue},
+                 {"chairStackMaxCapacity", chairStackMaxCapacity},
+                 {"playerPosition", std::vector<float>(playerPosition.begin(), playerPosition.end())}};
+    return r;
+}
+
+// The record has passed the schema check, so the members are there in order and of their types.
+PlayerData PlayerData::FromRecord(const engine::NrbfRecord& record) {
+    PlayerData d;
+    d.moneyValue = std::get<int32_t>(record.members[0].value);
+    d.chairStackMaxCapacity = std::get<int32_t>(record.members[1].value);
+    const auto& pos = std::get<std::vector<float>>(record.members[2].value);
+    d.playerPosition = {pos[0], pos[1], pos[2]};
+    return d;
+}
+
+}  // namespace venue

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "engine/storage/nrbf_record.h"
+
+namespace venue {
+
+class PlayerScript;
+
+// The player record: money total, carried-chair capacity and world position.
+struct PlayerData {
+    int32_t moneyValue = 0;
+    int32_t chairStackMaxCapacity = 0;
+    std::array<float, 3> playerPosition{};
+
+    PlayerData() = default;
+    // Copies the two numbers and the world position of the entity that carries `player`.
+    explicit PlayerData(const PlayerScript& player);
+
+    static const engine::NrbfSchema& Schema();
+    engine::NrbfRecord ToRecord() const;
+    static PlayerData FromRecord(const engine::NrbfRecord& record);
+};
+
+}  // namespace venue

@@ -1,0 +1,96 @@
+#include "persistence/save_system_game_data.h"
+
+#include <set>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/platform.h"
+#include "engine/core/scene.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/nrbf_reader.h"
+#include "engine/storage/nrbf_writer.h"
+#include "player/player_script.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+namespace {
+
+// Our records are a few hundred bytes; anything far larger is not one of them.
+constexpr size_t kMaxRecordBytes = 64 * 1024;
+
+// Files whose last save failed: warned about once, until a save of them succeeds.
+std::set<std::string>& failingFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+}  // namespace
+
+std::string SaveSystemGameData::PlayerPath(const engine::Platform& platform) {
+    return platform.dataPath + "/player.pemra";
+}
+
+std::string SaveSystemGameData::UnlockablePath(const engine::Platform& platform, int unlockableId) {
+    return platform.dataPath + "/unlockables" + std::to_string(unlockableId) + ".pemra";
+}
+
+void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
+    engine::Platform& platform = player.scene().platform();
+    const std::string path = PlayerPath(platform);
+    platform.log.info("path: " + path);
+    Save(platform, path, PlayerData(player).ToRecord());
+}
+
+std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
+    engine::Platform& platform = player.scene().platform();
+    std::optional<engine::NrbfRecord> record = Load(platform, PlayerPath(platform), PlayerData::Schema());
+    if (!record) return std::nullopt;
+    return PlayerData::FromRecord(*record);
+}
+
+void SaveSystemGameData::SaveUnlockableContent(const UnlockableContentScript& unlockableContent) {
+    engine::Platform& platform = unlockableContent.scene().platform();
+    Save(platform, UnlockablePath(platform, unlockableContent.unlockableId),
+         UnlockableContentData(unlockableContent).ToRecord());
+}
+
+std::optional<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
+    const UnlockableContentScript& unlockableContent) {
+    engine::Platform& platform = unlockableContent.scene().platform();
+    std::optional<engine::NrbfRecord> record =
+        Load(platform, UnlockablePath(platform, unlockableContent.unlockableId), UnlockableContentData::Schema());
+    if (!record) return std::nullopt;
+    return UnlockableContentData::FromRecord(*record);
+}
+
+void SaveSystemGameData::Save(engine::Platform& platform, const std::string& path, const engine::NrbfRecord& record) {
+    static std::vector<uint8_t> buffer;  // reused: the player record is saved on every moving frame
+    engine::writeNrbf(record, buffer);
+    std::string error;
+    if (engine::writeFileAtomically(path, buffer.data(), buffer.size(), &error)) {
+        failingFiles().erase(path);
+        return;
+    }
+    if (failingFiles().insert(path).second)
+        platform.log.warning("could not save " + path + " (the previous record is kept): " + error);
+}
+
+std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& platform, const std::string& path,
+                                                           const engine::NrbfSchema& schema) {
+    if (!engine::fileExists(path)) return std::nullopt;
+    engine::ReadFileError readError;
+    std::optional<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes, &readError);
+    std::optional<engine::NrbfRecord> record;
+    if (bytes) record = engine::readNrbf(bytes->data(), bytes->size(), schema);
+    if (record) return record;
+
+    // Keep the bytes a player might still recover before the next save replaces them.
+    std::string moveError;
+    const bool kept = engine::moveFileAside(path, &moveError);
+    platform.log.warning(path + " holds no readable " + schema.className + " record; starting without it" +
+                         (kept ? " (kept as " + engine::damagedPathFor(path) + ")" : " (" + moveError + ")"));
+    return std::nullopt;
+}
+
+}  // namespace venue

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "persistence/player_data.h"
+#include "persistence/unlockable_content_data.h"
+
+namespace engine {
+struct Platform;
+struct NrbfRecord;
+struct NrbfSchema;
+}  // namespace engine
+
+namespace venue {
+
+class PlayerScript;
+class UnlockableContentScript;
+
+// Writes and reads the record files in the persistent data directory: "/player.pemra" and
+// "/unlockables<id>.pemra", MS-NRBF streams.
+//
+// A save replaces the file whole or not at all (temporary file, then rename): a crash or a full
+// disk never leaves a torn record; a failed save keeps the previous record and warns once until
+// a save of that file succeeds again. A record that exists but cannot be decoded is kept aside
+// as "<file>.damaged", reported, and read as absent.
+class SaveSystemGameData {
+public:
+    static void SavePlayer(const PlayerScript& player);
+    static std::optional<PlayerData> LoadPlayer(const PlayerScript& player);
+    static void SaveUnlockableContent(const UnlockableContentScript& unlockableContent);
+    static std::optional<UnlockableContentData> LoadUnlockableContent(const UnlockableContentScript& unlockableContent);
+
+    static std::string PlayerPath(const engine::Platform& platform);
+    static std::string UnlockablePath(const engine::Platform& platform, int unlockableId);
+
+private:
+    static void Save(engine::Platform& platform, const std::string& path, const engine::NrbfRecord& record);
+    static std::optional<engine::NrbfRecord> Load(engine::Platform& platform, const std::string& path,
+                                                  const engine::NrbfSchema& schema);
+};
+
+}  // namespace venue

@@ -1,0 +1,33 @@
+#include "persistence/unlockable_content_data.h"
+
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+
+UnlockableContentData::UnlockableContentData(const UnlockableContentScript& spot)
+    : price(spot.price), priceTemp(spot.priceTemp), isDecorativeUnlockable(spot.isDecorativeUnlockable) {}
+
+const engine::NrbfSchema& UnlockableContentData::Schema() {
+    static const engine::NrbfSchema schema{"UnlockableContentData",
+                                           {{"price", engine::NrbfType::Int32},
+                                            {"priceTemp", engine::NrbfType::Int32},
+                                            {"isDecorativeUnlockable", engine::NrbfType::Boolean}}};
+    return schema;
+}
+
+engine::NrbfRecord UnlockableContentData::ToRecord() const {
+    engine::NrbfRecord r;
+    r.className = "UnlockableContentData";
+    r.members = {{"price", price}, {"priceTemp", priceTemp}, {"isDecorativeUnlockable", isDecorativeUnlockable}};
+    return r;
+}
+
+UnlockableContentData UnlockableContentData::FromRecord(const engine::NrbfRecord& record) {
+    UnlockableContentData d;
+    d.price = std::get<int32_t>(record.members[0].value);
+    d.priceTemp = std::get<int32_t>(record.members[1].value);
+    d.isDecorativeUnlockable = std::get<bool>(record.members[2].value);
+    return d;
+}
+
+}  // namespace venue

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/storage/nrbf_record.h"
+
+namespace venue {
+
+class UnlockableContentScript;
+
+// The record of one pay spot: price still to pay, full price and the decorative flag.
+struct UnlockableContentData {
+    int32_t price = 0;
+    int32_t priceTemp = 0;
+    bool isDecorativeUnlockable = false;
+
+    UnlockableContentData() = default;
+    explicit UnlockableContentData(const UnlockableContentScript& spot);
+
+    static const engine::NrbfSchema& Schema();
+    engine::NrbfRecord ToRecord() const;
+    static UnlockableContentData FromRecord(const engine::NrbfRecord& record);
+};
+
+}  // namespace venue

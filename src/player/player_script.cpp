@@ -1,0 +1,153 @@
+#include "player/player_script.h"
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "money/money_area_script.h"
+#include "persistence/save_system_game_data.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+
+void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
+    f.add("stackedMoneyList", &PlayerScript::stackedMoneyList)
+        .add("moneyValue", &PlayerScript::moneyValue)
+        .add("moneyFirstPosRef", &PlayerScript::moneyFirstPosRef)
+        .add("moneyDiffY", &PlayerScript::moneyDiffY)
+        .add("moneyStackMaxCapacityY", &PlayerScript::moneyStackMaxCapacityY)
+        .add("chairStackMaxCapacity", &PlayerScript::chairStackMaxCapacity)
+        .add("collectMoneyDelay", &PlayerScript::collectMoneyDelay)
+        .add("dropMoneyDelay", &PlayerScript::dropMoneyDelay);
+}
+
+// Creation step: restore the saved player and rebuild the carried money.
+void PlayerScript::onStart() {
+    gameManScr = FindGameManager(*this);
+    ComputeMoneyCursor();
+    std::optional<PlayerData> data = SaveSystemGameData::LoadPlayer(*this);
+    if (!data) return;  // first run: the scene's values stand
+    moneyValue = data->moneyValue;
+    if (gameManScr) gameManScr->totalMoney = data->moneyValue;
+    chairStackMaxCapacity = data->chairStackMaxCapacity;
+    entity().setPosition({data->playerPosition[0], data->playerPosition[1], data->playerPosition[2]});
+    LoadMoneyDataAndCreateMoneys();
+}
+
+// The next piece's place, from the number of pieces carried now: columns of
+// moneyStackMaxCapacityY pieces, each further column one step along local -z.
+void PlayerScript::ComputeMoneyCursor() {
+    const int n = static_cast<int>(stackedMoneyList.size());
+    const engine::Vec3 anchor = moneyFirstPosRef ? moneyFirstPosRef->localPosition() : engine::Vec3{};
+    const int perColumn = moneyStackMaxCapacityY > 0 ? moneyStackMaxCapacityY : 1;
+    moneyStackCursor = {anchor.x, anchor.y + moneyDiffY * static_cast<float>(n % perColumn),
+                        anchor.z + moneyDiffZ * static_cast<float>(n / perColumn)};
+}
+
+// Rebuilds one piece per ten money; the total itself is not touched.
+void PlayerScript::LoadMoneyDataAndCreateMoneys() {
+    if (moneyValue < 10 || !gameManScr || !gameManScr->moneyPrefab || !moneyFirstPosRef) return;
+    engine::Entity& anchor = *moneyFirstPosRef;
+    const int pieces = moneyValue / 10;
+    for (int i = 0; i < pieces; ++i) {
+        ComputeMoneyCursor();
+        engine::Entity& piece = scene().instantiate(*gameManScr->moneyPrefab, anchor.parent());
+        stackedMoneyList.emplace_back(piece);
+        piece.setLocalPosition(moneyStackCursor);
+        piece.setLocalEulerAngles(anchor.localEulerAngles());
+        piece.setLocalScale(anchor.localScale());
+    }
+}
+
+void PlayerScript::onContactStay(engine::Collider& other) {
+    engine::Entity& e = other.entity();
+    if (e.compareTag("MoneyArea"))
+        CollectFromMoneyArea(e);
+    else if (e.compareTag("Unlockable"))
+        PayIntoUnlockable(e);
+}
+
+void PlayerScript::onContactExit(engine::Collider& other) {
+    if (other.entity().compareTag("Unlockable")) {
+        unlockableDelayTime = 1.0f;
+        moneyToUnlockedAreaControl = true;
+    }
+}
+
+void PlayerScript::CollectFromMoneyArea(engine::Entity& area) {
+    MoneyAreaScript* pile = area.getComponent<MoneyAreaScript>();
+    if (!pile || pile->moneyList.empty() || !moneyCollectionControl) return;
+    engine::Ref<engine::Entity> piece = pile->moneyList.back();
+    ComputeMoneyCursor();
+    pile->moneyList.pop_back();
+    stackedMoneyList.push_back(piece);
+    startRoutine(CollectMoneyCoroutine(piece));
+    if (pile->isTutorialMoneyStack) pile->DecreaseMoneyCountOfTutorial();
+}
+
+void PlayerScript::FlyToStack(engine::Entity& piece, float seconds) {
+    engine::Entity& anchor = *moneyFirstPosRef;
+    piece.setParent(anchor.parent(), true);
+    auto& tweens = scene().tweens();
+    tweens.moveLocal(piece, moneyStackCursor, seconds).setEase(engine::Ease::InOutSine);
+    tweens.rotateLocal(piece, anchor.localEulerAngles(), seconds).setEase(engine::Ease::InOutSine);
+    engine::Ref<GameManager> gm = gameManScr;
+    tweens.scale(piece, anchor.localScale(), seconds).setEase(engine::Ease::InOutSine).onComplete([gm] {
+        if (gm) gm->AddMoney();
+    });
+}
+
+engine::Routine PlayerScript::CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney) {
+    moneyCollectionControl = false;
+    if (collectingMoney && moneyFirstPosRef) FlyToStack(*collectingMoney, collectMoneyDelay);
+    co_await engine::wait(collectMoneyDelay);
+    moneyCollectionControl = true;
+}
+
+// Not gated: several loose pieces can be caught in one step.
+void PlayerScript::TakePhysicalMoney(engine::Entity& col) {
+    if (!moneyFirstPosRef) return;
+    ComputeMoneyCursor();
+    stackedMoneyList.emplace_back(col);
+    for (engine::Collider* c : col.getComponents<engine::Collider>()) scene().destroy(*c);
+    if (engine::Rigidbody* body = col.getComponent<engine::Rigidbody>()) scene().destroy(*body);
+    FlyToStack(col, 0.05f);
+}
+
+void PlayerScript::PayIntoUnlockable(engine::Entity& sign) {
+    if (unlockableDelayTime > 0) {
+        unlockableDelayTime -= deltaTime();
+        moneyToUnlockedAreaControl = true;
+        return;
+    }
+    UnlockableContentScript* spot = sign.getComponentInParent<UnlockableContentScript>();
+    if (spot && !stackedMoneyList.empty() && moneyToUnlockedAreaControl && spot->price > 0)
+        startRoutine(UnlockWithMoneyCoroutine(engine::Ref<engine::Entity>(sign)));
+}
+
+engine::Routine PlayerScript::UnlockWithMoneyCoroutine(engine::Ref<engine::Entity> targetUnlockable) {
+    moneyToUnlockedAreaControl = false;
+    engine::Ref<engine::Entity> lastMoneyInStack = stackedMoneyList.back();
+    stackedMoneyList.pop_back();
+    engine::Ref<UnlockableContentScript> spot(targetUnlockable->getComponentInParent<UnlockableContentScript>());
+    if (lastMoneyInStack) {
+        lastMoneyInStack->setParent(nullptr, true);
+        engine::Ref<GameManager> gm = gameManScr;
+        scene()
+            .tweens()
+            .move(*lastMoneyInStack, targetUnlockable->position(), dropMoneyDelay)
+            .onComplete([spot, gm, lastMoneyInStack] {
+                // Booked on arrival, even if the character has left the spot meanwhile.
+                if (spot) spot->PayToUnlock();
+                if (gm) gm->PayMoney();
+                if (lastMoneyInStack) lastMoneyInStack->scene().destroy(*lastMoneyInStack);
+            });
+    }
+    co_await engine::wait(dropMoneyDelay);
+    if (spot && spot->price > 0) moneyToUnlockedAreaControl = true;
+}
+
+}  // namespace venue

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/math/vec3.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+class Entity;
+}  // namespace engine
+
+namespace venue {
+
+class GameManager;
+
+// The carrying logic of the player character: restores the saved player at start, routes the
+// character's contacts by the other volume's tag, keeps the carried money stack and pays carried
+// money into pay spots.
+class PlayerScript : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Entity>> stackedMoneyList;  // bottom (first carried) first
+    int moneyValue = 0;  // copy of the money total; what the player record stores
+    engine::Ref<engine::Entity> moneyFirstPosRef;  // anchor of the money stack
+    float moneyDiffY = 0.075f;
+    int moneyStackMaxCapacityY = 15;
+    std::vector<engine::Ref<engine::Entity>> stackedChairList;  // bottom first
+    int chairStackMaxCapacity = 5;
+    float collectMoneyDelay = 0.05f;
+    float dropMoneyDelay = 0.05f;
+
+    // Seconds of contact left before paying starts; pay spots set it back to 1 after a reveal.
+    float unlockableDelayTime = 1.0f;
+
+    static void declareFields(engine::Fields<PlayerScript>& f);
+
+    void onStart() override;
+    void onContactStay(engine::Collider& other) override;
+    void onContactExit(engine::Collider& other) override;
+
+    void LoadMoneyDataAndCreateMoneys();
+    // A loose piece caught by the money taker.
+    void TakePhysicalMoney(engine::Entity& col);
+    // Sets the pause before paying into the next spot back to 1 s.
+    void UnlockedAnUnlockable() { unlockableDelayTime = 1.0f; }
+
+    engine::Vec3 moneyStackCursorForTest() const { return moneyStackCursor; }
+    bool moneyCollectionOpen() const { return moneyCollectionControl; }
+    bool moneyToUnlockedAreaOpen() const { return moneyToUnlockedAreaControl; }
+
+private:
+    void ComputeMoneyCursor();
+    void CollectFromMoneyArea(engine::Entity& area);
+    void PayIntoUnlockable(engine::Entity& sign);
+    // The three landing tweens of a carried piece; the money total rises when it lands.
+    void FlyToStack(engine::Entity& piece, float seconds);
+    engine::Routine CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney);
+    engine::Routine UnlockWithMoneyCoroutine(engine::Ref<engine::Entity> targetUnlockable);
+
+    engine::Ref<GameManager> gameManScr;
+    const float moneyDiffZ = -0.15f;
+    engine::Vec3 moneyStackCursor;
+    bool moneyCollectionControl = true;
+    bool moneyToUnlockedAreaControl = true;
+};
+
+}  // namespace venue

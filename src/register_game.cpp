@@ -1,0 +1,25 @@
+#include "register_game.h"
+
+#include "core/game_manager.h"
+#include "core/register_core.h"
+#include "money/money_area_script.h"
+#include "money/money_script.h"
+#include "money/money_taker_script.h"
+#include "persistence/delete_preference_keys.h"
+#include "player/player_script.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+
+void registerGameTypes(engine::ComponentRegistry& registry) {
+    registerCoreTypes(registry);
+    registry.addComponent<GameManager>("GameManager");
+    registry.addComponent<PlayerScript>("PlayerScript");
+    registry.addComponent<MoneyAreaScript>("MoneyAreaScript");
+    registry.addComponent<MoneyScript>("MoneyScript");
+    registry.addComponent<MoneyTakerScript>("MoneyTakerScript");
+    registry.addComponent<DeletePreferenceKeys>("DeletePreferenceKeys");
+    registry.addComponent<UnlockableContentScript>("UnlockableContentScript");
+}
+
+}  // namespace venue
