@@ -53,11 +53,16 @@ void write(const DataValue& v, bool pretty, int depth, std::string& out) {
         case DataValue::Kind::Number: writeNumber(v.asNumber(), out); break;
         case DataValue::Kind::String: writeString(v.asString(), out); break;
         case DataValue::Kind::Array: {
+            // Arrays of plain values stay on one line; arrays of objects or arrays get a line each.
+            bool nested = false;
+            for (const DataValue& item : v.items()) nested = nested || item.isObject() || item.isArray();
             out += '[';
             for (size_t i = 0; i < v.items().size(); ++i) {
-                if (i) out += pretty ? ", " : ",";
+                if (i) out += (pretty && !nested) ? ", " : ",";
+                if (nested) newline(depth + 1);
                 write(v.items()[i], pretty, depth + 1, out);
             }
+            if (nested && !v.items().empty()) newline(depth);
             out += ']';
             break;
         }

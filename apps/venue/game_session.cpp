@@ -1,0 +1,54 @@
+#include "apps/venue/game_session.h"
+
+#include <filesystem>
+
+#include "engine/register_engine_types.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/storage/data_directory.h"
+#include "register_game.h"
+
+namespace venue {
+
+GameSession::~GameSession() {
+    scene_.reset();  // components still save on their way out
+    platform_.prefs = nullptr;
+}
+
+std::string GameSession::contentRootFor(const std::string& scenePath) {
+    return std::filesystem::path(scenePath).parent_path().parent_path().string();
+}
+
+std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
+    std::unique_ptr<GameSession> s(new GameSession());
+
+    std::optional<engine::DataDirectory> dir = engine::DataDirectory::resolve(options.dataDir, engine::systemEnv, &error);
+    if (!dir) return nullptr;
+    if (!dir->ensureExists(&error)) return nullptr;
+    s->platform_.dataPath = dir->path();
+    s->platform_.log.setWarningsToStderr(true);
+    if (!s->platform_.log.openFile(dir->path() + "/venue.log"))
+        s->platform_.log.warning("cannot write the log file " + dir->path() + "/venue.log");
+    engine::Log& log = s->platform_.log;
+    s->prefs_ = std::make_unique<engine::PreferenceStore>(dir->path() + "/preferences.txt",
+                                                          [&log](const std::string& w) { log.warning(w); });
+    s->platform_.prefs = s->prefs_.get();
+    s->platform_.random.setSeed(options.seed);
+
+    engine::registerEngineTypes(s->registry_);
+    registerGameTypes(s->registry_);
+
+    engine::LoadResult content = s->library_.loadDirectory(contentRootFor(options.scenePath), s->registry_);
+    if (!content.ok) {
+        error = content.error;
+        return nullptr;
+    }
+    s->scene_ = std::make_unique<engine::Scene>(s->platform_);
+    engine::LoadResult scene = engine::SceneLoader::load(options.scenePath, *s->scene_, s->registry_, s->library_);
+    if (!scene.ok) {
+        error = scene.error;
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace venue

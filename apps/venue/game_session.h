@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/platform.h"
+#include "engine/core/scene.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/content_library.h"
+#include "engine/storage/preference_store.h"
+
+namespace venue {
+
+struct SessionOptions {
+    std::optional<std::string> dataDir;  // --data-dir; else the platform's default
+    std::string scenePath;
+    uint64_t seed = 0;
+};
+
+// One run of the game: the platform services on the data directory, the content library and the
+// loaded (not yet started) scene. Shared by the headless runner and, later, the windowed shells.
+class GameSession {
+public:
+    // Opens the data directory, loads the content next to the scene file and the scene itself.
+    // On failure returns null with a message naming what is wrong.
+    static std::unique_ptr<GameSession> open(const SessionOptions& options, std::string& error);
+    ~GameSession();
+
+    engine::Platform& platform() { return platform_; }
+    engine::Scene& scene() { return *scene_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+
+    // The content root of a scene file: the folder above its "scenes" folder.
+    static std::string contentRootFor(const std::string& scenePath);
+
+private:
+    GameSession() = default;
+
+    // Declared in the order they are needed, so they go in the reverse order.
+    engine::Platform platform_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    engine::ComponentRegistry registry_;
+    engine::ContentLibrary library_;
+    std::unique_ptr<engine::Scene> scene_;
+};
+
+}  // namespace venue

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "apps/venue/timeline.h"
+
+namespace venue {
+
+class GameSession;
+
+// Plays a session's scene without a window: a fixed number of frames of a fixed length, input
+// from a timeline.
+class HeadlessRunner {
+public:
+    struct Options {
+        long frames = 0;
+        double fps = 60;
+        std::optional<Timeline> timeline;
+        std::FILE* narrateTo = nullptr;  // null: silent
+    };
+
+    static void run(GameSession& session, Options options);
+};
+
+}  // namespace venue

@@ -1,0 +1,61 @@
+#include "apps/venue/report.h"
+
+#include "apps/venue/game_session.h"
+#include "core/game_manager.h"
+#include "persistence/game_keys.h"
+#include "player/player_script.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+namespace {
+
+using engine::DataValue;
+
+DataValue num(double n) { return DataValue::number(n); }
+
+DataValue playerPart(const GameManager* gm) {
+    const PlayerScript* player = gm ? gm->playerScript() : nullptr;
+    if (!player) return DataValue();
+    const engine::Vec3 p = player->entity().position();
+    return DataValue::object({{"position", DataValue::array({num(p.x), num(p.y), num(p.z)})},
+                              {"yaw", num(player->entity().eulerAngles().y)},
+                              {"capacity", num(player->chairStackMaxCapacity)}});
+}
+
+DataValue unlockablesPart(engine::Scene& scene) {
+    std::vector<DataValue> spots;
+    for (const auto& e : scene.entities())
+        for (UnlockableContentScript* s : e->getComponents<UnlockableContentScript>())
+            spots.push_back(DataValue::object({{"id", num(s->unlockableId)},
+                                               {"price", num(s->price)},
+                                               {"priceTemp", num(s->priceTemp)},
+                                               {"unlocked", DataValue::boolean(s->isUnlocked())}}));
+    return DataValue::array(std::move(spots));
+}
+
+DataValue prefsPart(const engine::PreferenceStore& prefs) {
+    DataValue::Members keys;
+    for (const char* key : {keys::kFirstWeddingFinished, keys::kIsTutorialCompleted, keys::kIsTutorialStackFinished,
+                            keys::kMoneyCountInTutorialStack, keys::kCapacityUpgradeLevel, keys::kHiredAssistantLevel})
+        keys.emplace_back(key, num(prefs.getInt(key)));
+    return DataValue::object(std::move(keys));
+}
+
+}  // namespace
+
+DataValue buildReport(GameSession& session, long frames, double seconds) {
+    engine::Entity* hub = session.scene().find("GameManager");
+    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    const PlayerScript* player = gm ? gm->playerScript() : nullptr;
+    DataValue money = DataValue::object(
+        {{"total", num(gm ? gm->totalMoney : 0)},
+         {"carried", num(player ? static_cast<double>(player->stackedMoneyList.size()) : 0)}});
+    return DataValue::object({{"frames", num(static_cast<double>(frames))},
+                              {"seconds", num(seconds)},
+                              {"money", std::move(money)},
+                              {"player", playerPart(gm)},
+                              {"unlockables", unlockablesPart(session.scene())},
+                              {"prefs", prefsPart(session.prefs())}});
+}
+
+}  // namespace venue

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/scene/data_value.h"
+
+namespace venue {
+
+class GameSession;
+
+// The state at the end of a headless run:
+// {"frames", "seconds", "money": {"total", "carried"}, "player": {"position", "yaw", "capacity"},
+//  "unlockables": [{"id", "price", "priceTemp", "unlocked"}], "prefs": {key: value}}
+engine::DataValue buildReport(GameSession& session, long frames, double seconds);
+
+}  // namespace venue

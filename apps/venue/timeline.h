@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace venue {
+
+// Input for a headless run, one event a line:
+//   <seconds> joystick <h> <v>   the stick, held until the next joystick line
+//   <seconds> key <name>         a key pressed in that frame
+// '#' starts a comment. Times never go back.
+struct TimelineEvent {
+    enum class Kind { Joystick, Key };
+    double seconds = 0;
+    Kind kind = Kind::Joystick;
+    float h = 0, v = 0;
+    std::string key;
+    int line = 0;
+};
+
+class Timeline {
+public:
+    // Parses the text; on error returns nullopt and sets `error` to "<name>:<line>: <what>".
+    static std::optional<Timeline> parse(const std::string& text, const std::string& name, std::string& error);
+    static std::optional<Timeline> load(const std::string& path, std::string& error);
+
+    const std::vector<TimelineEvent>& events() const { return events_; }
+
+    // The events due by `seconds` that have not been taken yet, in order.
+    std::vector<TimelineEvent> takeDue(double seconds);
+
+private:
+    std::vector<TimelineEvent> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace venue

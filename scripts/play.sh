@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Plays the first scene headless with the demo timeline, printing what happens as it goes.
+# The demo keeps its saves in build/demo-data so it never touches a player's own progress; it
+# starts afresh each time.
+set -euo pipefail
+build="${1:-build/release}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+data="$root/build/demo-data"
+rm -rf "$data"
+exec "$build/venue" --headless --seconds 30 --scene "$root/content/scenes/venue.json" \
+  --input "$root/content/demo/first_steps.timeline" --data-dir "$data" --narrate --report -
