@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "apps/venue/timeline.h"
+
+using venue::Timeline;
+using venue::TimelineEvent;
+
+namespace {
+
+TEST(Timeline, ParsesEventsAndComments) {
+    std::string error;
+    auto t = Timeline::parse("# walk up\n0 joystick 0 1\n\n1.5 key N  # developer key\n2 joystick -0.5 0\n", "demo", error);
+    ASSERT_TRUE(t) << error;
+    ASSERT_EQ(t->events().size(), 3u);
+    EXPECT_EQ(t->events()[0].kind, TimelineEvent::Kind::Joystick);
+    EXPECT_EQ(t->events()[0].v, 1.0f);
+    EXPECT_EQ(t->events()[1].key, "N");
+    EXPECT_EQ(t->events()[1].line, 4);
+    EXPECT_EQ(t->events()[2].h, -0.5f);
+}
+
+TEST(Timeline, NamesTheLineOfEachError) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 joystick 0 1\nsoon joystick 0 0", "t:2: expected a time in seconds"},
+        {"1 joystick 0 1\n0.5 joystick 0 0", "t:2: time 0.5 goes back"},
+        {"0 joystick 0", "t:1: expected \"joystick <h> <v>\""},
+        {"0 joystick 2 0", "t:1: joystick values must lie in [-1, 1]"},
+        {"0 joystick nan 0", "t:1: expected \"joystick <h> <v>\""},
+        {"0 key", "t:1: expected \"key <name>\""},
+        {"0 key ../../x", "t:1: expected \"key <name>\""},
+        {"0 jump", "t:1: unknown event \"jump\""},
+        {"-1 key N", "t:1: expected a time"},
+        {"3", "t:1: expected \"joystick <h> <v>\" or \"key <name>\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Timeline::parse(c.text, "t", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+TEST(Timeline, HandsOutEventsWhenTheyAreDue) {
+    std::string error;
+    auto t = Timeline::parse("0 joystick 0 1\n0.5 key N\n0.5 joystick 0 0\n", "t", error);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->takeDue(0).size(), 1u);
+    EXPECT_EQ(t->takeDue(0.4).size(), 0u);
+    EXPECT_EQ(t->takeDue(0.5).size(), 2u);
+    EXPECT_EQ(t->takeDue(10).size(), 0u);
+}
+
+}  // namespace

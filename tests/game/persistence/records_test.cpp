@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/nrbf_reader.h"
+#include "persistence/player_data.h"
+#include "persistence/save_system_game_data.h"
+#include "persistence/unlockable_content_data.h"
+#include "tests/game/game_fixture.h"
+
+using namespace venue;
+using namespace venue::testing;
+
+namespace {
+
+std::vector<uint8_t> reference(const std::string& name) {
+    auto bytes = engine::readFile(std::string(VENUE_SHARED_DIR) + "/reference/nrbf/" + name, 4096);
+    EXPECT_TRUE(bytes) << name;
+    return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> file(const std::string& path) {
+    auto bytes = engine::readFile(path, 1 << 20);
+    return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+struct Records : GameFixture {};
+
+TEST_F(Records, PlayerRecordIsTheReferenceStream) {
+    start();
+    playerScript->moneyValue = 95;
+    playerScript->chairStackMaxCapacity = 6;
+    player->setPosition({1.5f, 0, -2.25f});
+    SaveSystemGameData::SavePlayer(*playerScript);
+    EXPECT_EQ(file(dir.str() + "/player.pemra"), reference("player.pemra"));
+
+    playerScript->moneyValue = -10;
+    playerScript->chairStackMaxCapacity = 5;
+    player->setPosition({0.1f, 0, 123456.7f});
+    SaveSystemGameData::SavePlayer(*playerScript);
+    EXPECT_EQ(file(dir.str() + "/player.pemra"), reference("player-negative.pemra"));
+}
+
+TEST_F(Records, ReferenceStreamsReadBackMemberForMember) {
+    auto bytes = reference("player.pemra");
+    auto record = engine::readNrbf(bytes.data(), bytes.size(), PlayerData::Schema());
+    ASSERT_TRUE(record);
+    PlayerData d = PlayerData::FromRecord(*record);
+    EXPECT_EQ(d.moneyValue, 95);
+    EXPECT_EQ(d.chairStackMaxCapacity, 6);
+    EXPECT_EQ(d.playerPosition, (std::array<float, 3>{1.5f, 0, -2.25f}));
+
+    bytes = reference("unlockables3.pemra");
+    record = engine::readNrbf(bytes.data(), bytes.size(), UnlockableContentData::Schema());
+    ASSERT_TRUE(record);
+    UnlockableContentData u = UnlockableContentData::FromRecord(*record);
+    EXPECT_EQ(u.price, 20);
+    EXPECT_EQ(u.priceTemp, 50);
+    EXPECT_TRUE(u.isDecorativeUnlockable);
+
+    // A record of the other class is no record.
+    EXPECT_FALSE(engine::readNrbf(bytes.data(), bytes.size(), PlayerData::Schema()));
+}
+
+TEST_F(Records, NoFileMeansNoRecord) {
+    start();
+    EXPECT_FALSE(SaveSystemGameData::LoadPlayer(*playerScript));
+}
+
+TEST_F(Records, DamagedRecordIsKeptAsideAndReadAsAbsent) {
+    auto good = reference("player.pemra");
+    std::vector<uint8_t> damaged(good.begin(), good.begin() + 100);
+    const std::string path = dir.str() + "/player.pemra";
+    ASSERT_TRUE(engine::writeFileAtomically(path, damaged.data(), damaged.size(), nullptr));
+    player->setPosition({3, 0, 3});
+    start();
+    EXPECT_EQ(gm->totalMoney, 0);
+    EXPECT_EQ(player->position(), (engine::Vec3{3, 0, 3}));
+    EXPECT_TRUE(platform.log.contains(path));
+    EXPECT_EQ(file(path + ".damaged"), damaged);
+    EXPECT_FALSE(engine::fileExists(path));
+}
+
+TEST_F(Records, FailedSaveKeepsThePreviousRecordAndWarnsOnce) {
+    start();
+    playerScript->moneyValue = 95;
+    SaveSystemGameData::SavePlayer(*playerScript);
+    const std::string path = dir.str() + "/player.pemra";
+    const auto before = file(path);
+    // A directory where the temporary file would go makes every save fail.
+    std::filesystem::create_directory(engine::temporaryPathFor(path));
+    std::filesystem::create_directory(engine::temporaryPathFor(path) + "/keep");
+    playerScript->moneyValue = 5;
+    for (int i = 0; i < 3; ++i) SaveSystemGameData::SavePlayer(*playerScript);
+    EXPECT_EQ(file(path), before);
+    int warnings = 0;
+    for (const auto& l : platform.log.lines()) warnings += l.level == engine::Log::Level::Warning ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+
+    std::filesystem::remove_all(engine::temporaryPathFor(path));
+    SaveSystemGameData::SavePlayer(*playerScript);
+    EXPECT_NE(file(path), before);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/nrbf_writer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "persistence/unlockable_content_data.h"
+#include "tests/game/game_fixture.h"
+#include "unlockables/unlockable_content_script.h"
+
+using namespace venue;
+using namespace venue::testing;
+using engine::Vec3;
+
+namespace {
+
+struct PaySpot : GameFixture {
+    struct Spot {
+        UnlockableContentScript* script;
+        engine::Entity* sign;
+        engine::Entity* content;
+        engine::Text* label;
+        engine::Image* fill;
+    };
+
+    Spot addSpot(Vec3 at, int price, int id) {
+        engine::Entity& e = scene->createEntity("Spot");
+        e.setPosition(at);
+        auto& spot = e.addComponent<UnlockableContentScript>();
+        spot.price = price;
+        spot.unlockableId = id;
+        engine::Entity& sign = scene->createEntity("Sign", &e);
+        sign.setTag("Unlockable");
+        spot.canvas = engine::Ref<engine::Canvas>(sign.addComponent<engine::Canvas>());
+        auto& volume = sign.addComponent<engine::BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {1.6f, 1, 1.6f};
+        volume.center = {0, 0.5f, 0};
+        auto& label = scene->createEntity("Price", &sign).addComponent<engine::Text>();
+        auto& fill = scene->createEntity("Fill", &sign).addComponent<engine::Image>();
+        fill.setFillAmount(0);
+        spot.priceText = engine::Ref<engine::Text>(label);
+        spot.fillerImage = engine::Ref<engine::Image>(fill);
+        engine::Entity& content = scene->createEntity("Table", &e);
+        content.setLocalScale({2, 1, 1});
+        content.setActive(false);
+        spot.unlockedContent = engine::Ref<engine::Entity>(content);
+        return {&spot, &sign, &content, &label, &fill};
+    }
+
+    void carry(int pieces) {
+        for (int i = 0; i < pieces; ++i) {
+            engine::Entity& piece = scene->instantiate(*moneyTemplate, stackRoot);
+            playerScript->stackedMoneyList.emplace_back(piece);
+        }
+        gm->totalMoney = playerScript->moneyValue = 10 * pieces;
+    }
+
+    void writeRecord(int id, int price, int priceTemp) {
+        UnlockableContentData d;
+        d.price = price;
+        d.priceTemp = priceTemp;
+        auto bytes = engine::writeNrbf(d.ToRecord());
+        const std::string path = dir.str() + "/unlockables" + std::to_string(id) + ".pemra";
+        ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
+    }
+};
+
+TEST_F(PaySpot, PriceFallsByOneMoneyValuePerPaymentAndUnlocksAtZero) {
+    player->setPosition({50, 0, 50});
+    Spot s = addSpot({0, 0, 0}, 30, 7);
+    start();
+    frames(1);
+    EXPECT_EQ(s.label->text, "30$");
+    const char* labels[] = {"20$", "10$", "0$"};
+    const float fills[] = {1.0f / 3, 2.0f / 3, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(s.content->activeSelf()) << i;
+        s.script->PayToUnlock();
+        seconds(0.1);
+        EXPECT_EQ(s.label->text, labels[i]);
+        EXPECT_NEAR(s.fill->fillAmount(), fills[i], 1e-5f);
+        EXPECT_TRUE(engine::fileExists(dir.str() + "/unlockables7.pemra"));
+    }
+    // The plain reveal: the sign shrinks away and loses its volume, the content grows back in.
+    EXPECT_TRUE(s.content->activeSelf());
+    EXPECT_EQ(s.sign->getComponent<engine::Collider>(), nullptr);
+    seconds(0.6);
+    EXPECT_EQ(s.sign->localScale(), Vec3::zero());
+    EXPECT_EQ(s.content->localScale(), (Vec3{2, 1, 1}));
+    EXPECT_EQ(playerScript->unlockableDelayTime, 1.0f);
+
+    // Paid spots take nothing more: price, record and fill stay.
+    auto before = engine::readFile(dir.str() + "/unlockables7.pemra", 4096);
+    s.script->PayToUnlock();
+    seconds(0.1);
+    EXPECT_EQ(s.script->price, 0);
+    EXPECT_EQ(engine::readFile(dir.str() + "/unlockables7.pemra", 4096), before);
+}
+
+TEST_F(PaySpot, PlayerPaysAfterOneSecondUntilThePriceIsPaid) {
+    Spot s = addSpot({0, 0, 0}, 30, 1);
+    carry(4);
+    start();
+    seconds(0.9);
+    EXPECT_EQ(s.script->price, 30);  // still counting down
+    seconds(0.5);
+    // Three pieces took it to 0; the fourth stays because the price is 0 when the gate is tested.
+    EXPECT_EQ(s.script->price, 0);
+    EXPECT_EQ(playerScript->stackedMoneyList.size(), 1u);
+    EXPECT_EQ(gm->totalMoney, 10);
+    seconds(1);
+    EXPECT_EQ(playerScript->stackedMoneyList.size(), 1u);
+}
+
+TEST_F(PaySpot, LeavingBeforeOneSecondPaysNothingAndRestartsTheCountdown) {
+    player->setPosition({50, 0, 50});
+    Spot s = addSpot({0, 0, 0}, 30, 1);
+    carry(3);
+    start();
+    player->setPosition({0, 0, 0});
+    seconds(0.9);
+    player->setPosition({50, 0, 50});
+    frames(3);
+    EXPECT_EQ(s.script->price, 30);
+    EXPECT_EQ(playerScript->unlockableDelayTime, 1.0f);
+    player->setPosition({0, 0, 0});
+    seconds(0.9);
+    EXPECT_EQ(s.script->price, 30);  // the countdown began again at 1 s
+    seconds(0.3);
+    EXPECT_LT(s.script->price, 30);
+}
+
+TEST_F(PaySpot, PieceInFlightWhenThePlayerLeavesIsStillBooked) {
+    Spot s = addSpot({0, 0, 0}, 50, 1);
+    carry(5);
+    start();
+    // Step until the first piece leaves, then walk away at once.
+    for (int f = 0; f < 200 && playerScript->stackedMoneyList.size() == 5; ++f) frames(1);
+    ASSERT_EQ(playerScript->stackedMoneyList.size(), 4u);
+    EXPECT_EQ(s.script->price, 50);
+    player->setPosition({50, 0, 50});
+    seconds(0.2);
+    EXPECT_EQ(s.script->price, 40);
+    EXPECT_EQ(gm->totalMoney, 40);
+    EXPECT_EQ(playerScript->stackedMoneyList.size(), 4u);
+}
+
+TEST_F(PaySpot, NoMoneyOnlyRunsTheCountdown) {
+    Spot s = addSpot({0, 0, 0}, 30, 1);
+    start();
+    seconds(2);
+    EXPECT_EQ(s.script->price, 30);
+    EXPECT_LE(playerScript->unlockableDelayTime, 0.0f);
+}
+
+TEST_F(PaySpot, SpotSavedAtZeroRestoresUnlockedWithoutAnimation) {
+    writeRecord(3, 0, 40);
+    player->setPosition({50, 0, 50});
+    Spot s = addSpot({0, 0, 0}, 40, 3);
+    start();
+    EXPECT_FALSE(s.sign->activeSelf());
+    EXPECT_TRUE(s.content->activeSelf());
+    EXPECT_EQ(s.content->localScale(), (Vec3{2, 1, 1}));
+    EXPECT_FALSE(scene->tweens().isTweening(*s.content));
+    EXPECT_EQ(s.script->priceTemp, 40);
+}
+
+TEST_F(PaySpot, PartPaidSpotRestoresItsLabelAndFill) {
+    writeRecord(5, 20, 50);
+    player->setPosition({50, 0, 50});
+    Spot s = addSpot({0, 0, 0}, 50, 5);
+    start();
+    frames(1);
+    EXPECT_EQ(s.label->text, "20$");
+    EXPECT_NEAR(s.fill->fillAmount(), 0.6f, 1e-6f);
+    EXPECT_TRUE(s.sign->activeSelf());
+    EXPECT_FALSE(s.content->activeSelf());
+}
+
+TEST_F(PaySpot, SpotsWithTheSameIdShareOneFile) {
+    player->setPosition({50, 0, 50});
+    Spot a = addSpot({0, 0, 0}, 30, 0);
+    start();
+    a.script->PayToUnlock();
+    EXPECT_TRUE(engine::fileExists(dir.str() + "/unlockables0.pemra"));
+    buildScene();
+    player->setPosition({50, 0, 50});
+    Spot b = addSpot({5, 0, 0}, 30, 0);
+    start();
+    EXPECT_EQ(b.script->price, 20);
+}
+
+}  // namespace
