@@ -1,7 +1,5 @@
 #include "apps/venue/game_session.h"
 
-#include <filesystem>
-
 #include "engine/register_engine_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/storage/data_directory.h"
@@ -12,10 +10,6 @@ namespace venue {
 GameSession::~GameSession() {
     scene_.reset();  // components still save on their way out
     platform_.prefs = nullptr;
-}
-
-std::string GameSession::contentRootFor(const std::string& scenePath) {
-    return std::filesystem::path(scenePath).parent_path().parent_path().string();
 }
 
 std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
@@ -37,7 +31,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     engine::registerEngineTypes(s->registry_);
     registerGameTypes(s->registry_);
 
-    engine::LoadResult content = s->library_.loadDirectory(contentRootFor(options.scenePath), s->registry_);
+    engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok) {
         error = content.error;
         return nullptr;

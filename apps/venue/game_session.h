@@ -15,6 +15,7 @@ namespace venue {
 
 struct SessionOptions {
     std::optional<std::string> dataDir;  // --data-dir; else the platform's default
+    std::string contentRoot;  // assets, materials and templates
     std::string scenePath;
     uint64_t seed = 0;
 };
@@ -23,7 +24,7 @@ struct SessionOptions {
 // loaded (not yet started) scene. Shared by the headless runner and, later, the windowed shells.
 class GameSession {
 public:
-    // Opens the data directory, loads the content next to the scene file and the scene itself.
+    // Opens the data directory, loads the content library and the scene.
     // On failure returns null with a message naming what is wrong.
     static std::unique_ptr<GameSession> open(const SessionOptions& options, std::string& error);
     ~GameSession();
@@ -31,9 +32,6 @@ public:
     engine::Platform& platform() { return platform_; }
     engine::Scene& scene() { return *scene_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
-
-    // The content root of a scene file: the folder above its "scenes" folder.
-    static std::string contentRootFor(const std::string& scenePath);
 
 private:
     GameSession() = default;

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     double seconds = 0;
     double fps = 60;
     uint64_t seed = 0;
-    std::string scenePath = std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json";
+    std::string contentRoot = VENUE_CONTENT_DIR;
+    std::string scenePath = contentRoot + "/scenes/venue.json";
     std::optional<std::string> dataDir, inputPath, reportPath;
     bool narrate = false;
     app.add_flag("--headless", headless, "Run without a window");
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     app.add_option("--fps", fps, "Frames per second of the fixed frame length")->check(CLI::Range(1.0, 1000.0));
     app.add_option("--seed", seed, "Seed of the random numbers");
     app.add_option("--scene", scenePath, "Scene file to play")->check(CLI::ExistingFile);
+    app.add_option("--content", contentRoot, "Folder of assets, materials and templates")->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", dataDir, "Where saves live");
     app.add_option("--input", inputPath, "Timeline of input events")->check(CLI::ExistingFile);
     app.add_option("--report", reportPath, "Write the JSON report to this file, or - for standard output");
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<venue::GameSession> session = venue::GameSession::open({dataDir, scenePath, seed}, error);
+    std::unique_ptr<venue::GameSession> session = venue::GameSession::open({dataDir, contentRoot, scenePath, seed}, error);
     if (!session) return fail(error, 1);
     venue::HeadlessRunner::run(*session, std::move(run));
 

@@ -1,0 +1,139 @@
+// End to end: the venue executable on the first scene, through its command line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/scene/json_reader.h"
+#include "engine/scene/json_writer.h"
+#include "engine/storage/data_directory.h"
+#include "tests/game/game_fixture.h"
+
+using engine::DataValue;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error
+    DataValue report;
+};
+
+struct HeadlessRun : ::testing::Test {
+    venue::testing::TempDir dir;
+    std::string data = dir.str() + "/data";
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = dir.str() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    RunResult venue(const std::string& args) {
+        const std::string reportPath = dir.str() + "/report.json";
+        std::remove(reportPath.c_str());
+        const std::string cmd = std::string(VENUE_BINARY) + " " + args + " --report " + reportPath + " 2>&1";
+        RunResult r;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+        const int status = pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::string text, error;
+        if (engine::JsonReader::readFile(reportPath, text, error)) {
+            EXPECT_TRUE(engine::JsonReader::parse(text, r.report, error)) << error;
+        }
+        return r;
+    }
+
+    static double number(const DataValue& v, std::initializer_list<const char*> path) {
+        const DataValue* at = &v;
+        for (const char* key : path) {
+            at = at->find(key);
+            if (!at) return -12345;
+        }
+        return at->asNumber();
+    }
+    static const DataValue& spot(const DataValue& report, size_t i) { return report.find("unlockables")->items().at(i); }
+};
+
+// Walk into the tutorial pile, collect it, walk into the table's pay spot and pay its 30$.
+constexpr const char* kPileThenSpot =
+    "0.00 joystick -0.7071 0.7071\n"
+    "1.18 joystick 0 0\n"
+    "4.00 joystick 0 1\n"
+    "5.67 joystick 0 0\n";
+
+TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
+    const std::string timeline = write("walk.timeline", kPileThenSpot);
+    RunResult first = venue("--headless --seconds 8 --data-dir " + data + " --input " + timeline);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(number(first.report, {"frames"}), 480);
+    EXPECT_EQ(number(first.report, {"money", "total"}), 240 - 30);
+    EXPECT_EQ(number(first.report, {"money", "carried"}), 21);
+    EXPECT_EQ(number(spot(first.report, 0), {"price"}), 0);
+    EXPECT_TRUE(spot(first.report, 0).find("unlocked")->asBool());
+    EXPECT_EQ(number(spot(first.report, 1), {"price"}), 30);
+    EXPECT_EQ(number(first.report, {"prefs", "moneyCountInTutorialStack"}), 6);
+    const auto& pos = first.report.find("player")->find("position")->items();
+
+    RunResult second = venue("--headless --seconds 0.5 --data-dir " + data);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(number(second.report, {"money", "total"}), 210);
+    EXPECT_EQ(number(second.report, {"money", "carried"}), 21);  // rebuilt, one piece per 10
+    EXPECT_EQ(number(second.report, {"player", "capacity"}), 5);
+    const auto& pos2 = second.report.find("player")->find("position")->items();
+    for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(pos2.at(i).asNumber(), pos.at(i).asNumber());
+    EXPECT_EQ(number(spot(second.report, 0), {"price"}), 0);
+    EXPECT_EQ(number(spot(second.report, 1), {"price"}), 30);
+}
+
+TEST_F(HeadlessRun, DamagedPlayerRecordIsSurvivedWithAWarning) {
+    ASSERT_EQ(venue("--headless --seconds 0.2 --data-dir " + data + " --input " + write("w", "0 joystick 0 1\n")).exitCode, 0);
+    const std::string record = data + "/player.pemra";
+    ASSERT_TRUE(engine::fileExists(record));
+    std::ofstream(record, std::ios::trunc) << "not a record";
+
+    RunResult r = venue("--headless --seconds 0.2 --data-dir " + data);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("warning: " + record), std::string::npos) << r.output;
+    EXPECT_TRUE(engine::fileExists(record + ".damaged"));
+    EXPECT_EQ(number(r.report, {"money", "total"}), 0);
+}
+
+TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
+    struct Case {
+        std::string args, message;
+    };
+    const std::string badTimeline = write("bad.timeline", "0 joystick 0 1\n1 wave\n");
+    const std::string scene = write("broken.json",
+                                    R"({"scene": "x", "entities": [{"name": "A", "components": [{"type": "PlayerScript", "fields": {"moneyDiffY": "high"}}]}]})");
+    const Case cases[] = {
+        {"--headless --seconds 1 --input " + badTimeline, "bad.timeline:2: unknown event \"wave\""},
+        {"--headless --seconds -1", "--seconds"},
+        {"--headless --seconds 1 --fps 0", "--fps"},
+        {"--headless --seconds 1 --bogus", "bogus"},
+        {"--headless", "--seconds"},
+        {"--headless --seconds 1 --scene " + scene,
+         "entity \"A\", component PlayerScript, field \"moneyDiffY\": expected a number, got a string"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = venue(c.args + " --data-dir " + data);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {
+    const std::string timeline = write("walk.timeline", kPileThenSpot);
+    RunResult a = venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/a --input " + timeline);
+    RunResult b = venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/b --input " + timeline);
+    ASSERT_EQ(a.exitCode, 0);
+    EXPECT_EQ(engine::toJson(a.report), engine::toJson(b.report));
+}
+
+}  // namespace
