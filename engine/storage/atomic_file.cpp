@@ -36,23 +36,6 @@ bool writeAll(int fd, const uint8_t* data, size_t size, int& err) {
     return true;
 }
 
-// Puts the finished temporary file in place of `path` in one step. Where the system can swap
-// two names atomically, an existing regular target trades places with the temporary file:
-// `path` gets the new bytes, and the temporary name keeps the previous version, whose inode the
-// next save truncates and reuses. That spares creating and freeing an inode on every save,
-// which is most of what a temp-and-rename save costs beyond a plain rewrite. Anything else
-// (no previous file, a symlink or directory in the way, a file system without the swap) takes
-// the ordinary rename, which replaces the name just as atomically.
-bool replaceWith(const std::string& tmp, const std::string& path) {
-#if defined(__linux__) && defined(RENAME_EXCHANGE)
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-        ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
-        return true;
-#endif
-    return ::rename(tmp.c_str(), path.c_str()) == 0;
-}
-
 }  // namespace
 
 std::string temporaryPathFor(const std::string& path) {
@@ -64,15 +47,25 @@ std::string damagedPathFor(const std::string& path) {
 }
 
 // There is deliberately no fsync. Saves happen on every frame in which the player moves, and
-// the failure to guard against is the process dying mid-save, not the machine losing power:
-// the new bytes go to the temporary file only and replace `path` in one step, so the next run
-// sees either the old bytes or the new ones, never a torn file. A sync per save would cost
-// milliseconds for protection against power loss only.
+// the failure to guard against is the process dying mid-save, not the machine losing power.
+//
+// The steps keep a whole record on disk at every moment:
+// 1. the new bytes go to a fresh temporary file (any stale one is removed first);
+// 2. only once it is complete is the old file removed, and
+// 3. the temporary file takes its name.
+// A crash before step 2 leaves the old file; between 2 and 3, the complete temporary file, which
+// restoreInterruptedSave() puts in place on the next load. The file is neither truncated nor
+// renamed over an existing name: on ext4 either makes the file system allocate and flush the
+// data at once, which costs several times the save itself on every frame.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error) {
     const std::string tmp = temporaryPathFor(path);
-    // O_NOFOLLOW: the temporary name is ours; never write through a link someone put there.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        setError(error, "cannot remove", tmp, errno);
+        return false;
+    }
+    // O_EXCL and O_NOFOLLOW: the temporary name is ours; never write through a link put there.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         setError(error, "cannot create", tmp, errno);
         return false;
@@ -87,13 +80,32 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         setError(error, "cannot write", tmp, err);
         return false;
     }
-    if (!replaceWith(tmp, path)) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::unlink(tmp.c_str());
+        setError(error, "cannot replace", path, EISDIR);
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         err = errno;
         ::unlink(tmp.c_str());
         setError(error, "cannot replace", path, err);
         return false;
     }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        // The old file is gone; the new bytes stay in the temporary file for the next load.
+        setError(error, "cannot rename into place", tmp, errno);
+        return false;
+    }
     return true;
+}
+
+bool restoreInterruptedSave(const std::string& path) {
+    const std::string tmp = temporaryPathFor(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
+    if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes,

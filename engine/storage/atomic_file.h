@@ -1,7 +1,9 @@
 #pragma once
 
 // Whole-file reads and writes for saved state. A save either replaces the file completely or
-// leaves the previous one as it was; it never leaves a half-written file behind.
+// leaves the previous one as it was (or, if it stopped at the very last step, the new one under
+// the temporary name, which restoreInterruptedSave() puts in place); it never leaves a
+// half-written file behind.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,14 +13,16 @@
 
 namespace engine {
 
-// Writes the bytes to `path + ".tmp"` in the same directory, checking every write and the
-// close (a full disk shows up as a short write, ENOSPC or a failing close), then puts that file
-// in place of `path` in one atomic step. On failure the temporary file is removed, `path` is
-// untouched, and `error` (if given) names the file and the system's reason.
-// After a successful save the temporary name may hold the previous version of the file: it is
-// kept for the next save to overwrite, which is cheaper than a new file each time.
+// Writes the bytes to a fresh `path + ".tmp"` in the same directory, checking every write and
+// the close (a full disk shows up as a short write, ENOSPC or a failing close), then removes
+// `path` and renames the temporary file to it. On a failure while writing, the temporary file
+// is removed, `path` is untouched, and `error` (if given) names the file and the system's reason.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error);
+
+// After a save that stopped between removing the old file and renaming the new one into place,
+// puts the complete temporary file back under `path`. True if it did.
+bool restoreInterruptedSave(const std::string& path);
 
 // The temporary file that writeFileAtomically uses for `path`.
 std::string temporaryPathFor(const std::string& path);

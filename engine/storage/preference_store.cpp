@@ -146,6 +146,7 @@ PreferenceStore::PreferenceStore(std::string filePath, WarningSink sink)
 }
 
 void PreferenceStore::load() {
+    restoreInterruptedSave(filePath_);
     ReadFileError readError;
     std::optional<std::vector<uint8_t>> bytes = readFile(filePath_, kMaxFileBytes, &readError);
     if (!bytes && readError.kind == ReadFileError::Kind::NotFound) return;

@@ -78,6 +78,7 @@ void SaveSystemGameData::Save(engine::Platform& platform, const std::string& pat
 
 std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& platform, const std::string& path,
                                                            const engine::NrbfSchema& schema) {
+    engine::restoreInterruptedSave(path);
     if (!engine::fileExists(path)) return std::nullopt;
     engine::ReadFileError readError;
     std::optional<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes, &readError);

@@ -116,6 +116,27 @@ TEST(AtomicFile, FailedRenameRemovesTheTemporaryFile) {
     EXPECT_EQ(readText(path + "/inside"), "x");
 }
 
+// A save that stopped after the old file was removed left the new one complete under the
+// temporary name; the next load puts it in place. Anything else is left alone.
+TEST(AtomicFile, InterruptedSaveIsRestoredFromTheTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    writeText(temporaryPathFor(path), "new");
+    EXPECT_TRUE(restoreInterruptedSave(path));
+    EXPECT_EQ(readText(path), "new");
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
+
+    // The old file is still there: a temporary file beside it is an unfinished write.
+    writeText(temporaryPathFor(path), "half");
+    EXPECT_FALSE(restoreInterruptedSave(path));
+    EXPECT_EQ(readText(path), "new");
+    ASSERT_TRUE(save(path, "next"));
+    EXPECT_EQ(readText(path), "next");
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
+
+    EXPECT_FALSE(restoreInterruptedSave(dir.file("nothing")));
+}
+
 TEST(AtomicFile, MissingDirectoryIsReported) {
     TempDir dir;
     std::string error;

@@ -128,6 +128,15 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
     }
 }
 
+TEST_F(HeadlessRun, WallsKeepThePlayerOnTheFloor) {
+    RunResult r = venue("--headless --seconds 5 --data-dir " + data + " --input " + write("south", "0 joystick 0 -1\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const double z = r.report.find("player")->find("position")->items().at(2).asNumber();
+    EXPECT_GT(z, -10.0);  // the south wall's face
+    EXPECT_LT(z, -9.5);
+    EXPECT_NEAR(number(r.report, {"player", "yaw"}), 180, 1e-3);
+}
+
 TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {
     const std::string timeline = write("walk.timeline", kPileThenSpot);
     RunResult a = venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/a --input " + timeline);

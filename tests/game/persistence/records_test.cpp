@@ -105,3 +105,16 @@ TEST_F(Records, FailedSaveKeepsThePreviousRecordAndWarnsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Records, SaveInterruptedAtItsLastStepIsRecoveredOnLoad) {
+    auto bytes = reference("player.pemra");
+    const std::string path = dir.str() + "/player.pemra";
+    ASSERT_TRUE(engine::writeFileAtomically(engine::temporaryPathFor(path), bytes.data(), bytes.size(), nullptr));
+    start();
+    EXPECT_EQ(gm->totalMoney, 95);
+    EXPECT_EQ(playerScript->chairStackMaxCapacity, 6);
+}
+
+}  // namespace
