@@ -9,7 +9,7 @@
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/scene/data_template.h"
-#include "engine/scene/entity_spec_reader.h"
+#include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
 
 namespace engine {
@@ -189,8 +189,8 @@ bool ContentLibrary::Staging::addTemplate(const std::string& file, const DataVal
     const DataValue* entity = doc.find("entity");
     if (!entity) return fail(label + ": missing required key \"entity\"");
 
-    EntitySpecReader reader(registry_, file);
-    EntitySpec root;
+    EntityDescriptionReader reader(registry_, file);
+    EntityDescription root;
     if (!reader.readLayers(doc.find("layers"), error) ||
         !reader.read(*entity, "entity", root, error))
         return false;

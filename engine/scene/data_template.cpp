@@ -7,7 +7,7 @@
 
 namespace engine {
 
-DataTemplate::DataTemplate(std::string id, std::string fileName, EntitySpec root,
+DataTemplate::DataTemplate(std::string id, std::string fileName, EntityDescription root,
                            std::weak_ptr<const LoadContext> library)
     : id_(std::move(id)),
       fileName_(std::move(fileName)),

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/entity_template.h"
-#include "engine/scene/entity_spec.h"
+#include "engine/scene/entity_description.h"
 #include "engine/scene/load_context.h"
 
 namespace engine {
@@ -16,12 +16,12 @@ namespace engine {
 // cannot set (the library is gone), it logs a warning and leaves that and later fields unset.
 class DataTemplate final : public EntityTemplate {
 public:
-    DataTemplate(std::string id, std::string fileName, EntitySpec root,
+    DataTemplate(std::string id, std::string fileName, EntityDescription root,
                  std::weak_ptr<const LoadContext> library);
 
     const std::string& id() const override { return id_; }
     const std::string& fileName() const { return fileName_; }
-    const EntitySpec& root() const { return root_; }
+    const EntityDescription& root() const { return root_; }
 
     Entity& build(Scene& scene, Entity* parent) const override;
     // Builds the instance; false with the message when a field cannot be set.
@@ -30,7 +30,7 @@ public:
 private:
     std::string id_;
     std::string fileName_;
-    EntitySpec root_;
+    EntityDescription root_;
     std::weak_ptr<const LoadContext> library_;
 };
 

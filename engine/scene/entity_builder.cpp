@@ -9,29 +9,29 @@ namespace engine {
 EntityBuilder::EntityBuilder(std::string fileName, const LoadContext* library)
     : fileName_(std::move(fileName)), library_(library) {}
 
-Entity& EntityBuilder::build(const EntitySpec& spec, Scene& scene, Entity* parent) {
-    Entity& e = scene.createEntity(spec.name, parent);
-    if (spec.tag) e.setTag(*spec.tag);
-    e.setLayer(spec.layer);
-    e.setLocalPosition(spec.position);
-    e.setLocalEulerAngles(spec.rotation);
-    e.setLocalScale(spec.scale);
-    e.setActive(spec.active);
-    if (!spec.id.empty()) entities_[spec.id] = &e;
-    for (const EntitySpec::Component& c : spec.components) {
+Entity& EntityBuilder::build(const EntityDescription& description, Scene& scene, Entity* parent) {
+    Entity& e = scene.createEntity(description.name, parent);
+    if (description.tag) e.setTag(*description.tag);
+    e.setLayer(description.layer);
+    e.setLocalPosition(description.position);
+    e.setLocalEulerAngles(description.rotation);
+    e.setLocalScale(description.scale);
+    e.setActive(description.active);
+    if (!description.id.empty()) entities_[description.id] = &e;
+    for (const EntityDescription::Component& c : description.components) {
         Component& component = c.info->createComponent(e);
         component.setEnabled(c.enabled);
         if (!c.id.empty()) components_[c.id] = &component;
-        built_.push_back({&spec, &c, &component});
+        built_.push_back({&description, &c, &component});
     }
-    for (const EntitySpec& child : spec.children) build(child, scene, &e);
+    for (const EntityDescription& child : description.children) build(child, scene, &e);
     return e;
 }
 
 bool EntityBuilder::applyFields(std::string& error) {
     for (const Built& b : built_)
-        for (const auto& [name, value] : b.spec->fields.members()) {
-            const ComponentRegistry::FieldSetter* set = b.spec->info->field(name);
+        for (const auto& [name, value] : b.description->fields.members()) {
+            const ComponentRegistry::FieldSetter* set = b.description->info->field(name);
             std::string what;
             if (!set) {
                 what = "no such field";
@@ -39,7 +39,7 @@ bool EntityBuilder::applyFields(std::string& error) {
                 continue;
             }
             if (what.empty()) what = "the value was refused";
-            error = fileName_ + ": " + b.entity->label + ", " + b.spec->label + ", field \"" +
+            error = fileName_ + ": " + b.entity->label + ", " + b.description->label + ", field \"" +
                     name + "\": " + what;
             return false;
         }

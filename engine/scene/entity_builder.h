@@ -4,14 +4,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/entity_spec.h"
+#include "engine/scene/entity_description.h"
 #include "engine/scene/load_context.h"
 
 namespace engine {
 
 class Scene;
 
-// Builds entity specs into a scene in two passes: build() creates the entities (placement, tag,
+// Builds entity descriptions into a scene in two passes: build() creates the entities (placement, tag,
 // layer, active flag) and their components (enabled flag), applyFields() then sets every field,
 // so references may point at entities and components built later. Ids resolve among what this
 // builder built; templates and assets through the library context.
@@ -20,7 +20,7 @@ public:
     // `library` may be null (then no template or asset resolves).
     EntityBuilder(std::string fileName, const LoadContext* library);
 
-    Entity& build(const EntitySpec& spec, Scene& scene, Entity* parent);
+    Entity& build(const EntityDescription& description, Scene& scene, Entity* parent);
     // Sets the fields of everything built so far, in file order. On error, the message names
     // file, entity, component and field; the fields before it stay set.
     bool applyFields(std::string& error);
@@ -32,8 +32,8 @@ public:
 
 private:
     struct Built {
-        const EntitySpec* entity;
-        const EntitySpec::Component* spec;
+        const EntityDescription* entity;
+        const EntityDescription::Component* description;
         Component* component;
     };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/scene/entity_builder.h"
-#include "engine/scene/entity_spec_reader.h"
+#include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ std::string got(const DataValue& v) {
 }
 
 bool readScene(const std::string& text, const std::string& file, const ComponentRegistry& registry,
-               std::vector<EntitySpec>& entities, std::string& error) {
+               std::vector<EntityDescription>& entities, std::string& error) {
     auto fail = [&](const std::string& what) {
         error = file + ": " + what;
         return false;
@@ -36,7 +36,7 @@ bool readScene(const std::string& text, const std::string& file, const Component
     if (!list) return fail("missing required key \"entities\"");
     if (!list->isArray()) return fail("entities: expected an array, got " + got(*list));
 
-    EntitySpecReader reader(registry, file);
+    EntityDescriptionReader reader(registry, file);
     if (!reader.readLayers(doc.find("layers"), error)) return false;
     entities.resize(list->items().size());
     for (size_t i = 0; i < entities.size(); ++i)
@@ -46,10 +46,10 @@ bool readScene(const std::string& text, const std::string& file, const Component
     return true;
 }
 
-bool build(const std::vector<EntitySpec>& entities, const std::string& file, Scene& scene,
+bool build(const std::vector<EntityDescription>& entities, const std::string& file, Scene& scene,
            const ContentLibrary& library, std::string& error) {
     EntityBuilder builder(file, &library.context());
-    for (const EntitySpec& spec : entities) builder.build(spec, scene, nullptr);
+    for (const EntityDescription& description : entities) builder.build(description, scene, nullptr);
     return builder.applyFields(error);
 }
 
@@ -60,7 +60,7 @@ LoadResult SceneLoader::loadFromString(const std::string& text, const std::strin
                                        const ContentLibrary& library) {
     if (scene.started())
         return LoadResult::failure(displayName + ": the scene has already started");
-    std::vector<EntitySpec> entities;
+    std::vector<EntityDescription> entities;
     std::string error;
     if (!readScene(text, displayName, registry, entities, error)) return LoadResult::failure(error);
     {

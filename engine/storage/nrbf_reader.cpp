@@ -228,19 +228,19 @@ private:
         if (!in_.i32(memberCount) || memberCount < 0 ||
             static_cast<size_t>(memberCount) != schema_.members.size())
             return false;
-        for (const NrbfMemberSpec& spec : schema_.members)
-            if (!in_.expectString(spec.name)) return false;
-        for (const NrbfMemberSpec& spec : schema_.members)
-            if (!in_.expectByte(wireTypeOf(spec.type).binaryType)) return false;
-        for (const NrbfMemberSpec& spec : schema_.members) {
-            const WireType wire = wireTypeOf(spec.type);
+        for (const NrbfMemberSpec& description : schema_.members)
+            if (!in_.expectString(description.name)) return false;
+        for (const NrbfMemberSpec& description : schema_.members)
+            if (!in_.expectByte(wireTypeOf(description.type).binaryType)) return false;
+        for (const NrbfMemberSpec& description : schema_.members) {
+            const WireType wire = wireTypeOf(description.type);
             if (wire.binaryType != nrbf::kBinaryTypeString && !in_.expectByte(wire.primitiveType))
                 return false;
         }
         if (!in_.i32(libraryRef) || libraryRef != libraryId_) return false;
         record_.members.reserve(schema_.members.size());
-        for (const NrbfMemberSpec& spec : schema_.members)
-            record_.members.push_back({spec.name, NrbfValue{}});
+        for (const NrbfMemberSpec& description : schema_.members)
+            record_.members.push_back({description.name, NrbfValue{}});
         return true;
     }
 
@@ -310,17 +310,17 @@ private:
     }
 
     bool arrayBody(const PendingArray& pending) {
-        const NrbfMemberSpec& spec = schema_.members[pending.member];
+        const NrbfMemberSpec& description = schema_.members[pending.member];
         int32_t length;
         if (!in_.i32(length) || length < 0) return false;
-        if (spec.arrayLength && static_cast<uint32_t>(length) != *spec.arrayLength) return false;
-        if (!in_.expectByte(wireTypeOf(spec.type).primitiveType)) return false;
+        if (description.arrayLength && static_cast<uint32_t>(length) != *description.arrayLength) return false;
+        if (!in_.expectByte(wireTypeOf(description.type).primitiveType)) return false;
         // Check the claim against what is left before allocating for it.
         const size_t count = static_cast<size_t>(length);
-        if (count > in_.remaining() / elementSize(spec.type)) return false;
+        if (count > in_.remaining() / elementSize(description.type)) return false;
 
         NrbfValue& value = record_.members[pending.member].value;
-        switch (spec.type) {
+        switch (description.type) {
             case NrbfType::BooleanArray:
                 return readArray<bool>(value, count, &Cursor::boolean);
             case NrbfType::Int32Array:

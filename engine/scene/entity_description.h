@@ -13,7 +13,7 @@ namespace engine {
 
 // One entity of a scene or template file, read and checked (keys, types, ids, layers, field
 // names), ready to be built any number of times. Field values are checked when they are set.
-struct EntitySpec {
+struct EntityDescription {
     struct Component {
         std::string type;
         std::shared_ptr<const ComponentRegistry::TypeInfo> info;
@@ -32,7 +32,7 @@ struct EntitySpec {
     Vec3 rotation;  // local Euler angles in degrees
     Vec3 scale = Vec3::one();
     std::vector<Component> components;
-    std::vector<EntitySpec> children;
+    std::vector<EntityDescription> children;
     std::string label;  // for messages: entity "Venue/Player" (id player)
 };
 

@@ -7,31 +7,31 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_value.h"
-#include "engine/scene/entity_spec.h"
+#include "engine/scene/entity_description.h"
 
 namespace engine {
 
-// Reads the entities of one scene or template file into EntitySpecs. Entity ids and component
+// Reads the entities of one scene or template file into EntityDescriptions. Entity ids and component
 // ids must each be unique within the file. Layers are numbers 0-31 or names, looked up in the
 // file's "layers" table, then in the registry's layer lookup. Errors are whole messages that
 // start with the file name.
-class EntitySpecReader {
+class EntityDescriptionReader {
 public:
     static constexpr int kLayerCount = 32;
 
-    EntitySpecReader(const ComponentRegistry& registry, std::string fileName);
+    EntityDescriptionReader(const ComponentRegistry& registry, std::string fileName);
 
     // The file's {"Wall": 9, ...} table; null when the file has none.
     bool readLayers(const DataValue* table, std::string& error);
     // One entity and its subtree. `where` locates it for messages until its name is known
     // ("entities[2]").
-    bool read(const DataValue& v, const std::string& where, EntitySpec& out, std::string& error);
+    bool read(const DataValue& v, const std::string& where, EntityDescription& out, std::string& error);
 
 private:
     bool readEntity(const DataValue& v, const std::string& where, const std::string& parentPath,
-                    EntitySpec& out, std::string& error);
+                    EntityDescription& out, std::string& error);
     bool readComponent(const DataValue& v, const std::string& entityLabel, size_t index,
-                       EntitySpec::Component& out, std::string& error);
+                       EntityDescription::Component& out, std::string& error);
     bool readLayer(const DataValue& v, int& layer, std::string& error) const;
     bool fail(std::string& error, const std::string& what) const;
 

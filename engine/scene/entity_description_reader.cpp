@@ -1,4 +1,4 @@
-#include "engine/scene/entity_spec_reader.h"
+#include "engine/scene/entity_description_reader.h"
 
 #include <cmath>
 #include <utility>
@@ -47,15 +47,15 @@ std::string inQuotes(const std::string& s) {
 
 }  // namespace
 
-EntitySpecReader::EntitySpecReader(const ComponentRegistry& registry, std::string fileName)
+EntityDescriptionReader::EntityDescriptionReader(const ComponentRegistry& registry, std::string fileName)
     : registry_(registry), fileName_(std::move(fileName)) {}
 
-bool EntitySpecReader::fail(std::string& error, const std::string& what) const {
+bool EntityDescriptionReader::fail(std::string& error, const std::string& what) const {
     error = fileName_ + ": " + what;
     return false;
 }
 
-bool EntitySpecReader::readLayers(const DataValue* table, std::string& error) {
+bool EntityDescriptionReader::readLayers(const DataValue* table, std::string& error) {
     if (!table) return true;
     if (!table->isObject()) return fail(error, "layers: expected an object, got " + got(*table));
     for (const auto& [name, value] : table->members()) {
@@ -73,7 +73,7 @@ bool EntitySpecReader::readLayers(const DataValue* table, std::string& error) {
     return true;
 }
 
-bool EntitySpecReader::readLayer(const DataValue& v, int& layer, std::string& error) const {
+bool EntityDescriptionReader::readLayer(const DataValue& v, int& layer, std::string& error) const {
     if (v.isNumber()) {
         const double n = v.asNumber();
         if (n != std::floor(n) || n < 0 || n >= kLayerCount) {
@@ -100,13 +100,13 @@ bool EntitySpecReader::readLayer(const DataValue& v, int& layer, std::string& er
     return true;
 }
 
-bool EntitySpecReader::read(const DataValue& v, const std::string& where, EntitySpec& out,
+bool EntityDescriptionReader::read(const DataValue& v, const std::string& where, EntityDescription& out,
                             std::string& error) {
     return readEntity(v, where, "", out, error);
 }
 
-bool EntitySpecReader::readEntity(const DataValue& v, const std::string& where,
-                                  const std::string& parentPath, EntitySpec& out,
+bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& where,
+                                  const std::string& parentPath, EntityDescription& out,
                                   std::string& error) {
     if (!v.isObject()) return fail(error, where + ": expected an entity object, got " + got(v));
 
@@ -175,8 +175,8 @@ bool EntitySpecReader::readEntity(const DataValue& v, const std::string& where,
     return true;
 }
 
-bool EntitySpecReader::readComponent(const DataValue& v, const std::string& entityLabel,
-                                     size_t index, EntitySpec::Component& out, std::string& error) {
+bool EntityDescriptionReader::readComponent(const DataValue& v, const std::string& entityLabel,
+                                     size_t index, EntityDescription::Component& out, std::string& error) {
     const std::string where = entityLabel + ", components[" + std::to_string(index) + "]";
     if (!v.isObject()) return fail(error, where + ": expected a component object, got " + got(v));
     for (const auto& member : v.members())
