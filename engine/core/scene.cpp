@@ -46,31 +46,25 @@ Entity& Scene::instantiate(const EntityTemplate& tmpl, Vec3 position, Quat rotat
     Entity& root = tmpl.build(*this, parent);
     root.setPosition(position);
     root.setRotation(rotation);
-    --constructing_;
-    if (constructing_ == 0) {
-        std::vector<Component*> built = std::move(constructed_);
-        constructed_.clear();
-        if (started_)
-            for (Component* c : built)
-                if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_)
-                    runCreate(*c);
-    }
+    finishConstruction();
     return root;
 }
 
 Entity& Scene::instantiate(const EntityTemplate& tmpl, Entity* parent) {
     ++constructing_;
     Entity& root = tmpl.build(*this, parent);
-    --constructing_;
-    if (constructing_ == 0) {
-        std::vector<Component*> built = std::move(constructed_);
-        constructed_.clear();
-        if (started_)
-            for (Component* c : built)
-                if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_)
-                    runCreate(*c);
-    }
+    finishConstruction();
     return root;
+}
+
+// The template is built: its components run their creation hooks now, in creation order.
+void Scene::finishConstruction() {
+    if (--constructing_ > 0) return;
+    std::vector<Component*> built = std::move(constructed_);
+    constructed_.clear();
+    if (!started_) return;
+    for (Component* c : built)
+        if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_) runCreate(*c);
 }
 
 Entity* Scene::find(std::string_view name) const {

@@ -101,6 +101,7 @@ private:
     void runUpdates();
     void destroyPending();
     void mergeAttached();
+    void finishConstruction();
     void runDestroyHooks(Entity& e, std::vector<Entity*>& doomed);
     void destroyComponentNow(Component& c);
     void markDestroyed(Entity& e);

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/quat.h"
+#include "tests/support/expect_near.h"
 
 using engine::Quat;
 using engine::Vec3;
 
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using engine::testing::expectNear;
 
 TEST(Quat, EulerReadsBackNormalised) {
     struct Case {

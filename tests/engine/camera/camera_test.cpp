@@ -5,6 +5,7 @@
 #include "engine/camera/camera_director.h"
 #include "engine/camera/focus_camera.h"
 #include "engine/core/scene.h"
+#include "tests/support/expect_near.h"
 
 using namespace engine;
 
@@ -12,11 +13,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using engine::testing::expectNear;
 
 // The main camera and three focus cameras: the gameplay one at 10, a room one and a decoration
 // one resting at 5 that the game raises to 15 to take the view.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "tests/support/expect_near.h"
 
 using engine::Entity;
 using engine::Platform;
@@ -10,11 +11,7 @@ using engine::Vec3;
 
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using engine::testing::expectNear;
 
 struct TransformFixture : ::testing::Test {
     Platform platform;

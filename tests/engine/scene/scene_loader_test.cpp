@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/scene/content_library.h"
 #include "tests/engine/scene/test_types.h"
+#include "tests/support/expect_near.h"
 
 using engine::ContentLibrary;
 using engine::Entity;
@@ -25,11 +26,7 @@ using engine::testing::TestMaterial;
 
 namespace {
 
-void expectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using engine::testing::expectNear;
 
 const char* const kLibraryAssets = R"({"assets": [
     {"id": "config", "type": "TestConfig", "fields": {"gravity": -9.5, "piece": {"template": "coin"}}},

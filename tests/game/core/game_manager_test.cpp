@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/game/game_fixture.h"
+#include "tests/support/expect_near.h"
 
 using namespace venue;
 using namespace venue::testing;
@@ -10,11 +11,7 @@ using engine::Vec3;
 
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using engine::testing::expectNear;
 
 struct Movement : GameFixture {
     engine::Animator& animator() { return *player->getComponent<engine::Animator>(); }
