@@ -21,7 +21,8 @@ void BM_FrameIdleEntities(benchmark::State& state) {
     scene.start();
     for (auto _ : state) scene.update(kFrame);
     state.counters["ns_per_entity"] =
-        benchmark::Counter(double(kCount) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(kCount) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameIdleEntities)->Unit(benchmark::kMicrosecond);
 
@@ -32,15 +33,19 @@ void BM_FrameRunningTweens(benchmark::State& state) {
     std::vector<Entity*> targets;
     for (int i = 0; i < kCount; ++i) targets.push_back(&scene.createEntity("t", &holder));
     scene.start();
-    for (Entity* t : targets) scene.tweens().moveLocal(*t, {1, 2, 3}, 1e9f).setEase(Ease::InOutSine);
+    for (Entity* t : targets)
+        scene.tweens().moveLocal(*t, {1, 2, 3}, 1e9f).setEase(Ease::InOutSine);
     scene.update(kFrame);
     for (auto _ : state) scene.update(kFrame);
     state.counters["ns_per_tween"] =
-        benchmark::Counter(double(kCount) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(kCount) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameRunningTweens)->Unit(benchmark::kMicrosecond);
 
-Routine waitLong() { co_await wait(1e9f); }
+Routine waitLong() {
+    co_await wait(1e9f);
+}
 
 void BM_FrameWaitingRoutines(benchmark::State& state) {
     Platform platform;
@@ -50,7 +55,8 @@ void BM_FrameWaitingRoutines(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) runner.startRoutine(waitLong());
     for (auto _ : state) scene.update(kFrame);
     state.counters["ns_per_routine"] =
-        benchmark::Counter(double(kCount) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(kCount) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWaitingRoutines)->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,8 @@ struct Venue {
         std::filesystem::remove_all(dir);
         std::string error;
         session = venue::GameSession::open(
-            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0}, error);
+            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0},
+            error);
         if (!session) throw std::runtime_error(error);
         session->scene().start();
         gm = session->scene().find("GameManager")->getComponent<venue::GameManager>();

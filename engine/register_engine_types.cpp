@@ -18,11 +18,12 @@ void registerEngineTypes(ComponentRegistry& registry) {
     registerCameraComponents(registry);
     registerRenderComponents(registry);
     registerUiComponents(registry);
-    registry.setLayerLookup([layers = PhysicsLayers()](const std::string& name) -> std::optional<int> {
-        const int layer = layers.layer(name);
-        if (layer < 0) return std::nullopt;
-        return layer;
-    });
+    registry.setLayerLookup(
+        [layers = PhysicsLayers()](const std::string& name) -> std::optional<int> {
+            const int layer = layers.layer(name);
+            if (layer < 0) return std::nullopt;
+            return layer;
+        });
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ GameSession::~GameSession() {
 std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
     std::unique_ptr<GameSession> s(new GameSession());
 
-    std::optional<engine::DataDirectory> dir = engine::DataDirectory::resolve(options.dataDir, engine::systemEnv, &error);
+    std::optional<engine::DataDirectory> dir =
+        engine::DataDirectory::resolve(options.dataDir, engine::systemEnv, &error);
     if (!dir) return nullptr;
     if (!dir->ensureExists(&error)) return nullptr;
     s->platform_.dataPath = dir->path();
@@ -23,8 +24,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     if (!s->platform_.log.openFile(dir->path() + "/venue.log"))
         s->platform_.log.warning("cannot write the log file " + dir->path() + "/venue.log");
     engine::Log& log = s->platform_.log;
-    s->prefs_ = std::make_unique<engine::PreferenceStore>(dir->path() + "/preferences.txt",
-                                                          [&log](const std::string& w) { log.warning(w); });
+    s->prefs_ = std::make_unique<engine::PreferenceStore>(
+        dir->path() + "/preferences.txt", [&log](const std::string& w) { log.warning(w); });
     s->platform_.prefs = s->prefs_.get();
     s->platform_.random.setSeed(options.seed);
 
@@ -37,7 +38,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
         return nullptr;
     }
     s->scene_ = std::make_unique<engine::Scene>(s->platform_);
-    engine::LoadResult scene = engine::SceneLoader::load(options.scenePath, *s->scene_, s->registry_, s->library_);
+    engine::LoadResult scene =
+        engine::SceneLoader::load(options.scenePath, *s->scene_, s->registry_, s->library_);
     if (!scene.ok) {
         error = scene.error;
         return nullptr;

@@ -15,7 +15,7 @@ namespace venue {
 
 struct SessionOptions {
     std::optional<std::string> dataDir;  // --data-dir; else the platform's default
-    std::string contentRoot;  // assets, materials and templates
+    std::string contentRoot;             // assets, materials and templates
     std::string scenePath;
     uint64_t seed = 0;
 };

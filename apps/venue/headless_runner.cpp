@@ -30,7 +30,8 @@ void HeadlessRunner::run(GameSession& session, Options options) {
     for (long frame = 0; frame < options.frames; ++frame) {
         std::vector<std::string> pressed;
         if (options.timeline) {
-            for (const TimelineEvent& e : options.timeline->takeDue(static_cast<double>(frame) / options.fps)) {
+            for (const TimelineEvent& e :
+                 options.timeline->takeDue(static_cast<double>(frame) / options.fps)) {
                 if (e.kind == TimelineEvent::Kind::Key) {
                     input.pressKey(e.key);
                     pressed.push_back(e.key);

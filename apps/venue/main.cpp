@@ -1,7 +1,6 @@
 // The venue executable. For now it plays headless: a fixed number of frames, input from a
 // timeline, a JSON report at the end.
 #include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -34,19 +33,24 @@ int main(int argc, char** argv) {
     std::optional<std::string> dataDir, inputPath, reportPath;
     bool narrate = false;
     app.add_flag("--headless", headless, "Run without a window");
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Seconds of play: round(S x fps) frames")
-                           ->check(CLI::Range(0.0, 86400.0));
-    app.add_option("--fps", fps, "Frames per second of the fixed frame length")->check(CLI::Range(1.0, 1000.0));
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Seconds of play: round(S x fps) frames")
+            ->check(CLI::Range(0.0, 86400.0));
+    app.add_option("--fps", fps, "Frames per second of the fixed frame length")
+        ->check(CLI::Range(1.0, 1000.0));
     app.add_option("--seed", seed, "Seed of the random numbers");
     app.add_option("--scene", scenePath, "Scene file to play")->check(CLI::ExistingFile);
-    app.add_option("--content", contentRoot, "Folder of assets, materials and templates")->check(CLI::ExistingDirectory);
+    app.add_option("--content", contentRoot, "Folder of assets, materials and templates")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", dataDir, "Where saves live");
     app.add_option("--input", inputPath, "Timeline of input events")->check(CLI::ExistingFile);
-    app.add_option("--report", reportPath, "Write the JSON report to this file, or - for standard output");
+    app.add_option("--report", reportPath,
+                   "Write the JSON report to this file, or - for standard output");
     app.add_flag("--narrate", narrate, "Print what happens as it goes");
     CLI11_PARSE(app, argc, argv);
 
-    if (!headless) return fail("the windowed mode is not built yet; run with --headless --seconds S", 2);
+    if (!headless)
+        return fail("the windowed mode is not built yet; run with --headless --seconds S", 2);
     if (secondsOpt->count() == 0) return fail("--headless needs --seconds S", 2);
 
     venue::HeadlessRunner::Options run;
@@ -60,13 +64,15 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<venue::GameSession> session = venue::GameSession::open({dataDir, contentRoot, scenePath, seed}, error);
+    std::unique_ptr<venue::GameSession> session =
+        venue::GameSession::open({dataDir, contentRoot, scenePath, seed}, error);
     if (!session) return fail(error, 1);
     venue::HeadlessRunner::run(*session, std::move(run));
 
     if (reportPath) {
         const long frames = session->scene().frameCount();
-        const std::string json = engine::toJson(venue::buildReport(*session, frames, frames / fps), true) + "\n";
+        const std::string json =
+            engine::toJson(venue::buildReport(*session, frames, frames / fps), true) + "\n";
         if (*reportPath == "-") {
             std::fputs(json.c_str(), stdout);
         } else if (!engine::writeFileAtomically(*reportPath, json.data(), json.size(), &error)) {

@@ -11,7 +11,9 @@ namespace {
 
 using engine::DataValue;
 
-DataValue num(double n) { return DataValue::number(n); }
+DataValue num(double n) {
+    return DataValue::number(n);
+}
 
 DataValue playerPart(const GameManager* gm) {
     const PlayerScript* player = gm ? gm->playerScript() : nullptr;
@@ -35,8 +37,9 @@ DataValue unlockablesPart(engine::Scene& scene) {
 
 DataValue prefsPart(const engine::PreferenceStore& prefs) {
     DataValue::Members keys;
-    for (const char* key : {keys::kFirstWeddingFinished, keys::kIsTutorialCompleted, keys::kIsTutorialStackFinished,
-                            keys::kMoneyCountInTutorialStack, keys::kCapacityUpgradeLevel, keys::kHiredAssistantLevel})
+    for (const char* key : {keys::kFirstWeddingFinished, keys::kIsTutorialCompleted,
+                            keys::kIsTutorialStackFinished, keys::kMoneyCountInTutorialStack,
+                            keys::kCapacityUpgradeLevel, keys::kHiredAssistantLevel})
         keys.emplace_back(key, num(prefs.getInt(key)));
     return DataValue::object(std::move(keys));
 }

@@ -25,7 +25,8 @@ bool parseNumber(const std::string& word, double& out) {
 
 }  // namespace
 
-std::optional<Timeline> Timeline::parse(const std::string& text, const std::string& name, std::string& error) {
+std::optional<Timeline> Timeline::parse(const std::string& text, const std::string& name,
+                                        std::string& error) {
     Timeline t;
     std::istringstream in(text);
     std::string raw;
@@ -45,19 +46,23 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
 
         TimelineEvent e;
         e.line = lineNo;
-        if (!parseNumber(w[0], e.seconds) || e.seconds < 0) return fail("expected a time in seconds, got \"" + w[0] + "\"");
+        if (!parseNumber(w[0], e.seconds) || e.seconds < 0)
+            return fail("expected a time in seconds, got \"" + w[0] + "\"");
         if (e.seconds < last) return fail("time " + w[0] + " goes back before the previous event");
-        if (w.size() < 2) return fail("expected \"joystick <h> <v>\" or \"key <name>\" after the time");
+        if (w.size() < 2)
+            return fail("expected \"joystick <h> <v>\" or \"key <name>\" after the time");
         if (w[1] == "joystick") {
             double h = 0, v = 0;
             if (w.size() != 4 || !parseNumber(w[2], h) || !parseNumber(w[3], v))
                 return fail("expected \"joystick <h> <v>\" with two numbers");
-            if (std::fabs(h) > 1 || std::fabs(v) > 1) return fail("joystick values must lie in [-1, 1]");
+            if (std::fabs(h) > 1 || std::fabs(v) > 1)
+                return fail("joystick values must lie in [-1, 1]");
             e.kind = TimelineEvent::Kind::Joystick;
             e.h = static_cast<float>(h);
             e.v = static_cast<float>(v);
         } else if (w[1] == "key") {
-            if (w.size() != 3 || !validKeyName(w[2])) return fail("expected \"key <name>\" with one key name");
+            if (w.size() != 3 || !validKeyName(w[2]))
+                return fail("expected \"key <name>\" with one key name");
             e.kind = TimelineEvent::Kind::Key;
             e.key = w[2];
         } else {
@@ -82,7 +87,8 @@ std::optional<Timeline> Timeline::load(const std::string& path, std::string& err
 
 std::vector<TimelineEvent> Timeline::takeDue(double seconds) {
     std::vector<TimelineEvent> due;
-    while (next_ < events_.size() && events_[next_].seconds <= seconds + 1e-9) due.push_back(events_[next_++]);
+    while (next_ < events_.size() && events_[next_].seconds <= seconds + 1e-9)
+        due.push_back(events_[next_++]);
     return due;
 }
 

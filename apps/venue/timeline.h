@@ -22,7 +22,8 @@ struct TimelineEvent {
 class Timeline {
 public:
     // Parses the text; on error returns nullopt and sets `error` to "<name>:<line>: <what>".
-    static std::optional<Timeline> parse(const std::string& text, const std::string& name, std::string& error);
+    static std::optional<Timeline> parse(const std::string& text, const std::string& name,
+                                         std::string& error);
     static std::optional<Timeline> load(const std::string& path, std::string& error);
 
     const std::vector<TimelineEvent>& events() const { return events_; }

@@ -7,7 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return entity_->scene(); }
+Scene& Component::scene() const {
+    return entity_->scene();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -15,13 +17,21 @@ void Component::setEnabled(bool enabled) {
     scene().enableChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && entity_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && entity_->activeInHierarchy();
+}
 
-float Component::deltaTime() const { return scene().deltaTime(); }
+float Component::deltaTime() const {
+    return scene().deltaTime();
+}
 
-void Component::startRoutine(Routine routine) { scene().routines().start(std::move(routine), *this); }
+void Component::startRoutine(Routine routine) {
+    scene().routines().start(std::move(routine), *this);
+}
 
-void Component::stopAllRoutines() { scene().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    scene().routines().stopAll(*this);
+}
 
 namespace {
 Routine delayedCall(float delay, std::function<void()> fn) {

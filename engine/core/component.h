@@ -61,9 +61,9 @@ private:
 
     Entity* entity_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;   // onCreate ran
-    bool started_ = false;   // onStart ran
-    bool live_ = false;      // onEnable ran without a matching onDisable
+    bool created_ = false;  // onCreate ran
+    bool started_ = false;  // onStart ran
+    bool live_ = false;     // onEnable ran without a matching onDisable
     bool destroying_ = false;
 };
 

@@ -30,9 +30,15 @@ void Entity::refreshActiveInHierarchy() {
     for (Entity* child : kids) child->refreshActiveInHierarchy();
 }
 
-void Entity::setLocalPosition(Vec3 p) { localPosition_ = p; }
-void Entity::setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-void Entity::setLocalScale(Vec3 s) { localScale_ = s; }
+void Entity::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+}
+void Entity::setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+}
+void Entity::setLocalScale(Vec3 s) {
+    localScale_ = s;
+}
 
 Vec3 Entity::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;

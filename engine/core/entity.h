@@ -72,7 +72,9 @@ public:
     void setParent(Entity* parent, bool keepWorldPlacement = true);
     const std::vector<Entity*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
-    Entity* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Entity* child(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     Entity* findChild(std::string_view name) const;
     bool isDescendantOf(const Entity& other) const;
 

@@ -7,7 +7,9 @@ void Input::pressKey(const std::string& key) {
     held_.insert(key);
 }
 
-void Input::releaseKey(const std::string& key) { held_.erase(key); }
+void Input::releaseKey(const std::string& key) {
+    held_.erase(key);
+}
 
 void Input::setPointer(Vec2 screenPosition, bool pressed) {
     pointer_ = screenPosition;

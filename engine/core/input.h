@@ -12,7 +12,7 @@ namespace engine {
 class Input {
 public:
     // Feeding.
-    void pressKey(const std::string& key);    // goes down this frame
+    void pressKey(const std::string& key);  // goes down this frame
     void releaseKey(const std::string& key);
     void setPointer(Vec2 screenPosition, bool pressed);
     // Clears the per-frame edges; called by the application at the end of each frame.

@@ -6,8 +6,12 @@ Log::~Log() {
     if (file_) std::fclose(file_);
 }
 
-void Log::info(const std::string& text) { write(Level::Info, text); }
-void Log::warning(const std::string& text) { write(Level::Warning, text); }
+void Log::info(const std::string& text) {
+    write(Level::Info, text);
+}
+void Log::warning(const std::string& text) {
+    write(Level::Warning, text);
+}
 
 bool Log::contains(const std::string& fragment) const {
     for (const Line& l : lines_)
@@ -30,7 +34,8 @@ void Log::write(Level level, const std::string& text) {
         std::fprintf(file_, "%s%s\n", prefix, text.c_str());
         std::fflush(file_);
     }
-    if (level == Level::Warning && warningsToStderr_) std::fprintf(stderr, "warning: %s\n", text.c_str());
+    if (level == Level::Warning && warningsToStderr_)
+        std::fprintf(stderr, "warning: %s\n", text.c_str());
     if (echo_ && level == Level::Info) std::printf("%s\n", text.c_str());
 }
 

@@ -25,8 +25,8 @@ struct Platform {
     Input input;
     Haptics haptics;
     AppSettings app;
-    std::string dataPath;                // persistent data directory, no trailing slash
-    PreferenceStore* prefs = nullptr;    // owned by the application
+    std::string dataPath;              // persistent data directory, no trailing slash
+    PreferenceStore* prefs = nullptr;  // owned by the application
 };
 
 }  // namespace engine

@@ -69,7 +69,11 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
-inline NextFrame nextFrame() { return NextFrame{}; }
+inline WaitSeconds wait(float seconds) {
+    return WaitSeconds{seconds};
+}
+inline NextFrame nextFrame() {
+    return NextFrame{};
+}
 
 }  // namespace engine

@@ -30,7 +30,8 @@ void RoutineScheduler::start(Routine routine, Component& owner) {
     Routine::Handle h = routine.release();
     if (!h) return;
     h.promise().scheduler = this;
-    entries_.push_back(std::make_unique<Entry>(Entry{h, Ref<Component>(owner), &owner, &owner.entity()}));
+    entries_.push_back(
+        std::make_unique<Entry>(Entry{h, Ref<Component>(owner), &owner, &owner.entity()}));
     resume(*entries_.back());
     removeFinished();
 }
@@ -39,9 +40,12 @@ bool RoutineScheduler::due(const Entry& e) const {
     const Routine::promise_type& p = e.handle.promise();
     if (p.waitFrame == clock_.frame) return false;  // a wait never ends in the frame it began
     switch (p.wait) {
-        case Routine::promise_type::Wait::Seconds: return clock_.reached(p.waitStart, p.waitLength);
-        case Routine::promise_type::Wait::Frame: return true;
-        case Routine::promise_type::Wait::None: return true;
+        case Routine::promise_type::Wait::Seconds:
+            return clock_.reached(p.waitStart, p.waitLength);
+        case Routine::promise_type::Wait::Frame:
+            return true;
+        case Routine::promise_type::Wait::None:
+            return true;
     }
     return true;
 }
@@ -94,7 +98,7 @@ void RoutineScheduler::removeFinished() {
         }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const std::unique_ptr<Entry>& e) { return !e->handle; }),
-                  entries_.end());
+                   entries_.end());
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 Scene::Scene(Platform& platform) : platform_(platform), tweens_(clock_), routines_(clock_) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 void Scene::destroyAll() {
     // Components added since the last frame are still waiting to be merged: they end too.
@@ -41,7 +43,8 @@ Entity& Scene::createEntity(std::string name, Entity* parent) {
     return e;
 }
 
-Entity& Scene::instantiate(const EntityTemplate& tmpl, Vec3 position, Quat rotation, Entity* parent) {
+Entity& Scene::instantiate(const EntityTemplate& tmpl, Vec3 position, Quat rotation,
+                           Entity* parent) {
     ++constructing_;
     Entity& root = tmpl.build(*this, parent);
     root.setPosition(position);
@@ -64,7 +67,8 @@ void Scene::finishConstruction() {
     constructed_.clear();
     if (!started_) return;
     for (Component* c : built)
-        if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_) runCreate(*c);
+        if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_)
+            runCreate(*c);
 }
 
 Entity* Scene::find(std::string_view name) const {
@@ -95,7 +99,9 @@ void Scene::destroy(Entity& entity) {
     pendingEntities_.emplace_back(entity);
 }
 
-void Scene::destroy(Component& component) { pendingComponents_.emplace_back(component); }
+void Scene::destroy(Component& component) {
+    pendingComponents_.emplace_back(component);
+}
 
 // ---- creation steps -------------------------------------------------------------------------
 
@@ -170,7 +176,8 @@ void Scene::start() {
     mergeAttached();
     const std::vector<Component*> order = components_;
     for (Component* c : order)
-        if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_) runCreate(*c);
+        if (!c->created_ && c->entity_->activeInHierarchy() && !c->entity_->destroyPending_)
+            runCreate(*c);
     runPendingStarts();
 }
 
@@ -184,7 +191,8 @@ void Scene::runPendingStarts() {
     pendingStart_.clear();
     for (const Ref<Component>& r : pending) {
         Component* c = r.get();
-        if (!c || c->started_ || !c->live_ || c->destroying_ || c->entity_->destroyPending_) continue;
+        if (!c || c->started_ || !c->live_ || c->destroying_ || c->entity_->destroyPending_)
+            continue;
         runStart(*c);
     }
 }
@@ -196,7 +204,8 @@ void Scene::runUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->live_ && !c->destroying_ && !c->entity_->destroyPending_) c->onUpdate();
+        if (c->started_ && c->live_ && !c->destroying_ && !c->entity_->destroyPending_)
+            c->onUpdate();
     }
 }
 
@@ -211,7 +220,8 @@ void Scene::update(float dt) {
     while (physicsAccumulator_ >= fixedStep_ - 1e-7 && steps < kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ -= fixedStep_;
         ++steps;
-        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(*this, fixedStep_);
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+            systemOrder_[i]->fixedStep(*this, fixedStep_);
     }
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;
     deltaTime_ = dt;
@@ -268,7 +278,9 @@ void Scene::destroyComponentNow(Component& c) {
     c.destroying_ = true;
     if (c.created_) c.onDestroy();
     routines_.stopAll(c);
-    auto drop = [&c](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), &c), v.end()); };
+    auto drop = [&c](std::vector<Component*>& v) {
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    };
     drop(components_);
     drop(attached_);
     auto& owned = c.entity_->components_;
@@ -305,9 +317,10 @@ void Scene::destroyPending() {
         attached_.erase(std::remove_if(attached_.begin(), attached_.end(), componentDoomed),
                         attached_.end());
         // Children hold no ownership, so the order of deletion does not matter.
-        entities_.erase(std::remove_if(entities_.begin(), entities_.end(),
-                                       [&](const std::unique_ptr<Entity>& e) { return isDoomed(e.get()); }),
-                        entities_.end());
+        entities_.erase(
+            std::remove_if(entities_.begin(), entities_.end(),
+                           [&](const std::unique_ptr<Entity>& e) { return isDoomed(e.get()); }),
+            entities_.end());
     }
 }
 

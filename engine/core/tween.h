@@ -13,12 +13,27 @@ class Tween {
 public:
     virtual ~Tween() = default;
 
-    Tween& setEase(Ease ease) { ease_ = ease; return *this; }
-    Tween& setDelay(float seconds) { delay_ = seconds; return *this; }
-    Tween& onStep(std::function<void()> fn) { onStep_ = std::move(fn); return *this; }
-    Tween& onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+    Tween& setEase(Ease ease) {
+        ease_ = ease;
+        return *this;
+    }
+    Tween& setDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
+    Tween& onStep(std::function<void()> fn) {
+        onStep_ = std::move(fn);
+        return *this;
+    }
+    Tween& onComplete(std::function<void()> fn) {
+        onComplete_ = std::move(fn);
+        return *this;
+    }
     // Back and forth for ever; never completes.
-    Tween& pingPong() { pingPong_ = true; return *this; }
+    Tween& pingPong() {
+        pingPong_ = true;
+        return *this;
+    }
     // Stops it where it is, without calling back.
     void kill() { killed_ = true; }
 

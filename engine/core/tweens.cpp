@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-Entity& entityOf(Tween& t) { return *static_cast<Entity*>(t.target()); }
+Entity& entityOf(Tween& t) {
+    return *static_cast<Entity*>(t.target());
+}
 
 class MoveTween final : public Tween {
 public:
@@ -87,7 +89,9 @@ private:
 
 }  // namespace
 
-Tween& Tweens::move(Entity& e, Vec3 to, float d) { return add(std::make_unique<MoveTween>(e, to, d, false)); }
+Tween& Tweens::move(Entity& e, Vec3 to, float d) {
+    return add(std::make_unique<MoveTween>(e, to, d, false));
+}
 Tween& Tweens::moveLocal(Entity& e, Vec3 to, float d) {
     return add(std::make_unique<MoveTween>(e, to, d, true));
 }
@@ -100,7 +104,9 @@ Tween& Tweens::rotateLocal(Entity& e, Vec3 eulerTo, float d) {
 Tween& Tweens::rotateLocalBy(Entity& e, Vec3 axis, float degrees, float d) {
     return add(std::make_unique<RotateByTween>(e, axis, degrees, d));
 }
-Tween& Tweens::scale(Entity& e, Vec3 to, float d) { return add(std::make_unique<ScaleTween>(e, to, d)); }
+Tween& Tweens::scale(Entity& e, Vec3 to, float d) {
+    return add(std::make_unique<ScaleTween>(e, to, d));
+}
 Tween& Tweens::value(Object& owner, float from, float to, float d, std::function<void(float)> set) {
     return add(std::make_unique<ValueTween>(owner, from, to, d, std::move(set)));
 }

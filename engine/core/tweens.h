@@ -27,7 +27,8 @@ public:
     Tween& rotateLocalBy(Entity& e, Vec3 localAxis, float degrees, float duration);
     Tween& scale(Entity& e, Vec3 to, float duration);  // local scale
     // A plain value from `from` to `to`; `set` receives each step's value. Ends with `owner`.
-    Tween& value(Object& owner, float from, float to, float duration, std::function<void(float)> set);
+    Tween& value(Object& owner, float from, float to, float duration,
+                 std::function<void(float)> set);
     // Adds a tween of another kind (UI anchored positions, ...).
     Tween& add(std::unique_ptr<Tween> tween);
 

@@ -94,7 +94,9 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + cross(q, t);
 }
 
-float dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float dot(const Quat& a, const Quat& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 Quat slerp(Quat a, Quat b, float t) {
     float d = dot(a, b);

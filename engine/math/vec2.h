@@ -20,6 +20,8 @@ struct Vec2 {
     float length() const { return std::sqrt(x * x + y * y); }
 };
 
-constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace engine

@@ -19,13 +19,14 @@ namespace engine {
 // Each calls the type's static declareFields(Fields<T>&).
 class ComponentRegistry {
 public:
-    using FieldSetter = std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
+    using FieldSetter =
+        std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
     struct TypeInfo {
         std::string name;
         std::vector<std::string> fieldNames;
         // Sets one field; null when the type has no field of that name.
         std::function<const FieldSetter*(const std::string&)> field;
-        std::function<Component&(Entity&)> createComponent;  // components only
+        std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
     };
 
@@ -69,7 +70,8 @@ private:
         for (const auto& f : fields->all()) {
             info->fieldNames.push_back(f.name);
             auto set = f.set;
-            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx, std::string& err) {
+            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx,
+                                       std::string& err) {
                 return set(static_cast<T&>(o), v, ctx, err);
             };
         }

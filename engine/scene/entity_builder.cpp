@@ -39,8 +39,8 @@ bool EntityBuilder::applyFields(std::string& error) {
                 continue;
             }
             if (what.empty()) what = "the value was refused";
-            error = fileName_ + ": " + b.entity->label + ", " + b.description->label + ", field \"" +
-                    name + "\": " + what;
+            error = fileName_ + ": " + b.entity->label + ", " + b.description->label +
+                    ", field \"" + name + "\": " + what;
             return false;
         }
     return true;

@@ -11,10 +11,10 @@ namespace engine {
 
 class Scene;
 
-// Builds entity descriptions into a scene in two passes: build() creates the entities (placement, tag,
-// layer, active flag) and their components (enabled flag), applyFields() then sets every field,
-// so references may point at entities and components built later. Ids resolve among what this
-// builder built; templates and assets through the library context.
+// Builds entity descriptions into a scene in two passes: build() creates the entities (placement,
+// tag, layer, active flag) and their components (enabled flag), applyFields() then sets every
+// field, so references may point at entities and components built later. Ids resolve among what
+// this builder built; templates and assets through the library context.
 class EntityBuilder final : public LoadContext {
 public:
     // `library` may be null (then no template or asset resolves).

@@ -47,7 +47,8 @@ std::string inQuotes(const std::string& s) {
 
 }  // namespace
 
-EntityDescriptionReader::EntityDescriptionReader(const ComponentRegistry& registry, std::string fileName)
+EntityDescriptionReader::EntityDescriptionReader(const ComponentRegistry& registry,
+                                                 std::string fileName)
     : registry_(registry), fileName_(std::move(fileName)) {}
 
 bool EntityDescriptionReader::fail(std::string& error, const std::string& what) const {
@@ -100,14 +101,14 @@ bool EntityDescriptionReader::readLayer(const DataValue& v, int& layer, std::str
     return true;
 }
 
-bool EntityDescriptionReader::read(const DataValue& v, const std::string& where, EntityDescription& out,
-                            std::string& error) {
+bool EntityDescriptionReader::read(const DataValue& v, const std::string& where,
+                                   EntityDescription& out, std::string& error) {
     return readEntity(v, where, "", out, error);
 }
 
 bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& where,
-                                  const std::string& parentPath, EntityDescription& out,
-                                  std::string& error) {
+                                         const std::string& parentPath, EntityDescription& out,
+                                         std::string& error) {
     if (!v.isObject()) return fail(error, where + ": expected an entity object, got " + got(v));
 
     // Name the entity in messages as soon as its name is readable.
@@ -176,7 +177,8 @@ bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& 
 }
 
 bool EntityDescriptionReader::readComponent(const DataValue& v, const std::string& entityLabel,
-                                     size_t index, EntityDescription::Component& out, std::string& error) {
+                                            size_t index, EntityDescription::Component& out,
+                                            std::string& error) {
     const std::string where = entityLabel + ", components[" + std::to_string(index) + "]";
     if (!v.isObject()) return fail(error, where + ": expected a component object, got " + got(v));
     for (const auto& member : v.members())

@@ -11,9 +11,9 @@
 
 namespace engine {
 
-// Reads the entities of one scene or template file into EntityDescriptions. Entity ids and component
-// ids must each be unique within the file. Layers are numbers 0-31 or names, looked up in the
-// file's "layers" table, then in the registry's layer lookup. Errors are whole messages that
+// Reads the entities of one scene or template file into EntityDescriptions. Entity ids and
+// component ids must each be unique within the file. Layers are numbers 0-31 or names, looked up in
+// the file's "layers" table, then in the registry's layer lookup. Errors are whole messages that
 // start with the file name.
 class EntityDescriptionReader {
 public:
@@ -25,7 +25,8 @@ public:
     bool readLayers(const DataValue* table, std::string& error);
     // One entity and its subtree. `where` locates it for messages until its name is known
     // ("entities[2]").
-    bool read(const DataValue& v, const std::string& where, EntityDescription& out, std::string& error);
+    bool read(const DataValue& v, const std::string& where, EntityDescription& out,
+              std::string& error);
 
 private:
     bool readEntity(const DataValue& v, const std::string& where, const std::string& parentPath,

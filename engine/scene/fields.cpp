@@ -8,14 +8,16 @@ namespace {
 
 bool expect(const DataValue& v, DataValue::Kind kind, std::string& error) {
     if (v.kind() == kind) return true;
-    error = std::string("expected ") + DataValue::describe(kind) + ", got " + DataValue::describe(v.kind());
+    error = std::string("expected ") + DataValue::describe(kind) + ", got " +
+            DataValue::describe(v.kind());
     return false;
 }
 
 bool readFloats(const DataValue& v, float* out, size_t count, std::string& error) {
     if (!expect(v, DataValue::Kind::Array, error)) return false;
     if (v.items().size() != count) {
-        error = "expected " + std::to_string(count) + " numbers, got " + std::to_string(v.items().size());
+        error = "expected " + std::to_string(count) + " numbers, got " +
+                std::to_string(v.items().size());
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -51,7 +53,8 @@ bool readValue(const DataValue& v, bool& out, const LoadContext&, std::string& e
 bool readValue(const DataValue& v, int& out, const LoadContext&, std::string& error) {
     if (!expect(v, DataValue::Kind::Number, error)) return false;
     double n = v.asNumber();
-    if (n != std::floor(n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+    if (n != std::floor(n) || n < std::numeric_limits<int>::min() ||
+        n > std::numeric_limits<int>::max()) {
         error = "expected a whole number in the 32-bit range";
         return false;
     }
@@ -127,7 +130,8 @@ bool readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx, std
     return true;
 }
 
-bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx, std::string& error) {
+bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx,
+               std::string& error) {
     if (!expect(v, DataValue::Kind::Array, error)) return false;
     std::vector<bool> items;
     for (size_t i = 0; i < v.items().size(); ++i) {

@@ -47,7 +47,8 @@ bool readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx, std::str
         out = Ref<T>();
         return true;
     }
-    Component* c = readComponentRef(v, ctx, error, [](Entity& e) -> Component* { return e.getComponent<T>(); });
+    Component* c = readComponentRef(v, ctx, error,
+                                    [](Entity& e) -> Component* { return e.getComponent<T>(); });
     if (!c) return false;
     T* typed = dynamic_cast<T*>(c);
     if (!typed) {
@@ -76,10 +77,12 @@ bool readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx, std::str
     return true;
 }
 
-bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx, std::string& error);
+bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx,
+               std::string& error);
 
 template <class T>
-bool readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx, std::string& error) {
+bool readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx,
+               std::string& error) {
     if (!v.isArray()) {
         error = std::string("expected an array, got ") + DataValue::describe(v.kind());
         return false;
@@ -96,7 +99,8 @@ bool readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx, 
 
 // Values by name (e.g. a material's colours by property name): {"_Color": [1, 0, 0, 1]}.
 template <class T>
-bool readValue(const DataValue& v, std::map<std::string, T>& out, const LoadContext& ctx, std::string& error) {
+bool readValue(const DataValue& v, std::map<std::string, T>& out, const LoadContext& ctx,
+               std::string& error) {
     if (!v.isObject()) {
         error = std::string("expected an object, got ") + DataValue::describe(v.kind());
         return false;
@@ -126,18 +130,20 @@ public:
 
     template <class V>
     Fields& add(const std::string& name, V T::*member) {
-        fields_.push_back({name, [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
-                               return readValue(v, obj.*member, ctx, err);
-                           }});
+        fields_.push_back(
+            {name, [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
+                 return readValue(v, obj.*member, ctx, err);
+             }});
         return *this;
     }
     // A field applied through the type's own code (private state, validation, side effects).
     template <class V>
     Fields& add(const std::string& name, std::function<bool(T&, const V&, std::string&)> apply) {
-        fields_.push_back({name, [apply](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
-                               V value{};
-                               return readValue(v, value, ctx, err) && apply(obj, value, err);
-                           }});
+        fields_.push_back(
+            {name, [apply](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
+                 V value{};
+                 return readValue(v, value, ctx, err) && apply(obj, value, err);
+             }});
         return *this;
     }
 

@@ -10,11 +10,21 @@ void writeString(const std::string& s, std::string& out) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -48,14 +58,23 @@ void write(const DataValue& v, bool pretty, int depth, std::string& out) {
         out.append(static_cast<size_t>(d) * 2, ' ');
     };
     switch (v.kind()) {
-        case DataValue::Kind::Null: out += "null"; break;
-        case DataValue::Kind::Bool: out += v.asBool() ? "true" : "false"; break;
-        case DataValue::Kind::Number: writeNumber(v.asNumber(), out); break;
-        case DataValue::Kind::String: writeString(v.asString(), out); break;
+        case DataValue::Kind::Null:
+            out += "null";
+            break;
+        case DataValue::Kind::Bool:
+            out += v.asBool() ? "true" : "false";
+            break;
+        case DataValue::Kind::Number:
+            writeNumber(v.asNumber(), out);
+            break;
+        case DataValue::Kind::String:
+            writeString(v.asString(), out);
+            break;
         case DataValue::Kind::Array: {
             // Arrays of plain values stay on one line; arrays of objects or arrays get a line each.
             bool nested = false;
-            for (const DataValue& item : v.items()) nested = nested || item.isObject() || item.isArray();
+            for (const DataValue& item : v.items())
+                nested = nested || item.isObject() || item.isArray();
             out += '[';
             for (size_t i = 0; i < v.items().size(); ++i) {
                 if (i) out += (pretty && !nested) ? ", " : ",";

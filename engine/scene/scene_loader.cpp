@@ -49,7 +49,8 @@ bool readScene(const std::string& text, const std::string& file, const Component
 bool build(const std::vector<EntityDescription>& entities, const std::string& file, Scene& scene,
            const ContentLibrary& library, std::string& error) {
     EntityBuilder builder(file, &library.context());
-    for (const EntityDescription& description : entities) builder.build(description, scene, nullptr);
+    for (const EntityDescription& description : entities)
+        builder.build(description, scene, nullptr);
     return builder.applyFields(error);
 }
 

@@ -313,7 +313,8 @@ private:
         const NrbfMemberSpec& description = schema_.members[pending.member];
         int32_t length;
         if (!in_.i32(length) || length < 0) return false;
-        if (description.arrayLength && static_cast<uint32_t>(length) != *description.arrayLength) return false;
+        if (description.arrayLength && static_cast<uint32_t>(length) != *description.arrayLength)
+            return false;
         if (!in_.expectByte(wireTypeOf(description.type).primitiveType)) return false;
         // Check the claim against what is left before allocating for it.
         const size_t count = static_cast<size_t>(length);

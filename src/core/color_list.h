@@ -12,9 +12,7 @@ namespace venue {
 class ColorList : public engine::Asset {
 public:
     std::vector<engine::Color> items;  // colours cycled by the shared-material colour changer
-    static void declareFields(engine::Fields<ColorList>& f) {
-        f.add("items", &ColorList::items);
-    }
+    static void declareFields(engine::Fields<ColorList>& f) { f.add("items", &ColorList::items); }
 };
 
 }  // namespace venue

@@ -79,11 +79,13 @@ void GameManager::Move(PlayerScript& script, float h, float v) {
     // The probe looks along the facing before this frame's turn.
     engine::Entity& character = *player;
     auto& physics = scene().system<engine::PhysicsWorld>();
-    const bool blocked = physics.raycast(character.position(), character.forward(), kWallProbeLength,
-                                         physics.layers().mask({"Wall"}), nullptr);
+    const bool blocked =
+        physics.raycast(character.position(), character.forward(), kWallProbeLength,
+                        physics.layers().mask({"Wall"}), nullptr);
     if (!blocked) {
         // A per-frame step, not scaled by the frame time.
-        character.setPosition(character.position() + d * GameConfigBehaviour::Instance()->cfg->playerSpeed);
+        character.setPosition(character.position() +
+                              d * GameConfigBehaviour::Instance()->cfg->playerSpeed);
         SaveSystemGameData::SavePlayer(script);
     }
 
@@ -92,10 +94,14 @@ void GameManager::Move(PlayerScript& script, float h, float v) {
     character.setEulerAngles(euler);
 }
 
-void GameManager::AddMoney() { ChangeMoney(GameConfigBehaviour::Instance()->cfg->moneyValue); }
+void GameManager::AddMoney() {
+    ChangeMoney(GameConfigBehaviour::Instance()->cfg->moneyValue);
+}
 
 // No lower bound: a total below one money value goes negative.
-void GameManager::PayMoney() { ChangeMoney(-GameConfigBehaviour::Instance()->cfg->moneyValue); }
+void GameManager::PayMoney() {
+    ChangeMoney(-GameConfigBehaviour::Instance()->cfg->moneyValue);
+}
 
 void GameManager::ChangeMoney(int delta) {
     totalMoney += delta;

@@ -12,9 +12,7 @@ namespace venue {
 class StringList : public engine::Asset {
 public:
     std::vector<std::string> items;  // scene names for the level loader
-    static void declareFields(engine::Fields<StringList>& f) {
-        f.add("items", &StringList::items);
-    }
+    static void declareFields(engine::Fields<StringList>& f) { f.add("items", &StringList::items); }
 };
 
 }  // namespace venue

@@ -46,7 +46,8 @@ bool MoneyAreaScript::HasReferences() {
     if (!stackGroundRefList.empty()) return true;
     // The layer arithmetic divides by the number of references: such a pile stays empty.
     if (!warnedNoReferences_)
-        scene().platform().log.warning("money area \"" + entity().name() + "\" has no floor references");
+        scene().platform().log.warning("money area \"" + entity().name() +
+                                       "\" has no floor references");
     warnedNoReferences_ = true;
     return false;
 }
@@ -101,7 +102,8 @@ void MoneyAreaScript::CreateMoneyFast(int count) {
 
 void MoneyAreaScript::DecreaseMoneyCountOfTutorial() {
     engine::PreferenceStore& prefs = *scene().platform().prefs;
-    prefs.setInt(keys::kMoneyCountInTutorialStack, prefs.getInt(keys::kMoneyCountInTutorialStack) - 1);
+    prefs.setInt(keys::kMoneyCountInTutorialStack,
+                 prefs.getInt(keys::kMoneyCountInTutorialStack) - 1);
 }
 
 }  // namespace venue

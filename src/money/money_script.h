@@ -10,7 +10,9 @@ class MoneyScript : public engine::Component {
 public:
     float moneyValue = 0;  // not read by any behaviour
 
-    static void declareFields(engine::Fields<MoneyScript>& f) { f.add("moneyValue", &MoneyScript::moneyValue); }
+    static void declareFields(engine::Fields<MoneyScript>& f) {
+        f.add("moneyValue", &MoneyScript::moneyValue);
+    }
 };
 
 }  // namespace venue

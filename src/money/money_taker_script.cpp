@@ -8,7 +8,8 @@ namespace venue {
 
 void MoneyTakerScript::onContactEnter(engine::Collider& other) {
     if (!other.entity().compareTag("Money")) return;
-    if (PlayerScript* player = entity().getComponentInParent<PlayerScript>()) player->TakePhysicalMoney(other.entity());
+    if (PlayerScript* player = entity().getComponentInParent<PlayerScript>())
+        player->TakePhysicalMoney(other.entity());
 }
 
 }  // namespace venue

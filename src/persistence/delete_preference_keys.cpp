@@ -8,8 +8,9 @@ namespace venue {
 
 void DeletePreferenceKeys::onStart() {
     engine::PreferenceStore& prefs = *scene().platform().prefs;
-    for (const char* key : {keys::kFirstWeddingFinished, keys::kIsTutorialStackFinished, keys::kCapacityUpgradeLevel,
-                            keys::kHiredAssistantLevel, keys::kIsTutorialCompleted})
+    for (const char* key :
+         {keys::kFirstWeddingFinished, keys::kIsTutorialStackFinished, keys::kCapacityUpgradeLevel,
+          keys::kHiredAssistantLevel, keys::kIsTutorialCompleted})
         prefs.setInt(key, 0);
 }
 

@@ -22,9 +22,10 @@ const engine::NrbfSchema& PlayerData::Schema() {
 engine::NrbfRecord PlayerData::ToRecord() const {
     engine::NrbfRecord r;
     r.className = "PlayerData";
-    r.members = {{"moneyValue", moneyValue},
-                 {"chairStackMaxCapacity", chairStackMaxCapacity},
-                 {"playerPosition", std::vector<float>(playerPosition.begin(), playerPosition.end())}};
+    r.members = {
+        {"moneyValue", moneyValue},
+        {"chairStackMaxCapacity", chairStackMaxCapacity},
+        {"playerPosition", std::vector<float>(playerPosition.begin(), playerPosition.end())}};
     return r;
 }
 

@@ -44,7 +44,8 @@ void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
 
 std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
-    std::optional<engine::NrbfRecord> record = Load(platform, PlayerPath(platform), PlayerData::Schema());
+    std::optional<engine::NrbfRecord> record =
+        Load(platform, PlayerPath(platform), PlayerData::Schema());
     if (!record) return std::nullopt;
     return PlayerData::FromRecord(*record);
 }
@@ -59,12 +60,14 @@ std::optional<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
     const UnlockableContentScript& unlockableContent) {
     engine::Platform& platform = unlockableContent.scene().platform();
     std::optional<engine::NrbfRecord> record =
-        Load(platform, UnlockablePath(platform, unlockableContent.unlockableId), UnlockableContentData::Schema());
+        Load(platform, UnlockablePath(platform, unlockableContent.unlockableId),
+             UnlockableContentData::Schema());
     if (!record) return std::nullopt;
     return UnlockableContentData::FromRecord(*record);
 }
 
-void SaveSystemGameData::Save(engine::Platform& platform, const std::string& path, const engine::NrbfRecord& record) {
+void SaveSystemGameData::Save(engine::Platform& platform, const std::string& path,
+                              const engine::NrbfRecord& record) {
     static std::vector<uint8_t> buffer;  // reused: the player record is saved on every moving frame
     engine::writeNrbf(record, buffer);
     std::string error;
@@ -76,7 +79,8 @@ void SaveSystemGameData::Save(engine::Platform& platform, const std::string& pat
         platform.log.warning("could not save " + path + " (the previous record is kept): " + error);
 }
 
-std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& platform, const std::string& path,
+std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& platform,
+                                                           const std::string& path,
                                                            const engine::NrbfSchema& schema) {
     engine::restoreInterruptedSave(path);
     if (!engine::fileExists(path)) return std::nullopt;
@@ -89,8 +93,9 @@ std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& pla
     // Keep the bytes a player might still recover before the next save replaces them.
     std::string moveError;
     const bool kept = engine::moveFileAside(path, &moveError);
-    platform.log.warning(path + " holds no readable " + schema.className + " record; starting without it" +
-                         (kept ? " (kept as " + engine::damagedPathFor(path) + ")" : " (" + moveError + ")"));
+    platform.log.warning(
+        path + " holds no readable " + schema.className + " record; starting without it" +
+        (kept ? " (kept as " + engine::damagedPathFor(path) + ")" : " (" + moveError + ")"));
     return std::nullopt;
 }
 

@@ -29,14 +29,17 @@ public:
     static void SavePlayer(const PlayerScript& player);
     static std::optional<PlayerData> LoadPlayer(const PlayerScript& player);
     static void SaveUnlockableContent(const UnlockableContentScript& unlockableContent);
-    static std::optional<UnlockableContentData> LoadUnlockableContent(const UnlockableContentScript& unlockableContent);
+    static std::optional<UnlockableContentData> LoadUnlockableContent(
+        const UnlockableContentScript& unlockableContent);
 
     static std::string PlayerPath(const engine::Platform& platform);
     static std::string UnlockablePath(const engine::Platform& platform, int unlockableId);
 
 private:
-    static void Save(engine::Platform& platform, const std::string& path, const engine::NrbfRecord& record);
-    static std::optional<engine::NrbfRecord> Load(engine::Platform& platform, const std::string& path,
+    static void Save(engine::Platform& platform, const std::string& path,
+                     const engine::NrbfRecord& record);
+    static std::optional<engine::NrbfRecord> Load(engine::Platform& platform,
+                                                  const std::string& path,
                                                   const engine::NrbfSchema& schema);
 };
 

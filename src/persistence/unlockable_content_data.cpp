@@ -5,7 +5,9 @@
 namespace venue {
 
 UnlockableContentData::UnlockableContentData(const UnlockableContentScript& spot)
-    : price(spot.price), priceTemp(spot.priceTemp), isDecorativeUnlockable(spot.isDecorativeUnlockable) {}
+    : price(spot.price),
+      priceTemp(spot.priceTemp),
+      isDecorativeUnlockable(spot.isDecorativeUnlockable) {}
 
 const engine::NrbfSchema& UnlockableContentData::Schema() {
     static const engine::NrbfSchema schema{"UnlockableContentData",
@@ -18,7 +20,9 @@ const engine::NrbfSchema& UnlockableContentData::Schema() {
 engine::NrbfRecord UnlockableContentData::ToRecord() const {
     engine::NrbfRecord r;
     r.className = "UnlockableContentData";
-    r.members = {{"price", price}, {"priceTemp", priceTemp}, {"isDecorativeUnlockable", isDecorativeUnlockable}};
+    r.members = {{"price", price},
+                 {"priceTemp", priceTemp},
+                 {"isDecorativeUnlockable", isDecorativeUnlockable}};
     return r;
 }
 

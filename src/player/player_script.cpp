@@ -33,7 +33,8 @@ void PlayerScript::onStart() {
     moneyValue = data->moneyValue;
     if (gameManScr) gameManScr->totalMoney = data->moneyValue;
     chairStackMaxCapacity = data->chairStackMaxCapacity;
-    entity().setPosition({data->playerPosition[0], data->playerPosition[1], data->playerPosition[2]});
+    entity().setPosition(
+        {data->playerPosition[0], data->playerPosition[1], data->playerPosition[2]});
     LoadMoneyDataAndCreateMoneys();
 }
 
@@ -41,7 +42,8 @@ void PlayerScript::onStart() {
 // moneyStackMaxCapacityY pieces, each further column one step along local -z.
 void PlayerScript::ComputeMoneyCursor() {
     const int n = static_cast<int>(stackedMoneyList.size());
-    const engine::Vec3 anchor = moneyFirstPosRef ? moneyFirstPosRef->localPosition() : engine::Vec3{};
+    const engine::Vec3 anchor =
+        moneyFirstPosRef ? moneyFirstPosRef->localPosition() : engine::Vec3{};
     const int perColumn = moneyStackMaxCapacityY > 0 ? moneyStackMaxCapacityY : 1;
     moneyStackCursor = {anchor.x, anchor.y + moneyDiffY * static_cast<float>(n % perColumn),
                         anchor.z + moneyDiffZ * static_cast<float>(n / perColumn)};
@@ -95,9 +97,11 @@ void PlayerScript::FlyToStack(engine::Entity& piece, float seconds) {
     tweens.moveLocal(piece, moneyStackCursor, seconds).setEase(engine::Ease::InOutSine);
     tweens.rotateLocal(piece, anchor.localEulerAngles(), seconds).setEase(engine::Ease::InOutSine);
     engine::Ref<GameManager> gm = gameManScr;
-    tweens.scale(piece, anchor.localScale(), seconds).setEase(engine::Ease::InOutSine).onComplete([gm] {
-        if (gm) gm->AddMoney();
-    });
+    tweens.scale(piece, anchor.localScale(), seconds)
+        .setEase(engine::Ease::InOutSine)
+        .onComplete([gm] {
+            if (gm) gm->AddMoney();
+        });
 }
 
 engine::Routine PlayerScript::CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney) {
@@ -128,11 +132,13 @@ void PlayerScript::PayIntoUnlockable(engine::Entity& sign) {
         startRoutine(UnlockWithMoneyCoroutine(engine::Ref<engine::Entity>(sign)));
 }
 
-engine::Routine PlayerScript::UnlockWithMoneyCoroutine(engine::Ref<engine::Entity> targetUnlockable) {
+engine::Routine PlayerScript::UnlockWithMoneyCoroutine(
+    engine::Ref<engine::Entity> targetUnlockable) {
     moneyToUnlockedAreaControl = false;
     engine::Ref<engine::Entity> lastMoneyInStack = stackedMoneyList.back();
     stackedMoneyList.pop_back();
-    engine::Ref<UnlockableContentScript> spot(targetUnlockable->getComponentInParent<UnlockableContentScript>());
+    engine::Ref<UnlockableContentScript> spot(
+        targetUnlockable->getComponentInParent<UnlockableContentScript>());
     if (lastMoneyInStack) {
         lastMoneyInStack->setParent(nullptr, true);
         engine::Ref<GameManager> gm = gameManScr;

@@ -29,7 +29,9 @@ void UnlockableContentScript::declareFields(engine::Fields<UnlockableContentScri
         .add("isDecorativeUnlockable", &UnlockableContentScript::isDecorativeUnlockable);
 }
 
-engine::Entity* UnlockableContentScript::SignEntity() const { return canvas ? &canvas->entity() : nullptr; }
+engine::Entity* UnlockableContentScript::SignEntity() const {
+    return canvas ? &canvas->entity() : nullptr;
+}
 
 // The paid share of the full price. A spot with no full price counts as paid (the fraction
 // would otherwise divide by zero).
@@ -62,7 +64,9 @@ void UnlockableContentScript::onUpdate() {
     if (priceText) priceText->text = std::to_string(price) + "$";
 }
 
-void UnlockableContentScript::SaveUnlockableData() { SaveSystemGameData::SaveUnlockableContent(*this); }
+void UnlockableContentScript::SaveUnlockableData() {
+    SaveSystemGameData::SaveUnlockableContent(*this);
+}
 
 void UnlockableContentScript::PayToUnlock() {
     if (price <= 0) return;
@@ -70,9 +74,10 @@ void UnlockableContentScript::PayToUnlock() {
     SaveUnlockableData();
     if (fillerImage) {
         engine::Ref<engine::Image> filler = fillerImage;
-        scene().tweens().value(*fillerImage, fillerImage->fillAmount(), PaidFraction(), kFillStep, [filler](float v) {
-            if (filler) filler->setFillAmount(v);
-        });
+        scene().tweens().value(*fillerImage, fillerImage->fillAmount(), PaidFraction(), kFillStep,
+                               [filler](float v) {
+                                   if (filler) filler->setFillAmount(v);
+                               });
     }
     if (price != 0) return;  // a price stepping past 0 never unlocks
     RevealContent();
@@ -88,12 +93,14 @@ void UnlockableContentScript::RevealContent() {
         content->setActive(true);
     }
     if (engine::Entity* sign = SignEntity()) {
-        if (engine::Collider* touch = sign->getComponent<engine::Collider>()) scene().destroy(*touch);
+        if (engine::Collider* touch = sign->getComponent<engine::Collider>())
+            scene().destroy(*touch);
         engine::Tweens& tweens = scene().tweens();
         tweens.scale(*sign, engine::Vec3::zero(), kShrink)
             .setEase(engine::Ease::InOutSine)
             .onComplete([&tweens, content, contentScale] {
-                if (content) tweens.scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
+                if (content)
+                    tweens.scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
             });
     } else if (content) {
         scene().tweens().scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);

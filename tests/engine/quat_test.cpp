@@ -1,6 +1,7 @@
+#include "engine/math/quat.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/math/quat.h"
 #include "tests/support/expect_near.h"
 
 using engine::Quat;
@@ -15,7 +16,7 @@ TEST(Quat, EulerReadsBackNormalised) {
         Vec3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{0, -90, 0}, {0, 270, 0}},  {{0, -270, 0}, {0, 90, 0}},
+        {{0, 0, 0}, {0, 0, 0}},       {{0, -90, 0}, {0, 270, 0}},       {{0, -270, 0}, {0, 90, 0}},
         {{10, 20, 30}, {10, 20, 30}}, {{-10, 400, -5}, {350, 40, 355}}, {{0, 45, 0}, {0, 45, 0}},
     };
     for (const Case& c : cases) expectNear(Quat::fromEuler(c.in).euler(), c.out);

@@ -126,7 +126,8 @@ struct GameFixture : ::testing::Test {
             ref.setLocalPosition({0.3f * static_cast<float>(i), 0, 0.1f});
             pile.stackGroundRefList.emplace_back(ref);
         }
-        for (int i = 0; i < pieces; ++i) pile.moneyList.emplace_back(scene->instantiate(*moneyTemplate, &e));
+        for (int i = 0; i < pieces; ++i)
+            pile.moneyList.emplace_back(scene->instantiate(*moneyTemplate, &e));
         return pile;
     }
 

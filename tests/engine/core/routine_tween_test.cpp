@@ -144,7 +144,9 @@ TEST_F(TimingFixture, DestroyedTargetEndsItsTweensSilently) {
 TEST_F(TimingFixture, PingPongGoesBackAndForthForEver) {
     entity.setLocalPosition({0, 0, 0});
     bool completed = false;
-    scene.tweens().moveLocal(entity, {0, 1, 0}, 0.05f).pingPong().onComplete([&] { completed = true; });
+    scene.tweens().moveLocal(entity, {0, 1, 0}, 0.05f).pingPong().onComplete([&] {
+        completed = true;
+    });
     frames(3);
     EXPECT_NEAR(entity.localPosition().y, 1.0f, 1e-4f);
     frames(3);

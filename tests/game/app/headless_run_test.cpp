@@ -1,6 +1,5 @@
 // End to end: the venue executable on the first scene, through its command line.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -36,7 +35,8 @@ struct HeadlessRun : ::testing::Test {
     RunResult venue(const std::string& args) {
         const std::string reportPath = dir.str() + "/report.json";
         std::remove(reportPath.c_str());
-        const std::string cmd = std::string(VENUE_BINARY) + " " + args + " --report " + reportPath + " 2>&1";
+        const std::string cmd =
+            std::string(VENUE_BINARY) + " " + args + " --report " + reportPath + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
         char buf[4096];
@@ -58,7 +58,9 @@ struct HeadlessRun : ::testing::Test {
         }
         return at->asNumber();
     }
-    static const DataValue& spot(const DataValue& report, size_t i) { return report.find("unlockables")->items().at(i); }
+    static const DataValue& spot(const DataValue& report, size_t i) {
+        return report.find("unlockables")->items().at(i);
+    }
 };
 
 // Walk into the tutorial pile, collect it, walk into the table's pay spot and pay its 30$.
@@ -93,7 +95,10 @@ TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
 }
 
 TEST_F(HeadlessRun, DamagedPlayerRecordIsSurvivedWithAWarning) {
-    ASSERT_EQ(venue("--headless --seconds 0.2 --data-dir " + data + " --input " + write("w", "0 joystick 0 1\n")).exitCode, 0);
+    ASSERT_EQ(venue("--headless --seconds 0.2 --data-dir " + data + " --input " +
+                    write("w", "0 joystick 0 1\n"))
+                  .exitCode,
+              0);
     const std::string record = data + "/player.pemra";
     ASSERT_TRUE(engine::fileExists(record));
     std::ofstream(record, std::ios::trunc) << "not a record";
@@ -110,8 +115,9 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         std::string args, message;
     };
     const std::string badTimeline = write("bad.timeline", "0 joystick 0 1\n1 wave\n");
-    const std::string scene = write("broken.json",
-                                    R"({"scene": "x", "entities": [{"name": "A", "components": [{"type": "PlayerScript", "fields": {"moneyDiffY": "high"}}]}]})");
+    const std::string scene = write(
+        "broken.json",
+        R"({"scene": "x", "entities": [{"name": "A", "components": [{"type": "PlayerScript", "fields": {"moneyDiffY": "high"}}]}]})");
     const Case cases[] = {
         {"--headless --seconds 1 --input " + badTimeline, "bad.timeline:2: unknown event \"wave\""},
         {"--headless --seconds -1", "--seconds"},
@@ -119,7 +125,8 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         {"--headless --seconds 1 --bogus", "bogus"},
         {"--headless", "--seconds"},
         {"--headless --seconds 1 --scene " + scene,
-         "entity \"A\", component PlayerScript, field \"moneyDiffY\": expected a number, got a string"},
+         "entity \"A\", component PlayerScript, field \"moneyDiffY\": expected a number, got a "
+         "string"},
     };
     for (const Case& c : cases) {
         RunResult r = venue(c.args + " --data-dir " + data);
@@ -129,7 +136,8 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
 }
 
 TEST_F(HeadlessRun, WallsKeepThePlayerOnTheFloor) {
-    RunResult r = venue("--headless --seconds 5 --data-dir " + data + " --input " + write("south", "0 joystick 0 -1\n"));
+    RunResult r = venue("--headless --seconds 5 --data-dir " + data + " --input " +
+                        write("south", "0 joystick 0 -1\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const double z = r.report.find("player")->find("position")->items().at(2).asNumber();
     EXPECT_GT(z, -10.0);  // the south wall's face
@@ -139,8 +147,10 @@ TEST_F(HeadlessRun, WallsKeepThePlayerOnTheFloor) {
 
 TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {
     const std::string timeline = write("walk.timeline", kPileThenSpot);
-    RunResult a = venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/a --input " + timeline);
-    RunResult b = venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/b --input " + timeline);
+    RunResult a =
+        venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/a --input " + timeline);
+    RunResult b =
+        venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/b --input " + timeline);
     ASSERT_EQ(a.exitCode, 0);
     EXPECT_EQ(engine::toJson(a.report), engine::toJson(b.report));
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "apps/venue/timeline.h"
+
+#include <gtest/gtest.h>
 
 using venue::Timeline;
 using venue::TimelineEvent;
@@ -9,7 +9,9 @@ namespace {
 
 TEST(Timeline, ParsesEventsAndComments) {
     std::string error;
-    auto t = Timeline::parse("# walk up\n0 joystick 0 1\n\n1.5 key N  # developer key\n2 joystick -0.5 0\n", "demo", error);
+    auto t = Timeline::parse(
+        "# walk up\n0 joystick 0 1\n\n1.5 key N  # developer key\n2 joystick -0.5 0\n", "demo",
+        error);
     ASSERT_TRUE(t) << error;
     ASSERT_EQ(t->events().size(), 3u);
     EXPECT_EQ(t->events()[0].kind, TimelineEvent::Kind::Joystick);

@@ -31,8 +31,8 @@ TEST_F(Movement, DeadZoneIsStrictAndSpeedIgnoresHowFarTheStickIsPushed) {
         Vec3 moved;
     };
     const Case cases[] = {
-        {0.02f, 0.02f, {0, 0, 0}},         {0.021f, 0, {0.1f, 0, 0}},  {0, -0.021f, {0, 0, -0.1f}},
-        {0, 0.02f, {0, 0, 0}}, {1, 1, {0.0707107f, 0, 0.0707107f}}, {-0.5f, 0, {-0.1f, 0, 0}},
+        {0.02f, 0.02f, {0, 0, 0}}, {0.021f, 0, {0.1f, 0, 0}},           {0, -0.021f, {0, 0, -0.1f}},
+        {0, 0.02f, {0, 0, 0}},     {1, 1, {0.0707107f, 0, 0.0707107f}}, {-0.5f, 0, {-0.1f, 0, 0}},
     };
     for (const Case& c : cases) expectNear(step(c.h, c.v), c.moved);
 }
@@ -53,7 +53,8 @@ TEST_F(Movement, YawFollowsTheStick) {
         float h, v, yaw;
     };
     // Read back in [0, 360): right is set as -270, left as -90, down as -180.
-    for (Case c : {Case{0, 1, 0}, Case{1, 0, 90}, Case{-1, 0, 270}, Case{0, -1, 180}, Case{0.7071f, 0.7071f, 45}}) {
+    for (Case c : {Case{0, 1, 0}, Case{1, 0, 90}, Case{-1, 0, 270}, Case{0, -1, 180},
+                   Case{0.7071f, 0.7071f, 45}}) {
         step(c.h, c.v);
         const float yaw = player->eulerAngles().y;
         EXPECT_NEAR(std::fmod(yaw + 360.0f, 360.0f), c.yaw, 1e-3f) << c.h << "," << c.v;

@@ -29,15 +29,19 @@ TEST_F(MoneyArea, CreateMoneyLaysLayersOnePieceAtATime) {
     for (int f = 0; f < 200; ++f) {
         const size_t before = pile.moneyList.size();
         frames(1);
-        for (size_t i = before; i < pile.moneyList.size(); ++i) createdAt.push_back(scene->frameCount());
+        for (size_t i = before; i < pile.moneyList.size(); ++i)
+            createdAt.push_back(scene->frameCount());
     }
     ASSERT_EQ(createdAt.size(), 25u);
     EXPECT_EQ(createdAt[0], 2);  // after the first wait of 0.02 s
-    for (size_t i = 1; i < createdAt.size(); ++i) EXPECT_EQ(createdAt[i] - createdAt[i - 1], 6) << i;  // 0.1 s
+    for (size_t i = 1; i < createdAt.size(); ++i)
+        EXPECT_EQ(createdAt[i] - createdAt[i - 1], 6) << i;  // 0.1 s
     const std::vector<float> h = heights(pile);
-    for (size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], i < 10 ? 0.05f : i < 20 ? 0.15f : 0.25f, 1e-5f) << i;
+    for (size_t i = 0; i < h.size(); ++i)
+        EXPECT_NEAR(h[i], i < 10 ? 0.05f : i < 20 ? 0.15f : 0.25f, 1e-5f) << i;
     // Columns follow the references in list order.
-    EXPECT_NEAR(pile.moneyList[12]->localPosition().x, pile.stackGroundRefList[2]->localPosition().x, 1e-6f);
+    EXPECT_NEAR(pile.moneyList[12]->localPosition().x,
+                pile.stackGroundRefList[2]->localPosition().x, 1e-6f);
     EXPECT_EQ(pile.moneyList[0]->parent(), &pile.entity());
 }
 
@@ -68,7 +72,8 @@ TEST_F(MoneyArea, NewFillStartsOnTheIncompleteLayerAtTheFirstReference) {
     seconds(0.5);
     ASSERT_EQ(pile.moneyList.size(), 14u);
     EXPECT_NEAR(pile.moneyList.back()->localPosition().y, 0.15f, 1e-6f);
-    EXPECT_NEAR(pile.moneyList.back()->localPosition().x, pile.stackGroundRefList[0]->localPosition().x, 1e-6f);
+    EXPECT_NEAR(pile.moneyList.back()->localPosition().x,
+                pile.stackGroundRefList[0]->localPosition().x, 1e-6f);
 }
 
 TEST_F(MoneyArea, PieceTakesItsReferencesRotation) {

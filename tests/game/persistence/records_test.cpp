@@ -96,7 +96,8 @@ TEST_F(Records, FailedSaveKeepsThePreviousRecordAndWarnsOnce) {
     for (int i = 0; i < 3; ++i) SaveSystemGameData::SavePlayer(*playerScript);
     EXPECT_EQ(file(path), before);
     int warnings = 0;
-    for (const auto& l : platform.log.lines()) warnings += l.level == engine::Log::Level::Warning ? 1 : 0;
+    for (const auto& l : platform.log.lines())
+        warnings += l.level == engine::Log::Level::Warning ? 1 : 0;
     EXPECT_EQ(warnings, 1);
 
     std::filesystem::remove_all(engine::temporaryPathFor(path));
@@ -111,7 +112,8 @@ namespace {
 TEST_F(Records, SaveInterruptedAtItsLastStepIsRecoveredOnLoad) {
     auto bytes = reference("player.pemra");
     const std::string path = dir.str() + "/player.pemra";
-    ASSERT_TRUE(engine::writeFileAtomically(engine::temporaryPathFor(path), bytes.data(), bytes.size(), nullptr));
+    ASSERT_TRUE(engine::writeFileAtomically(engine::temporaryPathFor(path), bytes.data(),
+                                            bytes.size(), nullptr));
     start();
     EXPECT_EQ(gm->totalMoney, 95);
     EXPECT_EQ(playerScript->chairStackMaxCapacity, 6);

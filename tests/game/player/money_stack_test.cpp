@@ -23,7 +23,8 @@ struct MoneyStack : GameFixture {
         d.chairStackMaxCapacity = capacity;
         d.playerPosition = {at.x, at.y, at.z};
         auto bytes = engine::writeNrbf(d.ToRecord());
-        ASSERT_TRUE(engine::writeFileAtomically(dir.str() + "/player.pemra", bytes.data(), bytes.size(), nullptr));
+        ASSERT_TRUE(engine::writeFileAtomically(dir.str() + "/player.pemra", bytes.data(),
+                                                bytes.size(), nullptr));
     }
     engine::Entity& loosePiece(Vec3 at) {
         engine::Entity& piece = scene->instantiate(*moneyTemplate, at, engine::Quat::identity());
@@ -119,14 +120,16 @@ TEST_F(MoneyStack, LoosePiecesAreCaughtWithoutTheGate) {
     start();
     engine::Entity& p1 = loosePiece({0.3f, 0.2f, 0});
     engine::Entity& p2 = loosePiece({-0.3f, 0.2f, 0});
-    engine::Entity& other = scene->instantiate(*moneyTemplate, {0, 0.2f, 0.3f}, engine::Quat::identity());
+    engine::Entity& other =
+        scene->instantiate(*moneyTemplate, {0, 0.2f, 0.3f}, engine::Quat::identity());
     for (engine::Entity* p : {&p1, &p2, &other}) {
         auto& box = p->addComponent<engine::BoxCollider>();
         box.size = {0.3f, 0.06f, 0.15f};
         p->addComponent<engine::Rigidbody>().useGravity = false;
     }
     frames(2);
-    EXPECT_EQ(playerScript->stackedMoneyList.size(), 2u);  // both in the same step; the untagged one stays
+    EXPECT_EQ(playerScript->stackedMoneyList.size(),
+              2u);  // both in the same step; the untagged one stays
     seconds(0.1);
     EXPECT_EQ(gm->totalMoney, 20);
     EXPECT_EQ(p1.getComponent<engine::Collider>(), nullptr);
