@@ -13,7 +13,8 @@ void MoneyAreaScript::declareFields(engine::Fields<MoneyAreaScript>& f) {
     f.add("moneyList", &MoneyAreaScript::moneyList)
         .add("isWeddingMoneyStack", &MoneyAreaScript::isWeddingMoneyStack)
         .add("isTutorialMoneyStack", &MoneyAreaScript::isTutorialMoneyStack)
-        .add("stackGroundRefList", &MoneyAreaScript::stackGroundRefList);
+        .add("stackGroundRefList", &MoneyAreaScript::stackGroundRefList)
+        .add("moneyCountInTutorialStack", &MoneyAreaScript::moneyCountInTutorialStack);
 }
 
 void MoneyAreaScript::onStart() {

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
 #include "money/money_area_script.h"
 #include "persistence/save_system_game_data.h"
 #include "unlockables/unlockable_content_script.h"
@@ -21,7 +23,11 @@ void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
         .add("moneyStackMaxCapacityY", &PlayerScript::moneyStackMaxCapacityY)
         .add("chairStackMaxCapacity", &PlayerScript::chairStackMaxCapacity)
         .add("collectMoneyDelay", &PlayerScript::collectMoneyDelay)
-        .add("dropMoneyDelay", &PlayerScript::dropMoneyDelay);
+        .add("dropMoneyDelay", &PlayerScript::dropMoneyDelay)
+        .add("playerCanvas", &PlayerScript::playerCanvas)
+        .add("chairFillBarBack", &PlayerScript::chairFillBarBack)
+        .add("charFillBarFiller", &PlayerScript::charFillBarFiller)
+        .add("maxCapacityText", &PlayerScript::maxCapacityText);
 }
 
 // Creation step: restore the saved player and rebuild the carried money.
@@ -36,6 +42,15 @@ void PlayerScript::onStart() {
     entity().setPosition(
         {data->playerPosition[0], data->playerPosition[1], data->playerPosition[2]});
     LoadMoneyDataAndCreateMoneys();
+}
+
+void PlayerScript::onUpdate() {
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return;
+    const engine::Vec3 eye = camera->entity().position();
+    if (chairFillBarBack) chairFillBarBack->lookAt(eye);
+    if (charFillBarFiller) charFillBarFiller->entity().lookAt(eye);
+    if (maxCapacityText) maxCapacityText->lookAt(eye);
 }
 
 // The next piece's place, from the number of pieces carried now: columns of

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Entity;
+class Image;
 }  // namespace engine
 
 namespace venue {
@@ -30,6 +31,10 @@ public:
     int chairStackMaxCapacity = 5;
     float collectMoneyDelay = 0.05f;
     float dropMoneyDelay = 0.05f;
+    engine::Ref<engine::Entity> playerCanvas;      // the character's overhead canvas
+    engine::Ref<engine::Entity> chairFillBarBack;  // background of the chair-base bar
+    engine::Ref<engine::Image> charFillBarFiller;  // the filling part of the chair-base bar
+    engine::Ref<engine::Entity> maxCapacityText;   // shown when the chair stack is full
 
     // Seconds of contact left before paying starts; pay spots set it back to 1 after a reveal.
     float unlockableDelayTime = 1.0f;
@@ -37,6 +42,8 @@ public:
     static void declareFields(engine::Fields<PlayerScript>& f);
 
     void onStart() override;
+    // The overhead bar and label face the main camera.
+    void onUpdate() override;
     void onContactStay(engine::Collider& other) override;
     void onContactExit(engine::Collider& other) override;
 

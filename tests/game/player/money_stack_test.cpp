@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/nrbf_writer.h"
@@ -9,6 +10,7 @@
 #include "persistence/player_data.h"
 #include "persistence/save_system_game_data.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/expect_near.h"
 
 using namespace venue;
 using namespace venue::testing;
@@ -136,6 +138,27 @@ TEST_F(MoneyStack, LoosePiecesAreCaughtWithoutTheGate) {
     EXPECT_EQ(p1.getComponent<engine::Rigidbody>(), nullptr);
     EXPECT_EQ(p1.parent(), stackRoot);
     EXPECT_EQ(other.parent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoneyStack, OverheadBarAndLabelFaceTheMainCamera) {
+    engine::Entity& cam = scene->createEntity("Main Camera");
+    cam.setTag("MainCamera");
+    cam.setPosition({0, 10, -10});
+    cam.addComponent<engine::Camera>();
+    engine::Entity& bar = scene->createEntity("Bar", player);
+    engine::Entity& label = scene->createEntity("Max", player);
+    bar.setLocalPosition({0, 2, 0});
+    label.setLocalPosition({0, 2.5f, 0});
+    playerScript->chairFillBarBack = engine::Ref<engine::Entity>(bar);
+    playerScript->maxCapacityText = engine::Ref<engine::Entity>(label);
+    start();
+    frames(1);
+    for (engine::Entity* e : {&bar, &label})
+        engine::testing::expectNear(e->forward(), (cam.position() - e->position()).normalized());
 }
 
 }  // namespace
