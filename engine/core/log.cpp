@@ -19,20 +19,35 @@ bool Log::contains(const std::string& fragment) const {
     return false;
 }
 
-bool Log::openFile(const std::string& path) {
+bool Log::openFile(const std::string& path, long maxBytes) {
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return false;
     if (file_) std::fclose(file_);
     file_ = f;
+    filePath_ = path;
+    maxFileBytes_ = maxBytes;
+    std::fseek(file_, 0, SEEK_END);
+    fileBytes_ = std::ftell(file_);
     return true;
+}
+
+void Log::rotateFile() {
+    std::fclose(file_);
+    std::rename(filePath_.c_str(), (filePath_ + ".1").c_str());
+    file_ = std::fopen(filePath_.c_str(), "a");
+    fileBytes_ = 0;
 }
 
 void Log::write(Level level, const std::string& text) {
     const char* prefix = level == Level::Warning ? "warning: " : "";
     if (capture_) lines_.push_back({level, text});
     if (file_) {
-        std::fprintf(file_, "%s%s\n", prefix, text.c_str());
-        std::fflush(file_);
+        if (maxFileBytes_ > 0 && fileBytes_ >= maxFileBytes_) rotateFile();
+        if (file_) {
+            const int n = std::fprintf(file_, "%s%s\n", prefix, text.c_str());
+            std::fflush(file_);
+            if (n > 0) fileBytes_ += n;
+        }
     }
     if (level == Level::Warning && warningsToStderr_)
         std::fprintf(stderr, "warning: %s\n", text.c_str());

@@ -29,19 +29,25 @@ public:
     void clearCaptured() { lines_.clear(); }
     bool contains(const std::string& fragment) const;
 
-    // Appends every line to this file from now on. Returns false if it can't be opened.
-    bool openFile(const std::string& path);
+    // Appends every line to this file from now on. Returns false if it can't be opened. Once the
+    // file passes `maxBytes` it is moved to "<path>.1" (replacing an older one) and begun anew,
+    // so a long run keeps at most about twice that on disk.
+    bool openFile(const std::string& path, long maxBytes = 8L << 20);
     void setWarningsToStderr(bool on) { warningsToStderr_ = on; }
     void setEchoToStdout(bool on) { echo_ = on; }
 
 private:
     void write(Level level, const std::string& text);
+    void rotateFile();
 
     bool capture_ = false;
     bool warningsToStderr_ = false;
     bool echo_ = false;
     std::vector<Line> lines_;
     std::FILE* file_ = nullptr;
+    std::string filePath_;
+    long fileBytes_ = 0;
+    long maxFileBytes_ = 0;
 };
 
 }  // namespace engine

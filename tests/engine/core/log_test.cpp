@@ -1,0 +1,54 @@
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Log, CapturesLinesAndWritesTheFileWithWarningsMarked) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "venue-log-test.log").string();
+    std::filesystem::remove(path);
+    {
+        engine::Log log;
+        log.setCapture(true);
+        ASSERT_TRUE(log.openFile(path));
+        log.info("path: /data/player.pemra");
+        log.warning("could not save");
+        EXPECT_TRUE(log.contains("player.pemra"));
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[1].level, engine::Log::Level::Warning);
+    }
+    EXPECT_EQ(slurp(path), "path: /data/player.pemra\nwarning: could not save\n");
+    std::filesystem::remove(path);
+}
+
+TEST(Log, FilePastItsLimitMovesAsideAndBeginsAnew) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "venue-log-rotate.log").string();
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".1");
+    {
+        engine::Log log;
+        ASSERT_TRUE(log.openFile(path, 20));
+        log.info("0123456789");  // 11 bytes
+        log.info("0123456789");  // 22: past the limit
+        log.info("after");       // goes to a fresh file
+    }
+    EXPECT_EQ(slurp(path + ".1"), "0123456789\n0123456789\n");
+    EXPECT_EQ(slurp(path), "after\n");
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".1");
+}
+
+}  // namespace
