@@ -91,6 +91,23 @@ TEST_F(Movement, WallOnAnotherLayerDoesNotBlock) {
     expectNear(step(0, 1), {0, 0, 0.1f});
 }
 
+TEST_F(Movement, WallProbeReachesAQuarterUnitAhead) {
+    struct Case {
+        float nearFace;  // distance of the wall's near face ahead of the character
+        Vec3 moved;
+    };
+    for (Case c : {Case{0.24f, {0, 0, 0}}, Case{0.26f, {0, 0, 0.1f}}}) {
+        buildScene();
+        engine::Entity& wall = scene->createEntity("Wall");
+        wall.setLayer(9);  // "Wall"
+        wall.setPosition({0, 0.5f, c.nearFace + 0.1f});
+        wall.addComponent<engine::BoxCollider>().size = {2, 1, 0.2f};
+        start();
+        frames(2);
+        expectNear(step(0, 1), c.moved);
+    }
+}
+
 TEST_F(Movement, IdleFiresTheTriggerEveryFrameOnlyWithoutChairs) {
     start();
     step(0, 1);

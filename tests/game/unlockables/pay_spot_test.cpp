@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_directory.h"
@@ -138,16 +139,21 @@ TEST_F(PaySpot, LeavingBeforeOneSecondPaysNothingAndRestartsTheCountdown) {
 TEST_F(PaySpot, PieceInFlightWhenThePlayerLeavesIsStillBooked) {
     Spot s = addSpot({0, 0, 0}, 50, 1);
     carry(5);
+    const std::vector<engine::Ref<engine::Entity>> carried = playerScript->stackedMoneyList;
     start();
     // Step until the first piece leaves, then walk away at once.
     for (int f = 0; f < 200 && playerScript->stackedMoneyList.size() == 5; ++f) frames(1);
     ASSERT_EQ(playerScript->stackedMoneyList.size(), 4u);
+    // It left from the top of the stack.
+    EXPECT_EQ(playerScript->stackedMoneyList,
+              std::vector<engine::Ref<engine::Entity>>(carried.begin(), carried.begin() + 4));
     EXPECT_EQ(s.script->price, 50);
     player->setPosition({50, 0, 50});
     seconds(0.2);
     EXPECT_EQ(s.script->price, 40);
     EXPECT_EQ(gm->totalMoney, 40);
     EXPECT_EQ(playerScript->stackedMoneyList.size(), 4u);
+    EXPECT_FALSE(carried[4]);  // the booked piece is gone
 }
 
 TEST_F(PaySpot, NoMoneyOnlyRunsTheCountdown) {
