@@ -14,7 +14,7 @@ Scene& Component::scene() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    scene().enableChanged(*this);
+    if (entity_) scene().enableChanged(*this);  // not yet attached: the flag is all there is
 }
 
 bool Component::isActiveAndEnabled() const {

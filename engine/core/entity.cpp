@@ -25,9 +25,16 @@ void Entity::refreshActiveInHierarchy() {
     // Copies: hooks may add components or children.
     std::vector<Component*> comps;
     for (auto& c : components_) comps.push_back(c.get());
-    for (Component* c : comps) now ? scene_->activate(*c) : scene_->deactivate(*c);
+    // A hook that flips the activity back has already walked everything for the new state.
+    for (Component* c : comps) {
+        now ? scene_->activate(*c) : scene_->deactivate(*c);
+        if (activeInHierarchy_ != now) return;
+    }
     std::vector<Entity*> kids = children_;
-    for (Entity* child : kids) child->refreshActiveInHierarchy();
+    for (Entity* child : kids) {
+        child->refreshActiveInHierarchy();
+        if (activeInHierarchy_ != now) return;
+    }
 }
 
 void Entity::setLocalPosition(Vec3 p) {

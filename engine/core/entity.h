@@ -130,6 +130,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool survivesSceneLoad_ = false;
+    bool ended_ = false;  // its destruction hooks have run or are running
 
     Vec3 localPosition_;
     Quat localRotation_;

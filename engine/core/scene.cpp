@@ -111,7 +111,7 @@ void Scene::componentAttached(Component& c) {
         constructed_.push_back(&c);
         return;
     }
-    if (started_ && c.entity_->activeInHierarchy()) runCreate(c);
+    if (started_ && c.entity_->activeInHierarchy() && !c.entity_->ended_) runCreate(c);
 }
 
 void Scene::mergeAttached() {
@@ -138,7 +138,7 @@ void Scene::runCreate(Component& c) {
 }
 
 void Scene::activate(Component& c) {
-    if (!started_ || constructing_ > 0 || c.destroying_) return;
+    if (!started_ || constructing_ > 0 || c.destroying_ || c.entity_->ended_) return;
     if (!c.created_) {
         runCreate(c);
         return;
@@ -159,7 +159,9 @@ void Scene::deactivate(Component& c) {
 }
 
 void Scene::enableChanged(Component& c) {
-    if (!started_ || !c.created_ || !c.entity_->activeInHierarchy() || c.destroying_) return;
+    if (!started_ || !c.created_ || !c.entity_->activeInHierarchy() || c.destroying_ ||
+        c.entity_->ended_)
+        return;
     if (c.enabled_ && !c.live_) {
         c.live_ = true;
         c.onEnable();
@@ -244,29 +246,36 @@ void Scene::quit() {
 // ---- destruction ----------------------------------------------------------------------------
 
 void Scene::runDestroyHooks(Entity& e, std::vector<Entity*>& doomed) {
-    doomed.push_back(&e);
-    std::vector<Entity*> subtree{&e};
+    // The subtree, less any part already ended this round (a child destroyed before its parent).
+    std::vector<Entity*> subtree;
+    if (!e.ended_) subtree.push_back(&e);
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (Entity* c : subtree[i]->children_) {
-            subtree.push_back(c);
-            doomed.push_back(c);
-        }
-    for (Entity* x : subtree)
-        for (auto& c : x->components_)
-            if (c->live_) {
-                c->live_ = false;
-                c->onDisable();
-            }
-    for (Entity* x : subtree)
-        for (auto& c : x->components_) {
-            c->destroying_ = true;
-            if (c->created_) c->onDestroy();
-            routines_.stopAll(*c);
-        }
+        for (Entity* c : subtree[i]->children_)
+            if (!c->ended_) subtree.push_back(c);
+    // Marked first, so that hooks can neither create nor enable anything on them.
     for (Entity* x : subtree) {
         x->destroyPending_ = true;
-        for (SceneSystem* s : systemOrder_) s->entityDestroyed(*this, *x);
+        x->ended_ = true;
+        doomed.push_back(x);
     }
+    // Hooks may add components: walk copies.
+    std::vector<Component*> comps;
+    for (Entity* x : subtree)
+        for (auto& c : x->components_) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (c->live_) {
+            c->live_ = false;
+            c->onDisable();
+        }
+    for (Component* c : comps) {
+        if (c->destroying_) continue;
+        c->destroying_ = true;
+        if (c->created_) c->onDestroy();
+        routines_.stopAll(*c);
+    }
+    for (Entity* x : subtree)
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+            systemOrder_[i]->entityDestroyed(*this, *x);
 }
 
 void Scene::destroyComponentNow(Component& c) {
@@ -311,6 +320,14 @@ void Scene::destroyPending() {
         };
         for (Entity* e : doomed)
             if (e->parent_ && !isDoomed(e->parent_)) e->parent_->detachChild(e);
+        // Hooks may have put live entities under doomed ones: they go too, in the next round.
+        for (Entity* e : doomed)
+            for (Entity* child : std::vector<Entity*>(e->children_))
+                if (!isDoomed(child)) {
+                    e->detachChild(child);
+                    child->parent_ = nullptr;
+                    destroy(*child);
+                }
         auto componentDoomed = [&](Component* c) { return isDoomed(c->entity_); };
         components_.erase(std::remove_if(components_.begin(), components_.end(), componentDoomed),
                           components_.end());
