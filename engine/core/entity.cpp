@@ -67,18 +67,30 @@ Vec3 Entity::lossyScale() const {
     return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_;
 }
 
+// Each level applies its own scale, rotation and offset in turn, so a parent's uneven scale
+// acts along the parent's axes (a single lossy scale would not).
 Vec3 Entity::transformPoint(Vec3 local) const {
-    return position() + rotation() * scaled(lossyScale(), local);
+    const Vec3 inParent = localPosition_ + localRotation_ * scaled(localScale_, local);
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
 Vec3 Entity::inverseTransformPoint(Vec3 world) const {
-    return unscaled(rotation().inverse() * (world - position()), lossyScale());
+    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    return unscaled(localRotation_.inverse() * (inParent - localPosition_), localScale_);
 }
 
 void Entity::lookAt(Vec3 point) {
-    Vec3 dir = point - position();
+    const Vec3 dir = point - position();
     if (dir.length() < 1e-6f) return;
-    setRotation(Quat::lookRotation(dir));
+    Vec3 up = Vec3::up();
+    if (cross(up, dir.normalized()).normalized().length() == 0.0f) {
+        // Straight up or down: keep the heading and only pitch, rather than roll over.
+        Vec3 r = right();
+        r.y = 0;
+        if (r.normalized().length() == 0.0f) r = cross(up, forward());  // lying on its side
+        up = cross(dir.normalized(), r.normalized());
+    }
+    setRotation(Quat::lookRotation(dir, up));
 }
 
 void Entity::setParent(Entity* parent, bool keepWorldPlacement) {

@@ -89,6 +89,40 @@ TEST_F(TransformFixture, LookAtTurnsForwardToThePoint) {
     expectNear(child.forward(), Vec3{1, 0, 1}.normalized());
 }
 
+TEST_F(TransformFixture, LookingStraightUpOrDownKeepsTheHeading) {
+    struct Case {
+        Vec3 euler;
+        Vec3 target;
+    };
+    for (Case c :
+         {Case{{0, 0, 0}, {0, 5, 0}}, Case{{0, 0, 0}, {0, -5, 0}}, Case{{0, 90, 0}, {0, 5, 0}},
+          Case{{20, -135, 0}, {0, -5, 0}}, Case{{0, 30, 90}, {0, 5, 0}}}) {
+        child.setPosition({0, 0, 0});
+        child.setEulerAngles(c.euler);
+        const Vec3 headingRight = cross(Vec3::up(), child.forward()).normalized();
+        child.lookAt(c.target);
+        expectNear(child.forward(), c.target.normalized());
+        expectNear(child.right(), headingRight);  // pitched only, not rolled over
+    }
+}
+
+// A child turned inside a parent scaled unevenly: the parent's scale applies along the
+// parent's axes, after the child's rotation.
+TEST_F(TransformFixture, UnevenParentScaleAppliesAfterTheChildsRotation) {
+    Entity& grandchild = scene.createEntity("grandchild");
+    parent.setLocalScale({2, 1, 1});
+    child.setParent(&parent, false);
+    child.setLocalEulerAngles({0, 90, 0});
+    grandchild.setParent(&child, false);
+    grandchild.setLocalPosition({1, 0, 0});
+    expectNear(grandchild.position(), {0, 0, -1});
+    expectNear(child.transformPoint({0, 0, 1}), {2, 0, 0});
+
+    grandchild.setPosition({4, 0, 0});
+    expectNear(grandchild.localPosition(), {0, 0, 2});
+    expectNear(child.inverseTransformPoint(child.transformPoint({1, 2, 3})), {1, 2, 3});
+}
+
 TEST_F(TransformFixture, ActivityFollowsTheHierarchy) {
     child.setParent(&parent);
     parent.setActive(false);
