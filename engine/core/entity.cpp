@@ -106,7 +106,17 @@ void Entity::setParent(Entity* parent, bool keepWorldPlacement) {
         setRotation(worldRot);
         localScale_ = parent_ ? unscaled(worldScale, parent_->lossyScale()) : worldScale;
     }
+    refreshDestroyPending();
     refreshActiveInHierarchy();
+}
+
+// Moved out from under a destroyed parent, an entity no longer goes with it; moved under one,
+// it does.
+void Entity::refreshDestroyPending() {
+    const bool pending = destroyRequested_ || ended_ || (parent_ && parent_->destroyPending_);
+    if (pending == destroyPending_) return;
+    destroyPending_ = pending;
+    for (Entity* child : children_) child->refreshDestroyPending();
 }
 
 void Entity::detachChild(Entity* child) {

@@ -121,6 +121,7 @@ private:
     void attach(std::unique_ptr<Component> component);
     void detachChild(Entity* child);
     void refreshActiveInHierarchy();
+    void refreshDestroyPending();
 
     Scene* scene_;
     std::string name_;
@@ -130,7 +131,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool survivesSceneLoad_ = false;
-    bool ended_ = false;  // its destruction hooks have run or are running
+    bool destroyRequested_ = false;  // destroyed itself, not only as part of a parent
+    bool ended_ = false;             // its destruction hooks have run or are running
 
     Vec3 localPosition_;
     Quat localRotation_;

@@ -94,7 +94,9 @@ void Scene::markDestroyed(Entity& e) {
 }
 
 void Scene::destroy(Entity& entity) {
-    if (entity.destroyPending_) return;
+    // Also kept when its parent is already going: it may be moved out before the frame ends.
+    if (entity.destroyRequested_ || entity.ended_) return;
+    entity.destroyRequested_ = true;
     markDestroyed(entity);
     pendingEntities_.emplace_back(entity);
 }

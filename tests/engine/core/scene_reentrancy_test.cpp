@@ -162,3 +162,45 @@ TEST_F(ReentrancyFixture, ComponentMayStartDisabledFromItsConstructor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Re-parenting within the frame decides what goes with a destroyed parent at its end.
+TEST(SceneDestroyOrder, WhatGoesWithADestroyedParentIsDecidedAtTheEndOfTheFrame) {
+    struct Case {
+        const char* name;
+        bool childDestroyedToo;
+        bool moveChildOut;
+        bool childSurvives;
+    };
+    const Case cases[] = {
+        {"child stays", false, false, false},
+        {"child moved out", false, true, true},
+        {"child destroyed itself, then moved out", true, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> journal;
+        Platform platform;
+        Scene scene{platform};
+        Entity& parent = scene.createEntity("parent");
+        Entity& child = scene.createEntity("child", &parent);
+        child.addComponent<Recorder>(journal, "child");
+        scene.start();
+        scene.update(kFrame);
+        journal.clear();
+        Ref<Entity> childRef(child);
+
+        scene.destroy(parent);
+        if (c.childDestroyedToo) scene.destroy(child);
+        if (c.moveChildOut) child.setParent(nullptr);
+        scene.update(kFrame);
+        scene.update(kFrame);
+        EXPECT_EQ(bool(childRef), c.childSurvives) << c.name;
+        if (!c.childSurvives) continue;
+        EXPECT_FALSE(child.destroyed()) << c.name;
+        EXPECT_EQ(scene.find("child"), &child) << c.name;
+        EXPECT_THAT(journal, ElementsAre("child.update", "child.update")) << c.name;
+    }
+}
+
+}  // namespace
