@@ -35,7 +35,7 @@ public:
     float deltaTime() const;
 
     // Starts a routine run by this component; it ends with this entity's destruction or
-    // deactivation.
+    // deactivation (and does not run at all while the entity is inactive).
     void startRoutine(Routine routine);
     void stopAllRoutines();
     // Calls `fn` after `delay` seconds, as a routine of this component.

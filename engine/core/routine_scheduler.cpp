@@ -27,6 +27,8 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::start(Routine routine, Component& owner) {
+    // It would end with its entity's deactivation, which has already happened: it never runs.
+    if (!owner.entity().activeInHierarchy()) return;
     Routine::Handle h = routine.release();
     if (!h) return;
     h.promise().scheduler = this;

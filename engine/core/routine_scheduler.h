@@ -22,7 +22,8 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // Runs the routine at once up to its first wait, then keeps it until it ends.
+    // Runs the routine at once up to its first wait, then keeps it until it ends. A routine
+    // for an inactive entity is dropped unrun.
     void start(Routine routine, Component& owner);
     // Resumes every routine whose wait has ended (routines started this frame wait for the next).
     void resumeDue();

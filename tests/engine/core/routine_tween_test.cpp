@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/scene.h"
 
 using namespace engine;
@@ -73,6 +75,34 @@ TEST_F(TimingFixture, RoutineEndsWhenItsRunnerIsDeactivatedOrDestroyed) {
     frames(10);
     EXPECT_THAT(journal, ElementsAre("begin", "begin"));
     EXPECT_EQ(scene.routines().running(), 0u);
+}
+
+// A routine belongs to an active entity: one started while its runner's entity is inactive
+// (here from a hook of the deactivation itself, after the runner's routines were ended) never
+// runs.
+TEST_F(TimingFixture, RoutineStartedForAnInactiveEntityNeverRuns) {
+    struct StartsOnDisable : Component {
+        std::function<void()> fn;
+        void onDisable() override { fn(); }
+    };
+    struct Case {
+        const char* name;
+        bool fromDisableHook;
+    };
+    for (Case c : {Case{"from a disable hook", true}, Case{"while inactive", false}}) {
+        journal.clear();
+        entity.setActive(true);
+        auto& hook = entity.addComponent<StartsOnDisable>();
+        hook.fn = [&] {
+            if (c.fromDisableHook) runner.startRoutine(waitThenNote(journal, scene, 0.02f));
+        };
+        entity.setActive(false);
+        if (!c.fromDisableHook) runner.startRoutine(waitThenNote(journal, scene, 0.02f));
+        frames(5);
+        EXPECT_TRUE(journal.empty()) << c.name;
+        EXPECT_EQ(scene.routines().running(), 0u) << c.name;
+        scene.destroy(hook);
+    }
 }
 
 TEST_F(TimingFixture, RoutineMayDeactivateItsOwnEntity) {
