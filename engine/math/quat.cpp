@@ -59,19 +59,20 @@ float normalizeDegrees(float degrees) {
 }
 
 Vec3 Quat::euler() const {
-    // Inverse of q = qy * qx * qz. The rotation matrix's third column is the forward axis,
-    // whose y gives -sin(x); the rest follow from the first two rows and columns.
-    float sinX = 2.0f * (w * x - y * z);
-    sinX = std::clamp(sinX, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) > 0.99999f) {
-        // Gimbal lock: fold z into y.
-        ex = std::asin(sinX) * kRadToDeg;
+    // Inverse of q = qy * qx * qz. The forward axis is (cos x sin y, -sin x, cos x cos y); x comes
+    // from atan2 of its parts, which stays exact near +-90 degrees where asin does not.
+    const float fx = 2.0f * (x * z + w * y);
+    const float fy = 2.0f * (y * z - w * x);
+    const float fz = 1.0f - 2.0f * (x * x + y * y);
+    const float cosX = std::sqrt(fx * fx + fz * fz);
+    const float ex = std::atan2(-fy, cosX) * kRadToDeg;
+    float ey, ez;
+    if (cosX < 2e-4f) {
+        // Looking straight up or down: y and z turn about the same axis; fold z into y.
         ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg;
         ez = 0.0f;
     } else {
-        ex = std::asin(sinX) * kRadToDeg;
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
+        ey = std::atan2(fx, fz) * kRadToDeg;
         ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
     }
     return {normalizeDegrees(ex), normalizeDegrees(ey), normalizeDegrees(ez)};

@@ -22,6 +22,19 @@ TEST(Quat, EulerReadsBackNormalised) {
     for (const Case& c : cases) expectNear(Quat::fromEuler(c.in).euler(), c.out);
 }
 
+// Near x = +-90 the three angles must still describe the same rotation (0.1 degrees is the
+// float resolution of angleBetween itself).
+TEST(Quat, EulerRoundTripsUpToTheVertical) {
+    for (float x : {-90.0f, -89.9f, -89.74f, -60.0f, 0.0f, 45.0f, 89.5f, 89.99f, 90.0f})
+        for (float y : {-180.0f, 43.8f, 120.0f})
+            for (float z : {-180.0f, 0.0f, 30.0f}) {
+                const Quat q = Quat::fromEuler({x, y, z});
+                EXPECT_LT(engine::angleBetween(q, Quat::fromEuler(q.euler())), 0.1f)
+                    << x << " " << y << " " << z;
+            }
+    EXPECT_NEAR(Quat::fromEuler({90, 0, 0}).euler().x, 90.0f, 1e-3f);
+}
+
 TEST(Quat, YawTurnsForwardTowardsSinCos) {
     Vec3 f = Quat::fromEuler({0, 90, 0}) * Vec3::forward();
     expectNear(f, {1, 0, 0});
