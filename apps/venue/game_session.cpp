@@ -1,5 +1,6 @@
 #include "apps/venue/game_session.h"
 
+#include "apps/venue/scene_wiring.h"
 #include "engine/register_engine_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/storage/data_directory.h"
@@ -42,6 +43,11 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
         engine::SceneLoader::load(options.scenePath, *s->scene_, s->registry_, s->library_);
     if (!scene.ok) {
         error = scene.error;
+        return nullptr;
+    }
+    engine::LoadResult wiring = SceneWiring::check(*s->scene_, options.scenePath);
+    if (!wiring.ok) {
+        error = wiring.error;
         return nullptr;
     }
     return s;

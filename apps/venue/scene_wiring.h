@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/load_result.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace venue {
+
+// What the game's code takes for granted in a loaded scene, checked before it starts, so that a
+// scene file that leaves it out is refused with a message instead of failing mid-play.
+class SceneWiring {
+public:
+    // The game's tuning: whatever moves the player or pays money reads
+    // GameConfigBehaviour::Instance()->cfg, so a scene with a GameManager or a pay spot needs a
+    // GameConfigBehaviour, and every GameConfigBehaviour needs its cfg.
+    static engine::LoadResult check(const engine::Scene& scene, const std::string& file);
+};
+
+}  // namespace venue

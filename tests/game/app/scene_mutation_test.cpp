@@ -1,0 +1,239 @@
+// The shipped scene, damaged one value at a time and loaded with the real engine and game types:
+// every load either fails with one message naming the file (and, below it, entity, component
+// and field) and leaves the scene empty, or succeeds and then plays without crashing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/venue/scene_wiring.h"
+#include "core/game_manager.h"
+#include "engine/core/scene.h"
+#include "engine/register_engine_types.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/content_library.h"
+#include "engine/scene/json_reader.h"
+#include "engine/scene/json_writer.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/storage/preference_store.h"
+#include "engine/ui/joystick.h"
+#include "register_game.h"
+#include "tests/game/game_fixture.h"
+
+using engine::DataValue;
+
+namespace {
+
+// A step into the tree: a member's key, or an item's index when key is empty.
+struct Step {
+    std::string key;
+    size_t index = 0;
+};
+using Path = std::vector<Step>;
+
+// `v` with the value at `path` replaced by `with`, or removed when `with` is null.
+DataValue edit(const DataValue& v, const Path& path, size_t depth, const DataValue* with) {
+    if (v.isObject()) {
+        DataValue::Members members;
+        for (const auto& [key, item] : v.members()) {
+            if (key != path[depth].key) {
+                members.emplace_back(key, item);
+            } else if (depth + 1 < path.size()) {
+                members.emplace_back(key, edit(item, path, depth + 1, with));
+            } else if (with) {
+                members.emplace_back(key, *with);
+            }
+        }
+        return DataValue::object(std::move(members));
+    }
+    std::vector<DataValue> items;
+    for (size_t i = 0; i < v.items().size(); ++i) {
+        if (i != path[depth].index) {
+            items.push_back(v.items()[i]);
+        } else if (depth + 1 < path.size()) {
+            items.push_back(edit(v.items()[i], path, depth + 1, with));
+        } else if (with) {
+            items.push_back(*with);
+        }
+    }
+    return DataValue::array(std::move(items));
+}
+
+// One place of each kind in the tree: its path and the value there. Places count as the same
+// kind when they differ only in array indices, except that a component is told apart by its
+// type, so that each component type's each field is met once (not once per entity).
+struct Place {
+    Path path;
+    std::string kind;  // e.g. ".entities[*].components<GameManager>.fields.player"
+    const DataValue* value = nullptr;
+};
+
+void collect(const DataValue& v, Path& path, const std::string& kind, std::set<std::string>& seen,
+             std::vector<Place>& out) {
+    if (!path.empty() && seen.insert(kind).second) out.push_back({path, kind, &v});
+    if (v.isObject()) {
+        for (const auto& [key, item] : v.members()) {
+            path.push_back({key, 0});
+            collect(item, path, kind + "." + key, seen, out);
+            path.pop_back();
+        }
+    } else if (v.isArray()) {
+        for (size_t i = 0; i < v.items().size(); ++i) {
+            const DataValue* type = v.items()[i].find("type");
+            path.push_back({"", i});
+            collect(v.items()[i], path,
+                    kind + (type && type->isString() ? "<" + type->asString() + ">" : "[*]"), seen,
+                    out);
+            path.pop_back();
+        }
+    }
+}
+
+// A value of another kind than `v`, so that every field reader meets a wrong type once.
+DataValue otherKind(const DataValue& v) {
+    switch (v.kind()) {
+        case DataValue::Kind::Number:
+            return DataValue::string("7");
+        case DataValue::Kind::String:  // not a number: a layer may be a name or a number
+            return DataValue::boolean(true);
+        case DataValue::Kind::Bool:
+            return DataValue::number(1);
+        case DataValue::Kind::Array:
+            return DataValue::object({});
+        case DataValue::Kind::Object:
+            return DataValue::array({});
+        case DataValue::Kind::Null:
+            break;
+    }
+    return DataValue::boolean(true);
+}
+
+// {"entity": id}, {"component": id}, {"asset": id}, {"template": id}
+bool isReference(const DataValue& v) {
+    if (!v.isObject() || v.members().size() != 1 || !v.members()[0].second.isString()) return false;
+    const std::string& key = v.members()[0].first;
+    return key == "entity" || key == "component" || key == "asset" || key == "template";
+}
+
+struct SceneMutation : ::testing::Test {
+    static constexpr const char* kFile = "venue.json";
+    venue::testing::TempDir dir;
+    engine::ComponentRegistry registry;
+    engine::ContentLibrary library;
+    DataValue shipped;
+    std::vector<Place> places;
+
+    SceneMutation() {
+        engine::registerEngineTypes(registry);
+        venue::registerGameTypes(registry);
+        engine::LoadResult content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
+        EXPECT_TRUE(content.ok) << content.error;
+        std::string text, error;
+        EXPECT_TRUE(engine::JsonReader::readFile(
+            std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", text, error))
+            << error;
+        EXPECT_TRUE(engine::JsonReader::parse(text, shipped, error)) << error;
+        Path at;
+        std::set<std::string> seen;
+        collect(shipped, at, "", seen, places);
+    }
+
+    // Loads the scene text as the session does (loader, then the game's wiring check). A
+    // refusal must name the file in one line and leave the scene empty. What loads is played
+    // for `frames` frames: into the tutorial pile, a pause to collect, then up to the pay spot.
+    bool loadAndPlay(const DataValue& doc, const std::string& what, int frames) {
+        engine::Platform platform;
+        platform.log.setCapture(true);
+        platform.dataPath = dir.str();
+        engine::PreferenceStore prefs(dir.str() + "/preferences.txt");
+        platform.prefs = &prefs;
+        engine::Scene scene(platform);
+        engine::LoadResult r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile,
+                                                                   scene, registry, library);
+        if (!r.ok) {
+            EXPECT_TRUE(scene.entities().empty()) << what;
+        }
+        if (r.ok) r = venue::SceneWiring::check(scene, kFile);
+        if (!r.ok) {
+            EXPECT_EQ(r.error.rfind(std::string(kFile) + ": ", 0), 0u) << what << ": " << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos) << what << ": " << r.error;
+            return false;
+        }
+        scene.start();
+        for (int i = 0; i < frames; ++i) {
+            const engine::Vec2 stick = i < 70    ? engine::Vec2{-0.7071f, 0.7071f}
+                                       : i < 130 ? engine::Vec2{0, 0}
+                                                 : engine::Vec2{0, 1};
+            if (engine::Entity* hub = scene.find("GameManager"))
+                if (auto* gm = hub->getComponent<venue::GameManager>(); gm && gm->joystick)
+                    gm->joystick->setInput(stick);
+            scene.update(venue::testing::kFrame);
+        }
+        return true;
+    }
+};
+
+TEST_F(SceneMutation, ShippedSceneLoadsAndPlays) {
+    EXPECT_TRUE(loadAndPlay(shipped, "as shipped", 240));
+}
+
+TEST_F(SceneMutation, EachKindOfValueDroppedLoadsOrIsRefused) {
+    int refused = 0;
+    for (const Place& p : places)
+        if (!loadAndPlay(edit(shipped, p.path, 0, nullptr), "without " + p.kind, 0)) ++refused;
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(SceneMutation, EachKindOfValueRetypedIsRefused) {
+    for (const Place& p : places) {
+        const DataValue retyped = otherKind(*p.value);
+        EXPECT_FALSE(loadAndPlay(edit(shipped, p.path, 0, &retyped), "retyped " + p.kind, 0))
+            << p.kind;
+    }
+}
+
+TEST_F(SceneMutation, DanglingReferencesAreRefused) {
+    int references = 0;
+    for (const Place& p : places) {
+        if (!isReference(*p.value)) continue;
+        ++references;
+        const DataValue dangling =
+            DataValue::object({{p.value->members()[0].first, DataValue::string("no-such-id")}});
+        EXPECT_FALSE(loadAndPlay(edit(shipped, p.path, 0, &dangling), "dangling " + p.kind, 0));
+    }
+    EXPECT_GT(references, 10);
+}
+
+// Scenes that load but lack a field, a component or a whole entity of one component type (a
+// GameManager without its player or joystick, a pile without its refs, a template left unset)
+// play without crashing, or are refused at load.
+class SceneMutationPlay : public SceneMutation,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SceneMutationPlay, EachFieldOrComponentDroppedPlays) {
+    const std::string type = std::string("<") + GetParam() + ">";
+    int tried = 0;
+    for (const Place& p : places) {
+        const size_t at = p.kind.find(type);
+        if (at == std::string::npos) continue;
+        const std::string rest = p.kind.substr(at + type.size());
+        const bool field =
+            rest.rfind(".fields.", 0) == 0 && rest.find_first_of(".[", 8) == std::string::npos;
+        if (!rest.empty() && !field) continue;
+        ++tried;
+        const DataValue null;
+        loadAndPlay(edit(shipped, p.path, 0, nullptr), "without " + p.kind, 250);
+        if (field) loadAndPlay(edit(shipped, p.path, 0, &null), "null " + p.kind, 250);
+    }
+    EXPECT_GT(tried, 0) << "no " << type << " in the scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTypes, SceneMutationPlay,
+                         ::testing::Values("GameManager", "GameConfigBehaviour", "PlayerScript",
+                                           "MoneyAreaScript", "MoneyTakerScript", "MoneyScript",
+                                           "UnlockableContentScript", "Animator", "Joystick",
+                                           "Text", "Image", "Canvas", "BoxCollider", "Camera"));
+
+}  // namespace
