@@ -59,6 +59,11 @@ std::string damagedPathFor(const std::string& path) {
 // data at once, which costs several times the save itself on every frame.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error) {
+    // An empty name would put the temporary file ".tmp" in the working directory and leave it.
+    if (path.empty() || path.back() == '/') {
+        if (error != nullptr) *error = "cannot save to \"" + path + "\": no file name";
+        return false;
+    }
     const std::string tmp = temporaryPathFor(path);
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
         setError(error, "cannot remove", tmp, errno);

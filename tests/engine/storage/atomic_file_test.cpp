@@ -144,6 +144,24 @@ TEST(AtomicFile, MissingDirectoryIsReported) {
     EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
 }
 
+// An empty name once left a stray ".tmp" in the working directory; a directory's name
+// ("dir/") is no file name either.
+TEST(AtomicFile, NamesThatAreNoFileAreRefusedWithoutLeavingAnything) {
+    TempDir dir;
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    std::string error;
+    const bool emptySaved = save("", "data", &error);
+    const std::string emptyError = error;
+    const bool slashSaved = save(dir.path() + "/", "data", &error);
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_FALSE(emptySaved);
+    EXPECT_NE(emptyError.find("no file name"), std::string::npos) << emptyError;
+    EXPECT_FALSE(slashSaved);
+    EXPECT_TRUE(listDir(dir.path()).empty());
+}
+
 TEST(AtomicFile, ReadFileHonoursTheSizeLimit) {
     TempDir dir;
     const std::string path = dir.file("ten");
