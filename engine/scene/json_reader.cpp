@@ -173,7 +173,7 @@ bool JsonReader::parse(const std::string& text, DataValue& out, std::string& err
 bool JsonReader::readFile(const std::string& path, std::string& text, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "no such file";
+        error = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
         return false;
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
