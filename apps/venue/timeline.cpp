@@ -1,9 +1,11 @@
 #include "apps/venue/timeline.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace venue {
 namespace {
@@ -23,31 +25,64 @@ bool parseNumber(const std::string& word, double& out) {
     return end == word.c_str() + word.size() && std::isfinite(out);
 }
 
+// Splits one line, [begin, end) of the text, into words, dropping a '#' comment. Plain pointer
+// loops: a timeline may hold millions of lines.
+void splitWords(const char* begin, const char* end, std::vector<std::string>& w) {
+    w.clear();
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    };
+    for (const char* p = begin; p < end;) {
+        while (p < end && space(*p)) ++p;
+        const char* start = p;
+        while (p < end && !space(*p) && *p != '#') ++p;
+        if (p > start) w.emplace_back(start, p);
+        if (p < end && *p == '#') break;
+    }
+}
+
+// A word as it goes into a message: quoted, at most 40 bytes, and bytes that are not printable
+// ASCII (control bytes, broken UTF-8) written as \xHH so they can't garble the terminal.
+std::string quoted(const std::string& word) {
+    std::string out = "\"";
+    for (size_t i = 0; i < word.size() && i < 40; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (word.size() > 40) out += "...";
+    return out + "\"";
+}
+
 }  // namespace
 
 std::optional<Timeline> Timeline::parse(const std::string& text, const std::string& name,
                                         std::string& error) {
     Timeline t;
-    std::istringstream in(text);
-    std::string raw;
-    int lineNo = 0;
+    std::vector<std::string> w;
+    long lineNo = 0;
     double last = 0;
     auto fail = [&](const std::string& what) {
         error = name + ":" + std::to_string(lineNo) + ": " + what;
         return std::nullopt;
     };
-    while (std::getline(in, raw)) {
+    for (size_t begin = 0; begin < text.size();) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
         ++lineNo;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        splitWords(text.data() + begin, text.data() + end, w);
+        begin = end + 1;
         if (w.empty()) continue;
 
         TimelineEvent e;
-        e.line = lineNo;
+        e.line = static_cast<int>(std::min<long>(lineNo, INT_MAX));
         if (!parseNumber(w[0], e.seconds) || e.seconds < 0)
-            return fail("expected a time in seconds, got \"" + w[0] + "\"");
+            return fail("expected a time in seconds, got " + quoted(w[0]));
         if (e.seconds < last) return fail("time " + w[0] + " goes back before the previous event");
         if (w.size() < 2)
             return fail("expected \"joystick <h> <v>\" or \"key <name>\" after the time");
@@ -66,7 +101,7 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
             e.kind = TimelineEvent::Kind::Key;
             e.key = w[2];
         } else {
-            return fail("unknown event \"" + w[1] + "\" (expected joystick or key)");
+            return fail("unknown event " + quoted(w[1]) + " (expected joystick or key)");
         }
         last = e.seconds;
         t.events_.push_back(e);
@@ -74,15 +109,29 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
     return t;
 }
 
+// Read in pieces up to the limit, so that a device or pipe without an end (--input /dev/zero)
+// is refused instead of filling the memory.
 std::optional<Timeline> Timeline::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
         error = path + ": cannot open the timeline";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    std::string text;
+    char buffer[65536];
+    for (size_t n; text.size() <= kMaxBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) {
+        error = path + ": cannot read the timeline";
+        return std::nullopt;
+    }
+    if (text.size() > kMaxBytes) {
+        error = path + ": the timeline is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
+    return parse(text, path, error);
 }
 
 std::vector<TimelineEvent> Timeline::takeDue(double seconds) {

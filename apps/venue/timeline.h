@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct TimelineEvent {
 
 class Timeline {
 public:
+    // Largest timeline file that is read (a million events take some 30 MiB).
+    static constexpr size_t kMaxBytes = 64u << 20;
+
     // Parses the text; on error returns nullopt and sets `error` to "<name>:<line>: <what>".
     static std::optional<Timeline> parse(const std::string& text, const std::string& name,
                                          std::string& error);

@@ -37,12 +37,43 @@ TEST(Timeline, NamesTheLineOfEachError) {
         {"0 jump", "t:1: unknown event \"jump\""},
         {"-1 key N", "t:1: expected a time"},
         {"3", "t:1: expected \"joystick <h> <v>\" or \"key <name>\""},
+        // Bytes that are not printable text come back escaped, long words cut short.
+        {"0 key N\n\xff\xfe joystick 0 0", "t:2: expected a time in seconds, got \"\\xff\\xfe\""},
+        {"0 \x1b[2J 0 0", "t:1: unknown event \"\\x1b[2J\""},
+        {"0 jump\r\n", "t:1: unknown event \"jump\" "},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(Timeline::parse(c.text, "t", error)) << c.text;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+}
+
+TEST(Timeline, LongWordsAndNulBytesAreRefusedInShortMessages) {
+    std::string error;
+    EXPECT_FALSE(Timeline::parse(std::string(100000, 'x'), "t", error));
+    EXPECT_LT(error.size(), 100u) << error;
+    const std::string nul("0 joystick 0 1\0 x", 17);
+    EXPECT_FALSE(Timeline::parse(nul, "t", error));
+    EXPECT_EQ(error, "t:1: expected \"joystick <h> <v>\" with two numbers");
+}
+
+// Long files are read in one linear pass (a million lines is a valid timeline).
+TEST(Timeline, ManyLinesAreRead) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "0.5 joystick 0 1\n";
+    std::string error;
+    auto t = Timeline::parse(text, "t", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->events().size(), 200000u);
+    EXPECT_EQ(t->events().back().line, 200000);
+}
+
+// A file without an end (a device) is refused at the size limit, not read into memory whole.
+TEST(Timeline, EndlessInputIsRefused) {
+    std::string error;
+    EXPECT_FALSE(Timeline::load("/dev/zero", error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 
 TEST(Timeline, HandsOutEventsWhenTheyAreDue) {
