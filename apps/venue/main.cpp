@@ -2,6 +2,7 @@
 // timeline, a JSON report at the end.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "apps/venue/timeline.h"
 #include "engine/scene/json_writer.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/storage/data_directory.h"
 
 namespace {
 
@@ -20,9 +22,32 @@ int fail(const std::string& message, int code) {
     return code;
 }
 
+// The report is written after the run; a destination that cannot take it is refused before
+// the run starts rather than after hours of play.
+bool checkReportPath(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "--report: the file name is empty";
+        return false;
+    }
+    if (engine::directoryExists(path)) {
+        error = "--report: " + path + " is a directory";
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (!engine::directoryExists(dir)) {
+        error = "--report: there is no directory " + dir + " for " + path;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit the kernel would kill the game with SIGXFSZ; ignored, the write
+    // fails with EFBIG instead and the saves report it like a full disk, and play goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Venue: a wedding venue to run, one table at a time."};
     bool headless = false;
     double seconds = 0;
@@ -52,6 +77,12 @@ int main(int argc, char** argv) {
     if (!headless)
         return fail("the windowed mode is not built yet; run with --headless --seconds S", 2);
     if (secondsOpt->count() == 0) return fail("--headless needs --seconds S", 2);
+    // The range checks let NaN through (every comparison with it is false).
+    if (!std::isfinite(seconds)) return fail("--seconds: expected a number of seconds", 2);
+    if (!std::isfinite(fps)) return fail("--fps: expected a number of frames per second", 2);
+    std::string reportError;
+    if (reportPath && *reportPath != "-" && !checkReportPath(*reportPath, reportError))
+        return fail(reportError, 2);
 
     venue::HeadlessRunner::Options run;
     run.frames = std::lround(seconds * fps);

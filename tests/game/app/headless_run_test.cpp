@@ -32,11 +32,13 @@ struct HeadlessRun : ::testing::Test {
         return path;
     }
 
-    RunResult venue(const std::string& args) {
+    // `shell` runs before the binary in the same shell (e.g. "ulimit -f 1;"); with `report`
+    // false no --report is added.
+    RunResult venue(const std::string& args, const std::string& shell = "", bool report = true) {
         const std::string reportPath = dir.str() + "/report.json";
         std::remove(reportPath.c_str());
-        const std::string cmd =
-            std::string(VENUE_BINARY) + " " + args + " --report " + reportPath + " 2>&1";
+        const std::string cmd = shell + std::string(VENUE_BINARY) + " " + args +
+                                (report ? " --report " + reportPath : "") + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
         char buf[4096];
@@ -118,8 +120,16 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
     const std::string scene = write(
         "broken.json",
         R"({"scene": "x", "entities": [{"name": "A", "components": [{"type": "PlayerScript", "fields": {"moneyDiffY": "high"}}]}]})");
+    const std::string noConfig = write("no_config.json", R"({"scene": "x", "entities": [
+        {"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "GameConfigBehaviour"}]}]})");
+    const std::string aFile = write("a_file", "");
     const Case cases[] = {
         {"--headless --seconds 1 --input " + badTimeline, "bad.timeline:2: unknown event \"wave\""},
+        {"--headless --seconds nan", "--seconds"},
+        {"--headless --seconds 1 --fps nan", "--fps"},
+        {"--headless --seconds 1 --input /dev/zero", "/dev/zero: the timeline is larger than"},
+        {"--headless --seconds 1 --scene " + noConfig,
+         "entity \"GameManager\", component GameConfigBehaviour, field \"cfg\": is not set"},
         {"--headless --seconds -1", "--seconds"},
         {"--headless --seconds 1 --fps 0", "--fps"},
         {"--headless --seconds 1 --bogus", "bogus"},
@@ -133,6 +143,52 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
+    // The report's and the data's places are checked before the run: the day-long run asked
+    // for here must end at once.
+    const Case early[] = {
+        {"--report " + dir.str() + "/missing/report.json",
+         "there is no directory " + dir.str() + "/missing/"},
+        {"--report " + dir.str(), "is a directory"},
+        {"--report ''", "--report: the file name is empty"},
+        {"--data-dir " + aFile, "not a directory: " + aFile},
+        {"--data-dir " + aFile + "/data", "cannot create directory " + aFile + "/data"},
+    };
+    for (const Case& c : early) {
+        const std::string dataDir = c.args.rfind("--data-dir", 0) == 0 ? "" : " --data-dir " + data;
+        RunResult r = venue("--headless --seconds 86400 --fps 1000 " + c.args + dataDir, "", false);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_FALSE(engine::fileExists(".tmp"));  // an empty report name once left this behind
+}
+
+// Saves that cannot be written (here each save file's name is taken by a directory, as good
+// as a read-only folder when running as root) are warned about once each; play goes on.
+TEST_F(HeadlessRun, UnwritableSavesWarnOnceAndPlayGoesOn) {
+    for (const char* name : {"player.pemra", "preferences.txt", "unlockables1.pemra"})
+        ASSERT_TRUE(engine::createDirectories(data + "/" + name));
+    RunResult r = venue("--headless --seconds 8 --data-dir " + data + " --input " +
+                        write("walk.timeline", kPileThenSpot));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(number(r.report, {"money", "total"}), 240 - 30);
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = r.output.find(what); at != std::string::npos;
+             at = r.output.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("could not save " + data + "/player.pemra"), 1u) << r.output;
+    EXPECT_EQ(count("could not save " + data + "/unlockables1.pemra"), 1u) << r.output;
+    EXPECT_EQ(count("preferences not saved"), 1u) << r.output;
+}
+
+// Past a file-size limit the kernel used to kill the game (SIGXFSZ) once the log outgrew it.
+TEST_F(HeadlessRun, FileSizeLimitDoesNotKillTheGame) {
+    RunResult r = venue("--headless --seconds 8 --data-dir " + data + " --input " +
+                            write("walk.timeline", kPileThenSpot),
+                        "ulimit -f 1; ", false);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST_F(HeadlessRun, WallsKeepThePlayerOnTheFloor) {
