@@ -245,6 +245,16 @@ TEST_P(SceneMutationPlay, EachFieldOrComponentDroppedPlays) {
     EXPECT_GT(tried, 0) << "no " << type << " in the scene";
 }
 
+// Whole entities gone: the game manager, the player, a pile, a pay spot, the camera, ...
+TEST_F(SceneMutation, EachTopLevelEntityDroppedPlays) {
+    const DataValue& entities = *shipped.find("entities");
+    for (size_t i = 0; i < entities.items().size(); ++i) {
+        const DataValue* name = entities.items()[i].find("name");
+        loadAndPlay(edit(shipped, {{"entities", 0}, {"", i}}, 0, nullptr),
+                    "without entity " + (name ? name->asString() : std::to_string(i)), 150);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GameTypes, SceneMutationPlay,
                          ::testing::Values("GameManager", "GameConfigBehaviour", "PlayerScript",
                                            "MoneyAreaScript", "MoneyTakerScript", "MoneyScript",
