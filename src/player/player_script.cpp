@@ -96,7 +96,8 @@ void PlayerScript::onContactExit(engine::Collider& other) {
 
 void PlayerScript::CollectFromMoneyArea(engine::Entity& area) {
     MoneyAreaScript* pile = area.getComponent<MoneyAreaScript>();
-    if (!pile || pile->moneyList.empty() || !moneyCollectionControl) return;
+    // Without a stack anchor a piece could be taken but never land, and so never be counted.
+    if (!pile || pile->moneyList.empty() || !moneyCollectionControl || !moneyFirstPosRef) return;
     engine::Ref<engine::Entity> piece = pile->moneyList.back();
     ComputeMoneyCursor();
     pile->moneyList.pop_back();

@@ -162,3 +162,16 @@ TEST_F(MoneyStack, OverheadBarAndLabelFaceTheMainCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoneyStack, WithoutAStackAnchorPilesKeepTheirPieces) {
+    MoneyAreaScript& pile = addPile({0, 0, 0}, 5, 5);
+    playerScript->moneyFirstPosRef = engine::Ref<engine::Entity>();
+    start();
+    seconds(1);
+    EXPECT_EQ(pile.moneyList.size(), 5u);
+    EXPECT_TRUE(playerScript->stackedMoneyList.empty());
+}
+
+}  // namespace
