@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/storage/nrbf_record.h"
+
 namespace engine::nrbf {
 
 enum RecordType : uint8_t {
@@ -44,5 +46,36 @@ inline constexpr int32_t kFirstMemberObjectId = 3;
 
 // A length-prefixed string's length takes at most 5 bytes of 7 bits each, up to 2^31 - 1.
 inline constexpr size_t kMaxLengthPrefixBytes = 5;
+
+// How a member type is announced in a class record: its binary type and, for primitives and
+// primitive arrays, its primitive type (0 for strings).
+struct WireType {
+    uint8_t binaryType;
+    uint8_t primitiveType;
+};
+
+inline WireType wireTypeOf(NrbfType type) {
+    switch (type) {
+        case NrbfType::Boolean:
+            return {kBinaryTypePrimitive, kPrimitiveBoolean};
+        case NrbfType::Int32:
+            return {kBinaryTypePrimitive, kPrimitiveInt32};
+        case NrbfType::Int64:
+            return {kBinaryTypePrimitive, kPrimitiveInt64};
+        case NrbfType::Single:
+            return {kBinaryTypePrimitive, kPrimitiveSingle};
+        case NrbfType::Double:
+            return {kBinaryTypePrimitive, kPrimitiveDouble};
+        case NrbfType::String:
+            return {kBinaryTypeString, 0};
+        case NrbfType::BooleanArray:
+            return {kBinaryTypePrimitiveArray, kPrimitiveBoolean};
+        case NrbfType::Int32Array:
+            return {kBinaryTypePrimitiveArray, kPrimitiveInt32};
+        case NrbfType::SingleArray:
+            return {kBinaryTypePrimitiveArray, kPrimitiveSingle};
+    }
+    return {0xff, 0xff};
+}
 
 }  // namespace engine::nrbf

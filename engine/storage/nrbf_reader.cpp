@@ -124,36 +124,6 @@ private:
     size_t left_;
 };
 
-struct WireType {
-    uint8_t binaryType;
-    uint8_t primitiveType;
-};
-
-WireType wireTypeOf(NrbfType type) {
-    using namespace nrbf;
-    switch (type) {
-        case NrbfType::Boolean:
-            return {kBinaryTypePrimitive, kPrimitiveBoolean};
-        case NrbfType::Int32:
-            return {kBinaryTypePrimitive, kPrimitiveInt32};
-        case NrbfType::Int64:
-            return {kBinaryTypePrimitive, kPrimitiveInt64};
-        case NrbfType::Single:
-            return {kBinaryTypePrimitive, kPrimitiveSingle};
-        case NrbfType::Double:
-            return {kBinaryTypePrimitive, kPrimitiveDouble};
-        case NrbfType::String:
-            return {kBinaryTypeString, 0};
-        case NrbfType::BooleanArray:
-            return {kBinaryTypePrimitiveArray, kPrimitiveBoolean};
-        case NrbfType::Int32Array:
-            return {kBinaryTypePrimitiveArray, kPrimitiveInt32};
-        case NrbfType::SingleArray:
-            return {kBinaryTypePrimitiveArray, kPrimitiveSingle};
-    }
-    return {0xff, 0xff};
-}
-
 size_t elementSize(NrbfType arrayType) {
     switch (arrayType) {
         case NrbfType::BooleanArray:
@@ -231,9 +201,9 @@ private:
         for (const NrbfMemberSpec& description : schema_.members)
             if (!in_.expectString(description.name)) return false;
         for (const NrbfMemberSpec& description : schema_.members)
-            if (!in_.expectByte(wireTypeOf(description.type).binaryType)) return false;
+            if (!in_.expectByte(nrbf::wireTypeOf(description.type).binaryType)) return false;
         for (const NrbfMemberSpec& description : schema_.members) {
-            const WireType wire = wireTypeOf(description.type);
+            const nrbf::WireType wire = nrbf::wireTypeOf(description.type);
             if (wire.binaryType != nrbf::kBinaryTypeString && !in_.expectByte(wire.primitiveType))
                 return false;
         }
@@ -315,7 +285,7 @@ private:
         if (!in_.i32(length) || length < 0) return false;
         if (description.arrayLength && static_cast<uint32_t>(length) != *description.arrayLength)
             return false;
-        if (!in_.expectByte(wireTypeOf(description.type).primitiveType)) return false;
+        if (!in_.expectByte(nrbf::wireTypeOf(description.type).primitiveType)) return false;
         // Check the claim against what is left before allocating for it.
         const size_t count = static_cast<size_t>(length);
         if (count > in_.remaining() / elementSize(description.type)) return false;

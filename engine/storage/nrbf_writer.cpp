@@ -56,36 +56,6 @@ private:
     std::vector<uint8_t>& out_;
 };
 
-struct TypeInfo {
-    uint8_t binaryType;
-    uint8_t primitiveType;  // unused for strings
-};
-
-TypeInfo typeInfoOf(NrbfType type) {
-    using namespace nrbf;
-    switch (type) {
-        case NrbfType::Boolean:
-            return {kBinaryTypePrimitive, kPrimitiveBoolean};
-        case NrbfType::Int32:
-            return {kBinaryTypePrimitive, kPrimitiveInt32};
-        case NrbfType::Int64:
-            return {kBinaryTypePrimitive, kPrimitiveInt64};
-        case NrbfType::Single:
-            return {kBinaryTypePrimitive, kPrimitiveSingle};
-        case NrbfType::Double:
-            return {kBinaryTypePrimitive, kPrimitiveDouble};
-        case NrbfType::String:
-            return {kBinaryTypeString, 0};
-        case NrbfType::BooleanArray:
-            return {kBinaryTypePrimitiveArray, kPrimitiveBoolean};
-        case NrbfType::Int32Array:
-            return {kBinaryTypePrimitiveArray, kPrimitiveInt32};
-        case NrbfType::SingleArray:
-            return {kBinaryTypePrimitiveArray, kPrimitiveSingle};
-    }
-    return {kBinaryTypePrimitive, kPrimitiveInt32};
-}
-
 bool isArray(NrbfType type) {
     return type == NrbfType::BooleanArray || type == NrbfType::Int32Array ||
            type == NrbfType::SingleArray;
@@ -105,10 +75,11 @@ void writeClassInfo(ByteWriter& w, const NrbfRecord& record) {
     w.lengthPrefixedString(record.className);
     w.i32(static_cast<int32_t>(record.members.size()));
     for (const NrbfMember& m : record.members) w.lengthPrefixedString(m.name);
-    for (const NrbfMember& m : record.members) w.u8(typeInfoOf(nrbfTypeOf(m.value)).binaryType);
+    for (const NrbfMember& m : record.members)
+        w.u8(nrbf::wireTypeOf(nrbfTypeOf(m.value)).binaryType);
     // Strings carry no additional type information; primitives and arrays name their type.
     for (const NrbfMember& m : record.members) {
-        const TypeInfo info = typeInfoOf(nrbfTypeOf(m.value));
+        const nrbf::WireType info = nrbf::wireTypeOf(nrbfTypeOf(m.value));
         if (info.binaryType != nrbf::kBinaryTypeString) w.u8(info.primitiveType);
     }
     w.i32(nrbf::kLibraryId);
