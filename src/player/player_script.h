@@ -53,9 +53,6 @@ public:
     // Sets the pause before paying into the next spot back to 1 s.
     void UnlockedAnUnlockable() { unlockableDelayTime = 1.0f; }
 
-    engine::Vec3 moneyStackCursorForTest() const { return moneyStackCursor; }
-    bool moneyCollectionOpen() const { return moneyCollectionControl; }
-    bool moneyToUnlockedAreaOpen() const { return moneyToUnlockedAreaControl; }
 
 private:
     void ComputeMoneyCursor();
