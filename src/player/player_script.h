@@ -53,7 +53,6 @@ public:
     // Sets the pause before paying into the next spot back to 1 s.
     void UnlockedAnUnlockable() { unlockableDelayTime = 1.0f; }
 
-
 private:
     void ComputeMoneyCursor();
     void CollectFromMoneyArea(engine::Entity& area);
