@@ -14,6 +14,7 @@
 #include "engine/navigation/register_navigation.h"
 #include "engine/scene/component_registry.h"
 #include "tests/engine/navigation/nav_levels.h"
+#include "tests/support/no_references.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -294,15 +295,7 @@ TEST(NavigationWorld, SceneFilesSetTheComponentsFields) {
     for (const char* name : {"NavMeshSurface", "NavMeshObstacle", "NavMeshAgent"})
         EXPECT_NE(registry.component(name), nullptr) << name;
 
-    struct NoIds : engine::LoadContext {
-        Entity* entity(const std::string&) const override { return nullptr; }
-        engine::Component* component(const std::string&) const override { return nullptr; }
-        std::shared_ptr<const engine::EntityTemplate> entityTemplate(
-            const std::string&) const override {
-            return nullptr;
-        }
-        engine::Asset* asset(const std::string&) const override { return nullptr; }
-    } ids;
+    engine::testing::NoReferences ids;
     Platform platform;
     Scene scene{platform};
     auto& agent = scene.createEntity("a").addComponent<NavMeshAgent>();

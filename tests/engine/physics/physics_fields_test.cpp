@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/component_registry.h"
+#include "tests/support/no_references.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -17,15 +18,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-struct NoReferences : engine::LoadContext {
-    Entity* entity(const std::string&) const override { return nullptr; }
-    engine::Component* component(const std::string&) const override { return nullptr; }
-    std::shared_ptr<const engine::EntityTemplate> entityTemplate(
-        const std::string&) const override {
-        return nullptr;
-    }
-    engine::Asset* asset(const std::string&) const override { return nullptr; }
-};
+using engine::testing::NoReferences;
 
 DataValue vec(double x, double y, double z) {
     return DataValue::array({DataValue::number(x), DataValue::number(y), DataValue::number(z)});
