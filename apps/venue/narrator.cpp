@@ -30,7 +30,6 @@ void Narrator::observe(engine::Scene& scene) {
             it->second = spot->price;
         }
     first_ = false;
-    carried_ = carried;
     total_ = gm->totalMoney;
 }
 

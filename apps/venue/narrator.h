@@ -19,7 +19,6 @@ public:
 private:
     std::FILE* out_;
     bool first_ = true;
-    size_t carried_ = 0;
     int total_ = 0;
     std::map<const void*, int> prices_;
 };
