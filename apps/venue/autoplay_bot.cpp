@@ -19,10 +19,10 @@
 namespace venue {
 namespace {
 
-constexpr float kArrive = 0.1f;         // metres from a goal that count as on it
-constexpr float kCornerReach = 0.15f;   // metres from a turning point that count as passed
-constexpr float kHeadway = 0.05f;       // metres closer that count as progress
-constexpr double kReplanEvery = 1.0;    // seconds between route plans towards one goal
+constexpr float kArrive = 0.1f;        // metres from a goal that count as on it
+constexpr float kCornerReach = 0.15f;  // metres from a turning point that count as passed
+constexpr float kHeadway = 0.05f;      // metres closer that count as progress
+constexpr double kReplanEvery = 1.0;   // seconds between route plans towards one goal
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -48,8 +48,8 @@ struct AutoplayBot::View {
     GameManager* gm = nullptr;
     PlayerScript* player = nullptr;
     engine::Vec3 at;
-    int carriedMoney = 0;  // the value of the pieces on the character's back
-    std::vector<MoneyAreaScript*> piles;               // holding pieces
+    int carriedMoney = 0;                 // the value of the pieces on the character's back
+    std::vector<MoneyAreaScript*> piles;  // holding pieces
     std::vector<UnlockableContentScript*> openSpots;  // showing a price
 
     engine::Entity* nearest(const std::vector<engine::Entity*>& candidates) const {

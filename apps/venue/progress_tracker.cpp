@@ -32,9 +32,8 @@ Features featuresOf(const engine::Scene&) {
 }  // namespace
 
 const std::vector<std::string>& ProgressTracker::milestoneNames() {
-    static const std::vector<std::string> names = {"firstWedding",  "allSpots",
-                                                   "allCapacity",   "allAssistants",
-                                                   "tenWeddings",   "complete"};
+    static const std::vector<std::string> names = {"firstWedding",  "allSpots",    "allCapacity",
+                                                   "allAssistants", "tenWeddings", "complete"};
     return names;
 }
 
@@ -60,8 +59,8 @@ bool ProgressTracker::load(const DataValue& record) {
     const DataValue* weddings = record.find("weddings");
     const DataValue* milestones = record.find("milestones");
     if (!played || !played->isNumber() || !std::isfinite(played->asNumber()) ||
-        played->asNumber() < 0 || !weddings || !weddings->isNumber() ||
-        weddings->asNumber() < 0 || !milestones || !milestones->isObject())
+        played->asNumber() < 0 || !weddings || !weddings->isNumber() || weddings->asNumber() < 0 ||
+        !milestones || !milestones->isObject())
         return false;
     std::vector<Reached> reached;
     for (const auto& [name, at] : milestones->members()) {

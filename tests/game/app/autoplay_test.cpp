@@ -146,8 +146,7 @@ TEST_F(Autoplay, ADamagedProgressRecordIsSetAsideAndCountingStartsAfresh) {
     write("data/progress.json", "{\"playedSeconds\": \"long\"}");
     RunResult r = venue("--headless --autoplay --seconds 900 --data-dir " + data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("progress.json: not a progress record"), std::string::npos)
-        << r.output;
+    EXPECT_NE(r.output.find("progress.json: not a progress record"), std::string::npos) << r.output;
     EXPECT_TRUE(engine::fileExists(data + "/progress.json.damaged"));
     EXPECT_TRUE(reached(r, "complete"));
 }
