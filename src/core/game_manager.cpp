@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace venue {
 namespace {
@@ -26,7 +27,16 @@ void GameManager::declareFields(engine::Fields<GameManager>& f) {
         .add("player", &GameManager::player)
         .add("totalMoneyText", &GameManager::totalMoneyText)
         .add("totalMoney", &GameManager::totalMoney)
-        .add("moneyPrefab", &GameManager::moneyPrefab);
+        .add("moneyPrefab", &GameManager::moneyPrefab)
+        .add("tutorialManScr", &GameManager::tutorialManScr)
+        .add("capacityUpgradeArea", &GameManager::capacityUpgradeArea)
+        .add("hiringAssistantArea", &GameManager::hiringAssistantArea)
+        .add("assistantList", &GameManager::assistantList)
+        .add("groundPiecesList", &GameManager::groundPiecesList)
+        .add("cpiChairStack", &GameManager::cpiChairStack)
+        .add("cpiGroundTexture", &GameManager::cpiGroundTexture)
+        .add("cpiChurch", &GameManager::cpiChurch)
+        .add("cpiFollowerGuests", &GameManager::cpiFollowerGuests);
 }
 
 GameManager* FindGameManager(const engine::Component& from) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -13,6 +15,7 @@ class Text;
 namespace venue {
 
 class PlayerScript;
+class TutorialManager;
 
 // The hub of the play scene, on the entity named "GameManager": moves the character by the
 // joystick every frame, owns the money total and holds the scene-wide references.
@@ -24,6 +27,18 @@ public:
     engine::Ref<engine::Text> totalMoneyText;
     int totalMoney = 0;
     engine::TemplateRef moneyPrefab;
+
+    // The upgrade chains and the tutorial.
+    engine::Ref<TutorialManager> tutorialManScr;           // runs while its entity is active
+    engine::Ref<engine::Entity> capacityUpgradeArea;       // carries CapacityUpgradeParentScript
+    engine::Ref<engine::Entity> hiringAssistantArea;       // carries HiringAssistantParentScript
+    std::vector<engine::TemplateRef> assistantList;        // one template per hiring level
+    std::vector<engine::Ref<engine::Entity>> groundPiecesList;  // floor pieces, each a renderer
+    // Scene variants.
+    bool cpiChairStack = false;
+    bool cpiGroundTexture = false;
+    bool cpiChurch = false;
+    bool cpiFollowerGuests = false;
 
     static void declareFields(engine::Fields<GameManager>& f);
 
