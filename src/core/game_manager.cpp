@@ -8,6 +8,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "persistence/save_system_game_data.h"
@@ -46,6 +47,19 @@ GameManager* FindGameManager(const engine::Component& from) {
 
 PlayerScript* GameManager::playerScript() const {
     return player ? player->getComponent<PlayerScript>() : nullptr;
+}
+
+MaybeFieldFault GameManager::MissingFloorPiece() const {
+    if (!cpiGroundTexture) return std::nullopt;  // the floor keeps its material
+    if (groundPiecesList.empty())
+        return FieldFault{"groundPiecesList", "a floor-texture spot needs floor pieces, and there are none"};
+    if (MaybeFieldFault unset = FirstUnsetEntry(groundPiecesList, "groundPiecesList")) return unset;
+    for (size_t i = 0; i < groundPiecesList.size(); ++i)
+        if (!groundPiecesList[i]->getComponent<engine::MeshRenderer>())
+            return FieldFault{"groundPiecesList", "item " + std::to_string(i) + " (\"" +
+                                                      groundPiecesList[i]->name() +
+                                                      "\") has no MeshRenderer"};
+    return std::nullopt;
 }
 
 float GameManager::AngleInDeg(engine::Vec3 vec1, engine::Vec3 vec2) {

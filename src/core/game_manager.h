@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/field_fault.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -52,6 +53,9 @@ public:
     int GetTotalMoney() const { return totalMoney; }
 
     PlayerScript* playerScript() const;
+    // What a floor-texture spot needs of the floor pieces while the floor variant is on: at
+    // least one, each set and drawn by a renderer (checked before play).
+    MaybeFieldFault MissingFloorPiece() const;
 
 private:
     void ChangeMoney(int delta);

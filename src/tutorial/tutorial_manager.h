@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/field_fault.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/scene/fields.h"
@@ -25,6 +26,11 @@ public:
 
     // The step of the shown arrow is done: hide it and show the next.
     void PassToOtherArrow();
+
+    // An arrow left unset in the list (checked before play).
+    MaybeFieldFault MissingReference() const {
+        return FirstUnsetEntry(tutorialArrowList, "tutorialArrowList");
+    }
 
     int arrowIndex() const { return arrowCursor; }
     // A null or inactive manager is not running.

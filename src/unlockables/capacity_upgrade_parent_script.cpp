@@ -7,6 +7,7 @@
 #include "engine/storage/preference_store.h"
 #include "persistence/game_keys.h"
 #include "unlockables/chain_steps.h"
+#include "unlockables/unlockable_content_script.h"
 
 namespace venue {
 
@@ -17,6 +18,11 @@ void CapacityUpgradeParentScript::declareFields(engine::Fields<CapacityUpgradePa
 
 engine::Entity* CapacityUpgradeParentScript::StepAt(int level) const {
     return chain::StepAt(CapacityUpgradeUnlockableList, level);
+}
+
+MaybeFieldFault CapacityUpgradeParentScript::MissingReference() const {
+    return chain::MissingStep(CapacityUpgradeUnlockableList, "CapacityUpgradeUnlockableList",
+                              &UnlockableContentScript::isCapacityUpgrade, "capacity-upgrade");
 }
 
 void CapacityUpgradeParentScript::onCreate() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/field_fault.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -34,6 +35,9 @@ public:
     void IncreaseCapacityUpgradeLevel();
     // Grows the hidden area back to its designed scale.
     void OpenCapacityUpgrade();
+
+    // A step left unset or not a capacity pay spot (checked before play).
+    MaybeFieldFault MissingReference() const;
 
     bool isHidden() const { return hidden_; }
 

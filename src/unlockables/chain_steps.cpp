@@ -30,6 +30,19 @@ int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int 
     return level;
 }
 
+MaybeFieldFault MissingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
+                            const std::string& field, bool UnlockableContentScript::*flag,
+                            const char* kindName) {
+    if (MaybeFieldFault unset = FirstUnsetEntry(steps, field)) return unset;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const UnlockableContentScript* spot = steps[i]->getComponent<UnlockableContentScript>();
+        if (!spot || !(spot->*flag))
+            return FieldFault{field, "item " + std::to_string(i) + " (\"" + steps[i]->name() +
+                                         "\") is not a " + kindName + " pay spot"};
+    }
+    return std::nullopt;
+}
+
 void SetTouchable(engine::Entity& step, bool on) {
     UnlockableContentScript* spot = step.getComponent<UnlockableContentScript>();
     engine::Entity* sign = spot ? spot->SignEntity() : nullptr;

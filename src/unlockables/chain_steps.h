@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/field_fault.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
 
@@ -25,6 +26,10 @@ UnlockableContentScript* SpotOf(engine::Entity& step);
 // The first level from `level` on whose step is not paid yet: a step saved paid while its level
 // was not (a crash between the two saves) is passed over. A missing step stops the search.
 int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level);
+// A step list entry that is unset or not a pay spot with `flag` set.
+MaybeFieldFault MissingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
+                            const std::string& field, bool UnlockableContentScript::*flag,
+                            const char* kindName);
 // Switches the trigger of the step's sign on or off.
 void SetTouchable(engine::Entity& step, bool on);
 // The bought step: untouchable at once, shrunk away in 0.25 s, then inactive.

@@ -8,6 +8,7 @@
 #include "engine/storage/preference_store.h"
 #include "persistence/game_keys.h"
 #include "unlockables/chain_steps.h"
+#include "unlockables/unlockable_content_script.h"
 
 namespace venue {
 
@@ -27,6 +28,13 @@ int HiringAssistantParentScript::hiredCount() const {
                                           [](const engine::Ref<engine::Entity>& a) {
                                               return static_cast<bool>(a);
                                           }));
+}
+
+MaybeFieldFault HiringAssistantParentScript::MissingReference() const {
+    if (!assistantInstanstiatePositionRef && !HiringAssistantUnlockableList.empty())
+        return FieldFault{"assistantInstanstiatePositionRef", "hired assistants need a place"};
+    return chain::MissingStep(HiringAssistantUnlockableList, "HiringAssistantUnlockableList",
+                              &UnlockableContentScript::isHiringAssistant, "hiring");
 }
 
 void HiringAssistantParentScript::onCreate() {

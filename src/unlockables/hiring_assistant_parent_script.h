@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/field_fault.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -37,6 +38,10 @@ public:
     void IncreaseHiredAssistantLevel();
     // Grows the hidden area back to its designed scale.
     void OpenHiringAssistantArea();
+
+    // A step left unset or not a hiring pay spot, or no mark for the assistants (checked before
+    // play).
+    MaybeFieldFault MissingReference() const;
 
     bool isHidden() const { return hidden_; }
     // The assistants this chain created in this run that still exist.

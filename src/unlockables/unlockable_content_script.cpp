@@ -73,6 +73,21 @@ bool UnlockableContentScript::TakesPayment() const {
     return price > 0;
 }
 
+MaybeFieldFault UnlockableContentScript::MissingReference() const {
+    switch (kind()) {
+        case Kind::GroundTexture:
+            if (!groundMat) return FieldFault{"groundMat", "a floor-texture spot needs its material"};
+            break;
+        case Kind::TableUpgrade:
+            if (!table_1) return FieldFault{"table_1", "a table-upgrade spot needs the table it replaces"};
+            if (!table_2) return FieldFault{"table_2", "a table-upgrade spot needs its upgraded table"};
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
 engine::Entity* UnlockableContentScript::SignEntity() const {
     return canvas ? &canvas->entity() : nullptr;
 }

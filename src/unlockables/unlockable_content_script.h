@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/field_fault.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -79,6 +80,8 @@ public:
     bool isUnlocked() const { return price == 0; }
     // Whether a payment may be sent now: a price left, and for a decorative spot, revealed.
     bool TakesPayment() const;
+    // A reference this spot's kind needs that the scene leaves unset (checked before play).
+    MaybeFieldFault MissingReference() const;
     // The sign's entity, or null without a sign.
     engine::Entity* SignEntity() const;
 
