@@ -100,6 +100,7 @@ float UnlockableContentScript::PaidFraction() const {
 }
 
 void UnlockableContentScript::onCreate() {
+    gameManScr = FindGameManager(*this);
     Restore();
 }
 
@@ -123,7 +124,7 @@ void UnlockableContentScript::Restore() {
 }
 
 void UnlockableContentScript::onStart() {
-    gameManScr = FindGameManager(*this);
+    if (!gameManScr) gameManScr = FindGameManager(*this);
     Restore();
     if (!isDecorative && decorativeToFocus) RevealDecorative();
     if (isCapacityUpgrade && capacityLevelText)
