@@ -22,6 +22,7 @@ Entity& EntityBuilder::build(const EntityDescription& description, Scene& scene,
         Component& component = c.info->createComponent(e);
         component.setEnabled(c.enabled);
         if (!c.id.empty()) components_[c.id] = &component;
+        types_[&component] = c.info.get();
         built_.push_back({&description, &c, &component});
     }
     for (const EntityDescription& child : description.children) build(child, scene, &e);
@@ -62,6 +63,18 @@ std::shared_ptr<const EntityTemplate> EntityBuilder::entityTemplate(const std::s
 
 Asset* EntityBuilder::asset(const std::string& id) const {
     return library_ ? library_->asset(id) : nullptr;
+}
+
+std::function<void(Component&)> EntityBuilder::method(const Component& target,
+                                                      const std::string& name,
+                                                      std::string& offered) const {
+    offered.clear();
+    auto type = types_.find(&target);
+    if (type == types_.end()) return {};
+    const auto& methods = type->second->methods;
+    if (auto it = methods.find(name); it != methods.end()) return it->second;
+    for (const auto& m : methods) offered += (offered.empty() ? "" : ", ") + m.first;
+    return {};
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/component_registry.h"
 #include "engine/scene/entity_description.h"
 #include "engine/scene/load_context.h"
 
@@ -29,6 +30,8 @@ public:
     Component* component(const std::string& id) const override;
     std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const override;
     Asset* asset(const std::string& id) const override;
+    std::function<void(Component&)> method(const Component& target, const std::string& name,
+                                           std::string& offered) const override;
 
 private:
     struct Built {
@@ -42,6 +45,7 @@ private:
     std::vector<Built> built_;
     std::unordered_map<std::string, Entity*> entities_;
     std::unordered_map<std::string, Component*> components_;
+    std::unordered_map<const Component*, const ComponentRegistry::TypeInfo*> types_;
 };
 
 }  // namespace engine
