@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
 #include "engine/register_engine_types.h"
 #include "engine/storage/data_directory.h"
@@ -10,8 +11,18 @@
 namespace venue {
 
 GameSession::~GameSession() {
+    if (progress_) progress_->save();
     director_.reset();  // components still save on their way out
     platform_.prefs = nullptr;
+}
+
+bool GameSession::applyRequestedLoad() {
+    if (!platform_.scenes.requested()) return false;
+    progress_->save();  // the tracker goes with the scene; the next one reads its record
+    if (!director_->applyRequestedLoad()) return false;
+    progress_ = &scene().system<ProgressTracker>();
+    progress_->open(platform_.dataPath, platform_.log);
+    return true;
 }
 
 void GameSession::quit() {
@@ -60,6 +71,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
         error = scene.error;
         return nullptr;
     }
+    s->progress_ = &s->scene().system<ProgressTracker>();
+    s->progress_->open(dir->path(), log);
     return s;
 }
 

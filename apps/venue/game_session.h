@@ -14,6 +14,8 @@
 
 namespace venue {
 
+class ProgressTracker;
+
 struct SessionOptions {
     std::optional<std::string> dataDir;  // --data-dir; else the platform's default
     std::string contentRoot;             // assets, materials and templates
@@ -36,9 +38,11 @@ public:
     // The scene playing now; another one after a scene load.
     engine::Scene& scene() { return director_->scene(); }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    // Watches the scene every frame; its record lives in the data directory.
+    ProgressTracker& progress() { return *progress_; }
 
     // Carries out a scene load that the playing scene asked for; tells whether it changed.
-    bool applyRequestedLoad() { return director_->applyRequestedLoad(); }
+    bool applyRequestedLoad();
     // The quit step at the end of every run: the scene's quit hooks, once.
     void quit();
 
@@ -51,6 +55,7 @@ private:
     engine::ComponentRegistry registry_;
     engine::ContentLibrary library_;
     std::unique_ptr<engine::SceneDirector> director_;
+    ProgressTracker* progress_ = nullptr;  // a system of the playing scene
 };
 
 }  // namespace venue

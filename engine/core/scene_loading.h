@@ -34,6 +34,7 @@ public:
     void setBuildList(std::vector<std::string> names) { names_ = std::move(names); }
     const std::vector<std::string>& buildList() const { return names_; }
     void setActiveScene(std::string name) { active_ = std::move(name); }
+    bool requested() const { return requested_.has_value(); }
     // The build index of the requested scene, once; nullopt when none was requested.
     std::optional<int> takeRequest();
 
