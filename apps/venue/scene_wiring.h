@@ -16,7 +16,8 @@ class SceneWiring {
 public:
     // The game's tuning: whatever moves the player or pays money reads
     // GameConfigBehaviour::Instance()->cfg, so a scene with a GameManager or a pay spot needs a
-    // GameConfigBehaviour, and every GameConfigBehaviour needs its cfg.
+    // GameConfigBehaviour on an active entity (an inactive one never registers), and every
+    // GameConfigBehaviour needs its cfg.
     static engine::LoadResult check(const engine::Scene& scene, const std::string& file);
 };
 

@@ -17,6 +17,12 @@ namespace engine {
 //   registry.addComponent<MoneyAreaScript>("MoneyAreaScript");
 //   registry.addAsset<GameConfig>("GameConfig");
 // Each calls the type's static declareFields(Fields<T>&).
+//
+// An asset type registered with AssetFields::AllRequired takes every value from its file: an
+// asset that leaves a field out is refused at load (configuration assets, whose code supplies no
+// defaults).
+enum class AssetFields { MayBeOmitted, AllRequired };
+
 class ComponentRegistry {
 public:
     using FieldSetter =
@@ -28,6 +34,7 @@ public:
         std::function<const FieldSetter*(const std::string&)> field;
         std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
+        bool allFieldsRequired = false;                       // assets only
     };
 
     template <class T>
@@ -37,9 +44,10 @@ public:
         components_[name] = info;
     }
     template <class T>
-    void addAsset(const std::string& name) {
+    void addAsset(const std::string& name, AssetFields fields = AssetFields::MayBeOmitted) {
         auto info = describe<T>(name);
         info->createAsset = [] { return std::make_unique<T>(); };
+        info->allFieldsRequired = fields == AssetFields::AllRequired;
         assets_[name] = info;
     }
 
