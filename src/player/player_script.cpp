@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/platform.h"
+
 #include "core/game_manager.h"
 #include "engine/camera/camera.h"
 #include "engine/core/entity.h"
@@ -64,11 +66,19 @@ void PlayerScript::ComputeMoneyCursor() {
                         anchor.z + moneyDiffZ * static_cast<float>(n / perColumn)};
 }
 
-// Rebuilds one piece per ten money; the total itself is not touched.
+// Rebuilds one piece per ten money; the total itself is not touched. A stored total is outside
+// input: however large it is, the rebuild makes at most kMaxRebuiltPieces pieces.
 void PlayerScript::LoadMoneyDataAndCreateMoneys() {
     if (moneyValue < 10 || !gameManScr || !gameManScr->moneyPrefab || !moneyFirstPosRef) return;
     engine::Entity& anchor = *moneyFirstPosRef;
-    const int pieces = moneyValue / 10;
+    int pieces = moneyValue / 10;
+    if (pieces > kMaxRebuiltPieces) {
+        scene().platform().log.warning(
+            "the saved money total " + std::to_string(moneyValue) + " would rebuild " +
+            std::to_string(pieces) + " carried pieces; rebuilding " +
+            std::to_string(kMaxRebuiltPieces) + " (the total stays as saved)");
+        pieces = kMaxRebuiltPieces;
+    }
     for (int i = 0; i < pieces; ++i) {
         ComputeMoneyCursor();
         engine::Entity& piece = scene().instantiate(*gameManScr->moneyPrefab, anchor.parent());

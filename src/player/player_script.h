@@ -47,6 +47,9 @@ public:
     void onContactStay(engine::Collider& other) override;
     void onContactExit(engine::Collider& other) override;
 
+    // Most pieces a saved total rebuilds (money 10000): enough for any total reached in play,
+    // few enough that a damaged or hostile record cannot stall the start or exhaust memory.
+    static constexpr int kMaxRebuiltPieces = 1000;
     void LoadMoneyDataAndCreateMoneys();
     // A loose piece caught by the money taker.
     void TakePhysicalMoney(engine::Entity& col);
