@@ -46,6 +46,11 @@ void HeadlessRunner::run(GameSession& session, Options options) {
         if (options.narrateTo) narrator.observe(scene);
         if (session.platform().app.quitRequested) break;
     }
+    // The end of a run is the application quitting: the quit hooks finish what is in flight.
+    if (!session.platform().app.quitRequested) {
+        scene.quit();
+        if (options.narrateTo) narrator.observe(scene);
+    }
 }
 
 }  // namespace venue

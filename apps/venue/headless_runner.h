@@ -10,7 +10,7 @@ namespace venue {
 class GameSession;
 
 // Plays a session's scene without a window: a fixed number of frames of a fixed length, input
-// from a timeline.
+// from a timeline. The run ends as the application quits (the scene's quit hooks run once).
 class HeadlessRunner {
 public:
     struct Options {
