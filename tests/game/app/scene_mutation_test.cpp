@@ -353,8 +353,10 @@ TEST_F(SceneMutation, EachEntityMadeInactivePlaysOrIsRefused) {
         const DataValue* at = &shipped;
         for (const Step& step : path)
             at = step.key.empty() ? &at->items()[step.index] : at->find(step.key);
+        const DataValue* label = at->find("name") ? at->find("name") : at->find("place");
         loadAndPlay(withMember(shipped, path, "active", inactive),
-                    "inactive entity " + at->find("name")->asString(), 250);
+                    "inactive entity " + (label && label->isString() ? label->asString() : "?"),
+                    250);
     }
     EXPECT_GT(entities.size(), 10u);
 }
