@@ -18,6 +18,9 @@ public:
     // GameConfigBehaviour::Instance()->cfg, so a scene with a GameManager or a pay spot needs a
     // GameConfigBehaviour on an active entity (an inactive one never registers), and every
     // GameConfigBehaviour needs its cfg.
+    // The references the game indexes without looking: the steps of the upgrade chains and the
+    // hiring mark, the tutorial's arrows, the two tables of a table-upgrade spot, the material of
+    // a floor-texture spot and the floor pieces it changes.
     static engine::LoadResult check(const engine::Scene& scene, const std::string& file);
 };
 
