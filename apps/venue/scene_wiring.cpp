@@ -1,12 +1,15 @@
 #include "apps/venue/scene_wiring.h"
 
 #include "core/game_config_behaviour.h"
+#include "chairs/chair_base_script.h"
+#include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
 #include "tutorial/tutorial_manager.h"
 #include "unlockables/capacity_upgrade_parent_script.h"
 #include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/preparing_room_script.h"
 
 namespace venue {
 namespace {
@@ -82,6 +85,39 @@ engine::LoadResult checkFloorPieces(const engine::Scene& scene, const std::strin
     return engine::LoadResult::success();
 }
 
+template <class T>
+bool hasAny(const engine::Scene& scene) {
+    for (const auto& e : scene.entities())
+        if (e->getComponent<T>()) return true;
+    return false;
+}
+
+// Placed chairs seat a guest from the game manager's list (not in the follower variant), and the
+// preparing room makes couples from its template at its creation point.
+engine::LoadResult checkGuestsAndCouples(const engine::Scene& scene, const std::string& file) {
+    const engine::Entity* hub = scene.find("GameManager");
+    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    if (!gm) return engine::LoadResult::success();
+    const bool chairs = hasAny<ChairBaseScript>(scene) || hasAny<ChairSlotGroupScript>(scene);
+    if (chairs && !gm->cpiFollowerGuests) {
+        if (gm->guestPrefabList.empty())
+            return refuse(file, *hub, "GameManager",
+                          {"guestPrefabList", "is empty (a placed chair seats a guest from it)"});
+        if (MaybeFieldFault fault = FirstUnsetEntry(gm->guestPrefabList, "guestPrefabList"))
+            return refuse(file, *hub, "GameManager", *fault);
+    }
+    if (hasAny<PreparingRoomScript>(scene)) {
+        if (!gm->civilCoupleParentPrefab)
+            return refuse(file, *hub, "GameManager",
+                          {"civilCoupleParentPrefab", "is not set (the preparing room makes "
+                                                      "couples from it)"});
+        if (!gm->civilCoupleParentCretionPos)
+            return refuse(file, *hub, "GameManager",
+                          {"civilCoupleParentCretionPos", "is not set (where couples are made)"});
+    }
+    return engine::LoadResult::success();
+}
+
 }  // namespace
 
 engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::string& file) {
@@ -90,7 +126,8 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<UnlockableContentScript>(scene, file, "UnlockableContentScript"),
           checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
           checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
-          checkReferences<TutorialManager>(scene, file, "TutorialManager")})
+          checkReferences<TutorialManager>(scene, file, "TutorialManager"),
+          checkGuestsAndCouples(scene, file)})
         if (!r.ok) return r;
     return engine::LoadResult::success();
 }
