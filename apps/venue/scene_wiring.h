@@ -17,6 +17,8 @@ public:
     // The game's tuning: whatever moves the player or pays money reads
     // GameConfigBehaviour::Instance()->cfg, so a scene with a GameManager or a pay spot needs a
     // GameConfigBehaviour, and every GameConfigBehaviour needs its cfg.
+    // The extras: a mouse needs its lead point, under the mouse's own parent; a navigation test
+    // needs its target and a NavMeshAgent on its entity.
     static engine::LoadResult check(const engine::Scene& scene, const std::string& file);
 };
 
