@@ -1,5 +1,6 @@
 #include "apps/venue/game_session.h"
 
+#include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
 #include "engine/register_engine_types.h"
 #include "engine/scene/scene_loader.h"
@@ -10,6 +11,7 @@
 namespace venue {
 
 GameSession::~GameSession() {
+    if (progress_) progress_->save();
     scene_.reset();  // components still save on their way out
     platform_.prefs = nullptr;
 }
@@ -52,6 +54,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
         error = wiring.error;
         return nullptr;
     }
+    s->progress_ = &s->scene_->system<ProgressTracker>();
+    s->progress_->open(dir->path(), log);
     return s;
 }
 

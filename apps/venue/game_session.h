@@ -13,6 +13,8 @@
 
 namespace venue {
 
+class ProgressTracker;
+
 struct SessionOptions {
     std::optional<std::string> dataDir;  // --data-dir; else the platform's default
     std::string contentRoot;             // assets, materials and templates
@@ -32,6 +34,8 @@ public:
     engine::Platform& platform() { return platform_; }
     engine::Scene& scene() { return *scene_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    // Watches the scene every frame; its record lives in the data directory.
+    ProgressTracker& progress() { return *progress_; }
 
 private:
     GameSession() = default;
@@ -42,6 +46,7 @@ private:
     engine::ComponentRegistry registry_;
     engine::ContentLibrary library_;
     std::unique_ptr<engine::Scene> scene_;
+    ProgressTracker* progress_ = nullptr;  // a system of the scene
 };
 
 }  // namespace venue

@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "apps/venue/autoplay_bot.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/narrator.h"
+#include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
 #include "engine/ui/joystick.h"
 
 namespace venue {
 namespace {
+
+constexpr double kAutoplayGrace = 1.0;  // seconds played on after completion: the reveals end
 
 engine::Joystick* sceneJoystick(engine::Scene& scene) {
     engine::Entity* hub = scene.find("GameManager");
@@ -24,6 +28,8 @@ void HeadlessRunner::run(GameSession& session, Options options) {
     engine::Input& input = session.platform().input;
     const float frameLength = static_cast<float>(1.0 / options.fps);
     Narrator narrator(options.narrateTo);
+    AutoplayBot bot;
+    double completeAt = -1;  // scene time when the progression was found complete
 
     scene.start();
     if (options.narrateTo) narrator.observe(scene);
@@ -40,11 +46,16 @@ void HeadlessRunner::run(GameSession& session, Options options) {
                 }
             }
         }
+        if (options.autoplay) bot.step(scene);
         scene.update(frameLength);
         input.endFrame();
         for (const std::string& key : pressed) input.releaseKey(key);
         if (options.narrateTo) narrator.observe(scene);
         if (session.platform().app.quitRequested) break;
+        if (options.autoplay && session.progress().complete()) {
+            if (completeAt < 0) completeAt = scene.time();
+            if (scene.time() - completeAt >= kAutoplayGrace) break;
+        }
     }
 }
 

@@ -18,6 +18,9 @@ public:
         double fps = 60;
         std::optional<Timeline> timeline;
         std::FILE* narrateTo = nullptr;  // null: silent
+        // The bot plays instead of a timeline, and the run ends a second after the whole
+        // progression is complete.
+        bool autoplay = false;
     };
 
     static void run(GameSession& session, Options options);

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     std::string scenePath = contentRoot + "/scenes/venue.json";
     std::optional<std::string> dataDir, inputPath, reportPath;
     bool narrate = false;
+    bool autoplay = false;
     app.add_flag("--headless", headless, "Run without a window");
     auto* secondsOpt =
         app.add_option("--seconds", seconds, "Seconds of play: round(S x fps) frames")
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     app.add_option("--report", reportPath,
                    "Write the JSON report to this file, or - for standard output");
     app.add_flag("--narrate", narrate, "Print what happens as it goes");
+    app.add_flag("--autoplay", autoplay,
+                 "A bot plays the whole progression (ends early once it is complete)");
     CLI11_PARSE(app, argc, argv);
 
     if (!headless)
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
     run.frames = std::lround(seconds * fps);
     run.fps = fps;
     run.narrateTo = narrate ? stdout : nullptr;
+    run.autoplay = autoplay;
+    if (autoplay && inputPath) return fail("--autoplay and --input cannot both steer", 2);
     if (inputPath) {
         std::string error;
         run.timeline = venue::Timeline::load(*inputPath, error);

@@ -1,6 +1,7 @@
 #include "apps/venue/report.h"
 
 #include "apps/venue/game_session.h"
+#include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "persistence/game_keys.h"
@@ -93,7 +94,8 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"money", std::move(money)},
                               {"player", playerPart(gm)},
                               {"unlockables", unlockablesPart(session.scene())},
-                              {"prefs", prefsPart(session.prefs())}};
+                              {"prefs", prefsPart(session.prefs())},
+                              {"progress", session.progress().report()}};
     addExtras(session.scene(), report);
     return DataValue::object(std::move(report));
 }
