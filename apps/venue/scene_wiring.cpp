@@ -6,49 +6,36 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "tools/mouse_brain_script.h"
 #include "tools/navigation_test.h"
+#include "tutorial/tutorial_manager.h"
+#include "unlockables/capacity_upgrade_parent_script.h"
+#include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
 
 namespace venue {
 namespace {
 
 engine::LoadResult refuse(const std::string& file, const engine::Entity& e, const char* type,
-                          const std::string& what) {
+                          const FieldFault& fault) {
     return engine::LoadResult::failure(file + ": entity \"" + e.name() + "\", component " + type +
-                                       what);
+                                       ", field \"" + fault.field + "\": " + fault.what);
 }
 
-// The extras' references: the mouse chases its lead point in their common parent's
-// coordinates, and the navigation test steers its own entity's agent.
-engine::LoadResult checkExtras(const engine::Entity& e, const std::string& file) {
-    if (const MouseBrainScript* mouse = e.getComponent<MouseBrainScript>()) {
-        const engine::Entity* lead = mouse->itsTarget.get();
-        if (!lead)
-            return refuse(file, e, "MouseBrainScript",
-                          ", field \"itsTarget\": is not set (the lead point the mouse chases)");
-        if (lead->parent() != e.parent() || lead == &e)
-            return refuse(file, e, "MouseBrainScript",
-                          ", field \"itsTarget\": must be another entity with the mouse's "
-                          "parent (both move in that parent's coordinates)");
-    }
-    if (const NavigationTest* test = e.getComponent<NavigationTest>()) {
-        if (!test->targetPoint)
-            return refuse(file, e, "NavigationTest",
-                          ", field \"targetPoint\": is not set (where the agent goes)");
-        if (!e.getComponent<engine::NavMeshAgent>())
-            return refuse(file, e, "NavigationTest",
-                          ": needs a NavMeshAgent on its entity, and there is none");
-    }
+// The first component of type T in the scene whose references are incomplete.
+template <class T>
+engine::LoadResult checkReferences(const engine::Scene& scene, const std::string& file,
+                                   const char* type) {
+    for (const auto& e : scene.entities())
+        for (const T* c : e->getComponents<T>())
+            if (MaybeFieldFault fault = c->MissingReference())
+                return refuse(file, *e, type, *fault);
     return engine::LoadResult::success();
 }
 
-}  // namespace
-
-engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::string& file) {
+engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& file) {
     const engine::Entity* needsConfig = nullptr;
     const char* needingType = nullptr;
     bool hasConfig = false;
     for (const auto& e : scene.entities()) {
-        if (engine::LoadResult extras = checkExtras(*e, file); !extras.ok) return extras;
         if (const GameConfigBehaviour* config = e->getComponent<GameConfigBehaviour>()) {
             if (!config->cfg)
                 return engine::LoadResult::failure(
@@ -71,6 +58,64 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
                                            "\", component " + needingType +
                                            ": needs a GameConfigBehaviour with the game's tuning "
                                            "in the scene, and there is none");
+    return engine::LoadResult::success();
+}
+
+// A floor-texture spot changes the game manager's floor pieces.
+engine::LoadResult checkFloorPieces(const engine::Scene& scene, const std::string& file) {
+    bool floorSpot = false;
+    for (const auto& e : scene.entities())
+        for (const UnlockableContentScript* s : e->getComponents<UnlockableContentScript>())
+            floorSpot = floorSpot || s->kind() == UnlockableContentScript::Kind::GroundTexture;
+    if (!floorSpot) return engine::LoadResult::success();
+    const engine::Entity* hub = scene.find("GameManager");
+    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    if (!gm) return engine::LoadResult::success();
+    if (MaybeFieldFault fault = gm->MissingFloorPiece())
+        return refuse(file, *hub, "GameManager", *fault);
+    return engine::LoadResult::success();
+}
+
+// The extras' references: the mouse chases its lead point in their common parent's
+// coordinates, and the navigation test steers its own entity's agent.
+engine::LoadResult checkExtras(const engine::Scene& scene, const std::string& file) {
+    for (const auto& e : scene.entities()) {
+        if (const MouseBrainScript* mouse = e->getComponent<MouseBrainScript>()) {
+            const engine::Entity* lead = mouse->itsTarget.get();
+            if (!lead)
+                return refuse(file, *e, "MouseBrainScript",
+                              {"itsTarget", "is not set (the lead point the mouse chases)"});
+            if (lead->parent() != e->parent() || lead == e.get())
+                return refuse(file, *e, "MouseBrainScript",
+                              {"itsTarget",
+                               "must be another entity with the mouse's parent (both move in "
+                               "that parent's coordinates)"});
+        }
+        if (const NavigationTest* test = e->getComponent<NavigationTest>()) {
+            if (!test->targetPoint)
+                return refuse(file, *e, "NavigationTest",
+                              {"targetPoint", "is not set (where the agent goes)"});
+            if (!e->getComponent<engine::NavMeshAgent>())
+                return engine::LoadResult::failure(
+                    file + ": entity \"" + e->name() +
+                    "\", component NavigationTest: needs a NavMeshAgent on its entity, and "
+                    "there is none");
+        }
+    }
+    return engine::LoadResult::success();
+}
+
+}  // namespace
+
+engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::string& file) {
+    for (engine::LoadResult r :
+         {checkTuning(scene, file), checkFloorPieces(scene, file),
+          checkReferences<UnlockableContentScript>(scene, file, "UnlockableContentScript"),
+          checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
+          checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
+          checkReferences<TutorialManager>(scene, file, "TutorialManager"),
+          checkExtras(scene, file)})
+        if (!r.ok) return r;
     return engine::LoadResult::success();
 }
 
