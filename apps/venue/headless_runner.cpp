@@ -32,6 +32,7 @@ void HeadlessRunner::run(GameSession& session, Options options) {
     double completeAt = -1;  // scene time when the progression was found complete
 
     scene.start();
+    session.trace().observe(scene);
     if (options.narrateTo) narrator.observe(scene);
     for (long frame = 0; frame < options.frames; ++frame) {
         std::vector<std::string> pressed;
@@ -50,6 +51,7 @@ void HeadlessRunner::run(GameSession& session, Options options) {
         scene.update(frameLength);
         input.endFrame();
         for (const std::string& key : pressed) input.releaseKey(key);
+        session.trace().observe(scene);
         if (options.narrateTo) narrator.observe(scene);
         if (session.platform().app.quitRequested) break;
         if (options.autoplay && session.progress().complete()) {
