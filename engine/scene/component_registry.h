@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace engine {
 //   registry.addComponent<MoneyAreaScript>("MoneyAreaScript");
 //   registry.addAsset<GameConfig>("GameConfig");
 // Each calls the type's static declareFields(Fields<T>&).
+//
+// An asset type registered with AssetFields::AllRequired takes every value from its file: an
+// asset that leaves a field out is refused at load (configuration assets, whose code supplies no
+// defaults).
+enum class AssetFields { MayBeOmitted, AllRequired };
+
 class ComponentRegistry {
 public:
     using FieldSetter =
@@ -26,8 +33,11 @@ public:
         std::vector<std::string> fieldNames;
         // Sets one field; null when the type has no field of that name.
         std::function<const FieldSetter*(const std::string&)> field;
+        // Methods scene data may call (buttons, input areas), by name.
+        std::map<std::string, std::function<void(Component&)>> methods;
         std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
+        bool allFieldsRequired = false;                       // assets only
     };
 
     template <class T>
@@ -37,9 +47,10 @@ public:
         components_[name] = info;
     }
     template <class T>
-    void addAsset(const std::string& name) {
+    void addAsset(const std::string& name, AssetFields fields = AssetFields::MayBeOmitted) {
         auto info = describe<T>(name);
         info->createAsset = [] { return std::make_unique<T>(); };
+        info->allFieldsRequired = fields == AssetFields::AllRequired;
         assets_[name] = info;
     }
 
@@ -75,6 +86,11 @@ private:
                 return set(static_cast<T&>(o), v, ctx, err);
             };
         }
+        if constexpr (std::is_base_of_v<Component, T>)
+            for (const auto& m : fields->methods()) {
+                auto call = m.call;
+                info->methods[m.name] = [call](Component& c) { call(static_cast<T&>(c)); };
+            }
         info->field = [setters](const std::string& n) -> const FieldSetter* {
             auto it = setters->find(n);
             return it == setters->end() ? nullptr : &it->second;

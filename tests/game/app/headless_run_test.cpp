@@ -48,6 +48,29 @@ TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
     EXPECT_EQ(number(spot(second.report, 1), {"price"}), 30);
 }
 
+// A run that ends while pieces fly to the stack lands them as it quits: the next run finds
+// every tutorial piece either in the pile's stored count or in the saved total.
+TEST_F(HeadlessRun, EndingWhilePiecesFlyLosesNoMoney) {
+    const std::string demo = std::string(VENUE_CONTENT_DIR) + "/demo/first_steps.timeline";
+    for (const char* seconds : {"1", "1.5", "2.02"}) {
+        SCOPED_TRACE(seconds);
+        const std::string at = data + "/" + seconds;
+        RunResult r =
+            venue("--headless --seconds " + std::string(seconds) + " --data-dir " + at +
+                  " --input " + demo);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const double count = number(r.report, {"prefs", "moneyCountInTutorialStack"});
+        EXPECT_LT(count, 30);  // collecting had begun
+        EXPECT_EQ(number(r.report, {"money", "total"}) / 10 + count, 30);
+
+        RunResult next = venue("--headless --seconds 0.1 --data-dir " + at);
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        EXPECT_EQ(number(next.report, {"money", "total"}) / 10 +
+                      number(next.report, {"prefs", "moneyCountInTutorialStack"}),
+                  30);
+    }
+}
+
 TEST_F(HeadlessRun, DamagedPlayerRecordIsSurvivedWithAWarning) {
     ASSERT_EQ(venue("--headless --seconds 0.2 --data-dir " + data + " --input " +
                     write("w", "0 joystick 0 1\n"))
@@ -151,6 +174,24 @@ TEST_F(HeadlessRun, WallsKeepThePlayerOnTheFloor) {
     EXPECT_GT(z, -10.0);  // the south wall's face
     EXPECT_LT(z, -9.5);
     EXPECT_NEAR(number(r.report, {"player", "yaw"}), 180, 1e-3);
+}
+
+// The timeline's pointer reaches the on-screen stick: pressed low on the screen and dragged up,
+// the player walks north until the finger lifts.
+TEST_F(HeadlessRun, APointerDragSteersThePlayer) {
+    auto position = [](const RunResult& r) {
+        return r.report.find("player")->find("position")->items();
+    };
+    RunResult still = venue("--headless --seconds 2 --data-dir " + data + "/still");
+    RunResult r = venue("--headless --seconds 2 --data-dir " + data + " --input " +
+                        write("drag",
+                              "0 pointer down 540 600\n0.1 pointer move 540 900\n"
+                              "1 pointer up\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NEAR(position(r).at(0).asNumber(), position(still).at(0).asNumber(), 1e-3);
+    const double walked = position(r).at(2).asNumber() - position(still).at(2).asNumber();
+    EXPECT_GT(walked, 2.5);
+    EXPECT_LT(walked, 4) << "it stops when the pointer is let go at 1 s";
 }
 
 TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {
