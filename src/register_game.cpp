@@ -3,6 +3,7 @@
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
+#include "chairs/follower_guest_creator_script.h"
 #include "core/game_manager.h"
 #include "core/register_core.h"
 #include "money/money_area_script.h"
@@ -42,6 +43,7 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addComponent<CapacityUpgradeParentScript>("CapacityUpgradeParentScript");
     registry.addComponent<HiringAssistantParentScript>("HiringAssistantParentScript");
     registry.addComponent<TutorialManager>("TutorialManager");
+    registry.addComponent<FollowerGuestCreatorScript>("FollowerGuestCreatorScript");
 }
 
 }  // namespace venue
