@@ -23,7 +23,8 @@ engine::LoadResult checkReferences(const engine::Scene& scene, const std::string
                                    const char* type) {
     for (const auto& e : scene.entities())
         for (const T* c : e->getComponents<T>())
-            if (MaybeFieldFault fault = c->MissingReference()) return refuse(file, *e, type, *fault);
+            if (MaybeFieldFault fault = c->MissingReference())
+                return refuse(file, *e, type, *fault);
     return engine::LoadResult::success();
 }
 
@@ -55,13 +56,13 @@ engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& fi
         }
     }
     if (!needsConfig || hasConfig) return engine::LoadResult::success();
-    const std::string needing =
-        "entity \"" + needsConfig->name() + "\", component " + needingType;
+    const std::string needing = "entity \"" + needsConfig->name() + "\", component " + needingType;
     if (inactiveConfig)
         return engine::LoadResult::failure(
             file + ": entity \"" + inactiveConfig->name() +
             "\", component GameConfigBehaviour: the entity is inactive, so the game's tuning "
-            "is never registered (" + needing + " needs it)");
+            "is never registered (" +
+            needing + " needs it)");
     return engine::LoadResult::failure(file + ": " + needing +
                                        ": needs a GameConfigBehaviour with the game's tuning "
                                        "in the scene, and there is none");

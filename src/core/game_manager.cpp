@@ -52,7 +52,8 @@ PlayerScript* GameManager::playerScript() const {
 MaybeFieldFault GameManager::MissingFloorPiece() const {
     if (!cpiGroundTexture) return std::nullopt;  // the floor keeps its material
     if (groundPiecesList.empty())
-        return FieldFault{"groundPiecesList", "a floor-texture spot needs floor pieces, and there are none"};
+        return FieldFault{"groundPiecesList",
+                          "a floor-texture spot needs floor pieces, and there are none"};
     if (MaybeFieldFault unset = FirstUnsetEntry(groundPiecesList, "groundPiecesList")) return unset;
     for (size_t i = 0; i < groundPiecesList.size(); ++i)
         if (!groundPiecesList[i]->getComponent<engine::MeshRenderer>())
