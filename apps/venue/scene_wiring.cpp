@@ -1,5 +1,6 @@
 #include "apps/venue/scene_wiring.h"
 
+#include "chairs/follower_guest_creator_script.h"
 #include "core/game_config_behaviour.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
@@ -124,6 +125,7 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
           checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
           checkReferences<TutorialManager>(scene, file, "TutorialManager"),
+          checkReferences<FollowerGuestCreatorScript>(scene, file, "FollowerGuestCreatorScript"),
           checkExtras(scene, file)})
         if (!r.ok) return r;
     return engine::LoadResult::success();

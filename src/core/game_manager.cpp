@@ -37,7 +37,8 @@ void GameManager::declareFields(engine::Fields<GameManager>& f) {
         .add("cpiChairStack", &GameManager::cpiChairStack)
         .add("cpiGroundTexture", &GameManager::cpiGroundTexture)
         .add("cpiChurch", &GameManager::cpiChurch)
-        .add("cpiFollowerGuests", &GameManager::cpiFollowerGuests);
+        .add("cpiFollowerGuests", &GameManager::cpiFollowerGuests)
+        .add("followerGuestCreator", &GameManager::followerGuestCreator);
 }
 
 GameManager* FindGameManager(const engine::Component& from) {

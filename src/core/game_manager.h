@@ -40,6 +40,7 @@ public:
     bool cpiGroundTexture = false;
     bool cpiChurch = false;
     bool cpiFollowerGuests = false;
+    engine::Ref<engine::Entity> followerGuestCreator;  // carries FollowerGuestCreatorScript
 
     static void declareFields(engine::Fields<GameManager>& f);
 
