@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/platform.h"
-
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
@@ -12,6 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/entity.h"
+#include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
