@@ -1,7 +1,9 @@
 #include "apps/venue/game_session.h"
 
+#include "apps/venue/game_sounds.h"
 #include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
+#include "apps/venue/sound_cues.h"
 #include "engine/register_engine_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/storage/data_directory.h"
@@ -54,6 +56,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     }
     s->progress_ = &s->scene_->system<ProgressTracker>();
     s->progress_->open(dir->path(), log);
+    addGameSounds(s->platform_.audio);
+    s->scene_->system<SoundCues>();
     return s;
 }
 
