@@ -40,19 +40,20 @@ void WeddingTableScript::declareFields(engine::Fields<WeddingTableScript>& f) {
             }
             for (size_t i = 0; i < t.chairSlotGroupList.size(); ++i)
                 if (!t.chairSlotGroupList[i]) {
-                    err = "field \"chairSlotGroupList\": item " + std::to_string(i) +
-                          " is not set";
+                    err = "field \"chairSlotGroupList\": item " + std::to_string(i) + " is not set";
                     return false;
                 }
             if (!t.connectedPreparingRoom || !t.room()) {
-                err = "field \"connectedPreparingRoom\": needs an entity with a "
-                      "PreparingRoomScript";
+                err =
+                    "field \"connectedPreparingRoom\": needs an entity with a "
+                    "PreparingRoomScript";
                 return false;
             }
             if (!t.startWeddingCanvas || !t.moneyAreaWeddingTable || !t.groomAndBrideTableRef ||
                 !t.groomAndBrideStandRef) {
-                err = "fields \"startWeddingCanvas\", \"moneyAreaWeddingTable\", "
-                      "\"groomAndBrideTableRef\" and \"groomAndBrideStandRef\" must be set";
+                err =
+                    "fields \"startWeddingCanvas\", \"moneyAreaWeddingTable\", "
+                    "\"groomAndBrideTableRef\" and \"groomAndBrideStandRef\" must be set";
                 return false;
             }
             return true;
@@ -132,6 +133,7 @@ bool WeddingTableScript::StartWedding() {
     r->StartWalkingForGroomAndBride(engine::Ref<engine::Entity>(entity()));
     isWeddingStarted = true;
     isWeddingActive = true;
+    ++started_;
     if (startWeddingCanvas) {
         engine::Ref<engine::Entity> canvas = startWeddingCanvas;
         engine::Ref<WeddingTableScript> self(this);
@@ -158,11 +160,12 @@ void WeddingTableScript::ShowConfetti(bool shown) {
 engine::Routine WeddingTableScript::GetMarried() {
     co_await engine::wait(0.4f);
     PreparingRoomScript* r = room();
-    CivilCoupleParentScript* couple = r && r->currentCivilCouple
-                                          ? r->currentCivilCouple->getComponent<CivilCoupleParentScript>()
-                                          : nullptr;
+    CivilCoupleParentScript* couple =
+        r && r->currentCivilCouple ? r->currentCivilCouple->getComponent<CivilCoupleParentScript>()
+                                   : nullptr;
     if (couple && couple->groomBrideParent)
-        if (auto* pair = couple->groomBrideParent->getComponent<GroomAndBrideScript>()) pair->Kiss();
+        if (auto* pair = couple->groomBrideParent->getComponent<GroomAndBrideScript>())
+            pair->Kiss();
     ShowConfetti(true);
     co_await engine::wait(0.25f);
     for (const auto& group : chairSlotGroupList) {
@@ -227,14 +230,17 @@ engine::Routine WeddingTableScript::FinishWedding() {
     if (prefs && prefs->getInt(keys::kFirstWeddingFinished) == 0) {
         RevealPaySpot(kHiddenGroup);
         if (gameManScr && gameManScr->capacityUpgradeArea)
-            if (auto* chain = gameManScr->capacityUpgradeArea->getComponent<CapacityUpgradeParentScript>())
+            if (auto* chain =
+                    gameManScr->capacityUpgradeArea->getComponent<CapacityUpgradeParentScript>())
                 chain->OpenCapacityUpgrade();
         if (gameManScr && gameManScr->hiringAssistantArea)
-            if (auto* chain = gameManScr->hiringAssistantArea->getComponent<HiringAssistantParentScript>())
+            if (auto* chain =
+                    gameManScr->hiringAssistantArea->getComponent<HiringAssistantParentScript>())
                 chain->OpenHiringAssistantArea();
         prefs->setInt(keys::kFirstWeddingFinished, 1);
     }
     isWeddingActive = false;
+    ++finished_;
 }
 
 void WeddingTableScript::OpenChairSlotGroupTrigger() {

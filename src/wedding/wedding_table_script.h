@@ -67,6 +67,9 @@ public:
     void OpenChairSlotGroupTrigger();
 
     bool weddingStarted() const { return isWeddingStarted; }
+    // Weddings this table started and finished since the scene began.
+    int weddingsStarted() const { return started_; }
+    int weddingsFinished() const { return finished_; }
     PreparingRoomScript* room() const;
     // The pay spot that is the group's direct parent, if any.
     static engine::Entity* PaySpotOf(const ChairSlotGroupScript* group);
@@ -80,6 +83,7 @@ private:
 
     engine::Ref<GameManager> gameManScr;
     bool isWeddingStarted = false;
+    int started_ = 0, finished_ = 0;
 };
 
 }  // namespace venue
