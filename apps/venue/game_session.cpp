@@ -6,6 +6,7 @@
 #include "apps/venue/scene_wiring.h"
 #include "engine/register_engine_types.h"
 #include "engine/storage/data_directory.h"
+#include "framework/register_framework.h"
 #include "register_game.h"
 
 namespace venue {
@@ -48,6 +49,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
 
     engine::registerEngineTypes(s->registry_);
     registerGameTypes(s->registry_);
+    registerFrameworkTypes(s->registry_);
 
     engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok) {
