@@ -1,5 +1,6 @@
 #include "apps/venue/report.h"
 
+#include "apps/venue/framework_report.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
@@ -42,6 +43,8 @@ DataValue prefsPart(const engine::PreferenceStore& prefs) {
                             keys::kIsTutorialStackFinished, keys::kMoneyCountInTutorialStack,
                             keys::kCapacityUpgradeLevel, keys::kHiredAssistantLevel})
         keys.emplace_back(key, num(prefs.getInt(key)));
+    for (const char* key : frameworkPreferenceKeys())
+        keys.emplace_back(key, num(prefs.getInt(key)));
     return DataValue::object(std::move(keys));
 }
 
@@ -60,7 +63,8 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"player", playerPart(gm)},
                               {"unlockables", unlockablesPart(session.scene())},
                               {"prefs", prefsPart(session.prefs())},
-                              {"progress", session.progress().report()}});
+                              {"progress", session.progress().report()},
+                              {"framework", frameworkReport(session.scene(), session.platform())}});
 }
 
 }  // namespace venue

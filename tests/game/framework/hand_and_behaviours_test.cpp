@@ -134,8 +134,8 @@ TEST_F(Behaviours, ColoursFollowTheOverallLevel) {
         int level;
         engine::Material* background;
         float red;  // of the shared colour
-    } cases[] = {{1, &m0, 0}, {2, &m0, 0}, {3, &m1, 1}, {5, &m1, 0}, {6, &m2, 1},
-                 {9, &m3, 1}, {12, &m0, 1}, {7, &m2, 0}};
+    } cases[] = {{1, &m0, 0}, {2, &m0, 0}, {3, &m1, 1},  {5, &m1, 0},
+                 {6, &m2, 1}, {9, &m3, 1}, {12, &m0, 1}, {7, &m2, 0}};
     for (const Case& c : cases) {
         newScene();
         prefs->setInt("CURRENT_LEVEL", c.level);

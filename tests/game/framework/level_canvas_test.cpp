@@ -44,11 +44,14 @@ struct Canvases : FrameworkFixture {
     }
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
-        for (engine::Entity* e : {startCanvas, inGame, fail, wins[0], wins[1], particles[0], particles[1]})
+        for (engine::Entity* e :
+             {startCanvas, inGame, fail, wins[0], wins[1], particles[0], particles[1]})
             if (e->activeSelf()) out.push_back(e->name());
         return out;
     }
-    size_t winsShown() const { return (wins[0]->activeSelf() ? 1 : 0) + (wins[1]->activeSelf() ? 1 : 0); }
+    size_t winsShown() const {
+        return (wins[0]->activeSelf() ? 1 : 0) + (wins[1]->activeSelf() ? 1 : 0);
+    }
 };
 
 TEST_F(Canvases, TheStartCanvasShowsInTheFirstSceneOfARunOnly) {
@@ -208,8 +211,8 @@ TEST(FrameworkFields, CountsThatDivideAreRefusedAtLoad) {
         const auto* type = registry.component(c.type);
         engine::Component& component = type->createComponent(scene.createEntity("e"));
         std::string error;
-        EXPECT_FALSE((*type->field(c.field))(component, engine::DataValue::number(c.value), none,
-                                             error));
+        EXPECT_FALSE(
+            (*type->field(c.field))(component, engine::DataValue::number(c.value), none, error));
         EXPECT_EQ(error, c.message);
     }
 }

@@ -106,10 +106,13 @@ TEST_F(Loader, TheOverallLevelNamesTheScene) {
         int level;
         const char* scene;
     } cases[] = {
-        {{true, true, true}, 1, "B"}, {{true, true, true}, 2, "C"}, {{true, true, true}, 3, "A"},
+        {{true, true, true}, 1, "B"},
+        {{true, true, true}, 2, "C"},
+        {{true, true, true}, 3, "A"},
         {{true, true, true}, 4, "B"},
         // Flags count, not positions: true, false, true makes two scenes, A and B.
-        {{true, false, true}, 1, "B"}, {{true, false, true}, 2, "A"},
+        {{true, false, true}, 1, "B"},
+        {{true, false, true}, 2, "A"},
     };
     for (const Case& c : cases) {
         newScene();
