@@ -97,6 +97,10 @@ bool SceneVariant::resolve(DataValue& doc, const std::string& file, std::string&
                         "\" (expected scene, variantOf, overrides, layers, entities)");
     if (!baseName->isString() || baseName->asString().empty())
         return fail("variantOf: expected the name of a scene file, got " + got(*baseName));
+    // Only a file beside the variant: a scene cannot send the loader elsewhere.
+    const std::string& baseFile = baseName->asString();
+    if (baseFile.find('/') != std::string::npos || baseFile == "." || baseFile == "..")
+        return fail("variantOf: \"" + baseFile + "\" is not a file name beside this scene");
     const DataValue* name = doc.find("scene");
     if (!name) return fail("missing required key \"scene\"");
 

@@ -73,6 +73,8 @@ TEST_F(SceneVariantFixture, WhatCannotMakeAVariantIsRefusedNamingTheFile) {
         {R"({"scene": "v", "variantOf": "missing.json"})", "variantOf: "},
         {R"({"scene": "v", "variantOf": "second.json"})", "is itself a variant"},
         {R"({"scene": "v", "variantOf": 3})", "variantOf: expected the name of a scene file"},
+        {R"({"scene": "v", "variantOf": "../base.json"})", "is not a file name beside this scene"},
+        {R"({"scene": "v", "variantOf": "/etc/passwd"})", "is not a file name beside this scene"},
         {R"({"variantOf": "base.json"})", "missing required key \"scene\""},
         {R"({"scene": "v", "variantOf": "base.json", "overrides": {"nobody": {"speed": 1}}})",
          "overrides: \"nobody\": no component with that id in "},
