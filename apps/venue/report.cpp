@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "apps/venue/framework_report.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
 #include "chairs/chair_base_script.h"
@@ -230,6 +231,8 @@ DataValue prefsPart(const engine::PreferenceStore& prefs) {
                             keys::kIsTutorialStackFinished, keys::kMoneyCountInTutorialStack,
                             keys::kCapacityUpgradeLevel, keys::kHiredAssistantLevel})
         keys.emplace_back(key, num(prefs.getInt(key)));
+    for (const char* key : frameworkPreferenceKeys())
+        keys.emplace_back(key, num(prefs.getInt(key)));
     return DataValue::object(std::move(keys));
 }
 
@@ -262,6 +265,7 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"tutorial", tutorialPart(gm)},
                               {"trace", session.trace().report()},
                               {"sounds", soundsPart(session.platform().audio)},
+                              {"framework", frameworkReport(session.scene(), session.platform())},
                               {"chairs", chairsPart(session.scene(), player)},
                               {"tables", tablesPart(session.scene())},
                               {"room", roomPart(gm)},
