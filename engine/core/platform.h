@@ -10,6 +10,7 @@
 namespace engine {
 
 class PreferenceStore;
+class RenderPipeline;
 
 // Application-wide settings that components may change.
 struct AppSettings {
@@ -18,7 +19,7 @@ struct AppSettings {
 };
 
 // The platform services a scene's components reach: log, random numbers, input, haptics, the
-// persistent data directory and the preference store. Owned by the application (or a test).
+// persistent data directory, the preference store and, when the run draws, the renderer. Owned by the application (or a test).
 struct Platform {
     Log log;
     Random random;
@@ -27,6 +28,7 @@ struct Platform {
     AppSettings app;
     std::string dataPath;              // persistent data directory, no trailing slash
     PreferenceStore* prefs = nullptr;  // owned by the application
+    RenderPipeline* render = nullptr;  // the renderer, when the run draws; owned by the application
 };
 
 }  // namespace engine
