@@ -261,7 +261,9 @@ struct PhysicsWorld::Impl {
             p.owner = ownerOf(e);
 
             const Collider& c = *p.collider;
-            const Collider::Shape shape = c.scaledShape(e.lossyScale());
+            const Vec3 scale = e.lossyScale();
+            p.collapsed = physics_impl::collapsedScale(scale);
+            const Collider::Shape shape = c.scaledShape(scale);
             if (c.isTrigger != p.trigger || !(shape == p.shape) || !(c.center == p.center)) {
                 const bool triggerChanged = c.isTrigger != p.trigger;
                 const bool shapeChanged = !(shape == p.shape);
@@ -486,6 +488,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     p.layer = PhysicsLayers::clamp(e.layer());
     p.owner = m.ownerOf(e);
     p.shape = collider.scaledShape(e.lossyScale());
+    p.collapsed = physics_impl::collapsedScale(e.lossyScale());
     p.center = collider.center;
     collider.proxy_ = &p;
     m.bySerial.emplace(p.serial, &p);

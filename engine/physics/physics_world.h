@@ -34,7 +34,9 @@ class Rigidbody;
 // Contacts are delivered in the order the colliders joined the world (the earlier-joined
 // collider of each pair first, and its side before the other's). Colliders on layers that do
 // not interact, and colliders of one body (the same entity, or an entity with a Rigidbody and
-// its descendants), make no contact.
+// its descendants), make no contact. A collider whose entity's world scale has a zero axis
+// (shrunk to nothing) makes no contact: its contacts end with an exit in the next step, and it
+// makes new ones only once it has grown again.
 class PhysicsWorld : public SceneSystem {
 public:
     PhysicsWorld();

@@ -1,48 +1,212 @@
 #include "engine/scene/entity_builder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/scene.h"
+#include "engine/scene/data_template.h"
 
 namespace engine {
+
+// The ids one set of field values sees: those of its own scope; templates and assets come from
+// the library.
+class EntityBuilder::Scope final : public LoadContext {
+public:
+    Scope(const EntityBuilder& builder, std::string prefix)
+        : builder_(builder), prefix_(std::move(prefix)) {}
+    Entity* entity(const std::string& id) const override {
+        auto it = builder_.entities_.find(prefix_ + id);
+        return it == builder_.entities_.end() ? nullptr : it->second;
+    }
+    Component* component(const std::string& id) const override {
+        auto it = builder_.components_.find(prefix_ + id);
+        return it == builder_.components_.end() ? nullptr : it->second;
+    }
+    std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const override {
+        return builder_.library_ ? builder_.library_->entityTemplate(id) : nullptr;
+    }
+    Asset* asset(const std::string& id) const override {
+        return builder_.library_ ? builder_.library_->asset(id) : nullptr;
+    }
+
+private:
+    const EntityBuilder& builder_;
+    std::string prefix_;
+};
 
 EntityBuilder::EntityBuilder(std::string fileName, const LoadContext* library)
     : fileName_(std::move(fileName)), library_(library) {}
 
 Entity& EntityBuilder::build(const EntityDescription& description, Scene& scene, Entity* parent) {
-    Entity& e = scene.createEntity(description.name, parent);
-    if (description.tag) e.setTag(*description.tag);
-    e.setLayer(description.layer);
-    e.setLocalPosition(description.position);
-    e.setLocalEulerAngles(description.rotation);
-    e.setLocalScale(description.scale);
-    e.setActive(description.active);
-    if (!description.id.empty()) entities_[description.id] = &e;
-    for (const EntityDescription::Component& c : description.components) {
+    return buildIn(description, scene, parent, "", fileName_);
+}
+
+void EntityBuilder::failBuild(const std::string& message) {
+    if (buildError_.empty()) buildError_ = message;
+}
+
+Entity& EntityBuilder::buildIn(const EntityDescription& d, Scene& scene, Entity* parent,
+                               const std::string& scope, const std::string& file) {
+    if (d.placement) return place(d, scene, parent, scope, file);
+    Entity& e = scene.createEntity(d.name, parent);
+    if (d.tag) e.setTag(*d.tag);
+    e.setLayer(d.layer);
+    e.setLocalPosition(d.position);
+    e.setLocalEulerAngles(d.rotation);
+    e.setLocalScale(d.scale);
+    e.setActive(d.active);
+    if (!d.id.empty()) entities_[scope + d.id] = &e;
+    if (!d.parentId.empty()) reparents_.push_back({&e, d.parentId, scope, file, d.label});
+    for (const EntityDescription::Component& c : d.components) {
         Component& component = c.info->createComponent(e);
         component.setEnabled(c.enabled);
-        if (!c.id.empty()) components_[c.id] = &component;
-        built_.push_back({&description, &c, &component});
+        if (!c.id.empty()) components_[scope + c.id] = &component;
+        built_.push_back({&d, &c, &component, file, scope, nullptr, {}, {}, {}});
     }
-    for (const EntityDescription& child : description.children) build(child, scene, &e);
+    for (const EntityDescription& child : d.children) buildIn(child, scene, &e, scope, file);
     return e;
 }
 
+Entity& EntityBuilder::place(const EntityDescription& d, Scene& scene, Entity* parent,
+                             const std::string& scope, const std::string& file) {
+    const EntityDescription::Placement& p = *d.placement;
+    const std::string where = file + ": " + d.label + ", place: ";
+    std::shared_ptr<const EntityTemplate> found =
+        library_ ? library_->entityTemplate(p.templateId) : nullptr;
+    const auto* tmpl = dynamic_cast<const DataTemplate*>(found.get());
+    if (!tmpl) {
+        failBuild(where + "no template with id \"" + p.templateId + "\"");
+        return scene.createEntity(d.name, parent);
+    }
+    if (std::find(placing_.begin(), placing_.end(), p.templateId) != placing_.end()) {
+        failBuild(where + "template \"" + p.templateId + "\" places itself");
+        return scene.createEntity(d.name, parent);
+    }
+    if (static_cast<int>(placing_.size()) >= kMaxPlacementDepth) {
+        failBuild(where + "templates placed inside templates nest deeper than " +
+                  std::to_string(kMaxPlacementDepth));
+        return scene.createEntity(d.name, parent);
+    }
+
+    const std::string inner =
+        scope + (d.id.empty() ? "#" + std::to_string(anonymous_++) : d.id) + "/";
+    const size_t firstBuilt = built_.size();
+    placing_.push_back(p.templateId);
+    Entity& root = buildIn(tmpl->root(), scene, parent, inner, tmpl->fileName());
+    placing_.pop_back();
+
+    if (p.hasName) root.setName(d.name);
+    if (p.hasPosition) root.setLocalPosition(d.position);
+    if (p.hasRotation) root.setLocalEulerAngles(d.rotation);
+    if (p.hasScale) root.setLocalScale(d.scale);
+    if (p.hasActive) root.setActive(d.active);
+    if (!d.id.empty()) entities_[scope + d.id] = &root;
+    if (!d.parentId.empty()) reparents_.push_back({&root, d.parentId, scope, file, d.label});
+    attachOverrides(d, root, firstBuilt, inner, scope, file);
+    for (const EntityDescription& child : d.children) buildIn(child, scene, &root, scope, file);
+    return root;
+}
+
+// Finds the component each override names among those the instance built (firstBuilt on) and
+// checks its field names; the values are set with the other fields.
+bool EntityBuilder::attachOverrides(const EntityDescription& d, Entity& root, size_t firstBuilt,
+                                    const std::string& innerScope, const std::string& scope,
+                                    const std::string& file) {
+    for (const EntityDescription::Override& o : d.placement->overrides) {
+        const std::string where = file + ": " + d.label + ", overrides, \"" + o.key + "\": ";
+        Built* target = nullptr;
+        int matches = 0;
+        for (size_t i = firstBuilt; i < built_.size(); ++i) {
+            Built& b = built_[i];
+            if (b.scope != innerScope) continue;  // inside a template placed in this one
+            const bool byId = !b.description->id.empty() && b.description->id == o.key;
+            const bool byType = &b.component->entity() == &root && b.description->type == o.key;
+            if (byId || byType) {
+                target = &b;
+                ++matches;
+            }
+        }
+        if (matches == 0) {
+            failBuild(where + "the template has no component with this id, nor its root one of "
+                              "this type");
+            return false;
+        }
+        if (matches > 1) {
+            failBuild(where + "names more than one component (use the component's id)");
+            return false;
+        }
+        if (target->overrides) {
+            failBuild(where + "overrides a component already overridden");
+            return false;
+        }
+        for (const auto& member : o.fields.members())
+            if (!target->description->info->field(member.first)) {
+                std::string names;
+                for (const std::string& n : target->description->info->fieldNames)
+                    names += (names.empty() ? "" : ", ") + n;
+                failBuild(where + "field \"" + member.first + "\": no such field (" +
+                          target->description->type +
+                          (names.empty() ? " has none" : " has " + names) + ")");
+                return false;
+            }
+        target->overrides = &o.fields;
+        target->overrideFile = file;
+        target->overrideScope = scope;
+        target->overrideLabel = d.label + ", overrides, " + target->description->label;
+    }
+    return true;
+}
+
+bool EntityBuilder::reparent(std::string& error) {
+    for (const Reparent& r : reparents_) {
+        auto it = entities_.find(r.scope + r.id);
+        const std::string where = r.file + ": " + r.label + ", parent: ";
+        if (it == entities_.end()) {
+            error = where + "no entity with id \"" + r.id + "\"";
+            return false;
+        }
+        if (it->second == r.entity || it->second->isDescendantOf(*r.entity)) {
+            error = where + "\"" + r.id + "\" lies inside this entity";
+            return false;
+        }
+        r.entity->setParent(it->second, false);
+    }
+    reparents_.clear();
+    return true;
+}
+
 bool EntityBuilder::applyFields(std::string& error) {
-    for (const Built& b : built_)
-        for (const auto& [name, value] : b.description->fields.members()) {
+    if (!buildError_.empty()) {
+        error = buildError_;
+        return false;
+    }
+    if (!reparent(error)) return false;
+    auto setAll = [&](const Built& b, const DataValue& fields, const std::string& scope,
+                      const DataValue* skip, const std::string& where) {
+        const Scope context(*this, scope);
+        for (const auto& [name, value] : fields.members()) {
+            if (skip && skip->find(name)) continue;  // the placement's value replaces it
             const ComponentRegistry::FieldSetter* set = b.description->info->field(name);
             std::string what;
             if (!set) {
                 what = "no such field";
-            } else if ((*set)(*b.component, value, *this, what)) {
+            } else if ((*set)(*b.component, value, context, what)) {
                 continue;
             }
             if (what.empty()) what = "the value was refused";
-            error = fileName_ + ": " + b.entity->label + ", " + b.description->label +
-                    ", field \"" + name + "\": " + what;
+            error = where + ", field \"" + name + "\": " + what;
             return false;
         }
+        return true;
+    };
+    for (const Built& b : built_) {
+        if (!setAll(b, b.description->fields, b.scope, b.overrides,
+                    b.file + ": " + b.entity->label + ", " + b.description->label))
+            return false;
+        if (b.overrides && !setAll(b, *b.overrides, b.overrideScope, nullptr,
+                                   b.overrideFile + ": " + b.overrideLabel))
+            return false;
+    }
     return true;
 }
 
@@ -54,14 +218,6 @@ Entity* EntityBuilder::entity(const std::string& id) const {
 Component* EntityBuilder::component(const std::string& id) const {
     auto it = components_.find(id);
     return it == components_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<const EntityTemplate> EntityBuilder::entityTemplate(const std::string& id) const {
-    return library_ ? library_->entityTemplate(id) : nullptr;
-}
-
-Asset* EntityBuilder::asset(const std::string& id) const {
-    return library_ ? library_->asset(id) : nullptr;
 }
 
 }  // namespace engine

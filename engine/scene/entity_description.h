@@ -34,6 +34,23 @@ struct EntityDescription {
     std::vector<Component> components;
     std::vector<EntityDescription> children;
     std::string label;  // for messages: entity "Venue/Player" (id player)
+
+    // An entry that places a template: {"place": "<template id>", ...}. The instance's root takes
+    // the entry's name, placement and active flag where the entry gives them, and the template's
+    // own otherwise; `children` are added under the root.
+    struct Override {
+        std::string key;  // a component id inside the template, or a component type of its root
+        DataValue fields;  // an object of field name -> value, resolved where the entry is written
+    };
+    struct Placement {
+        std::string templateId;
+        std::vector<Override> overrides;
+        bool hasName = false, hasPosition = false, hasRotation = false, hasScale = false,
+             hasActive = false;
+    };
+    std::optional<Placement> placement;
+    // "parent": the id of the entity to build this one under, instead of where it is written.
+    std::string parentId;
 };
 
 }  // namespace engine

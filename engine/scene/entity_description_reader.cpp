@@ -19,8 +19,10 @@ public:
     Asset* asset(const std::string&) const override { return nullptr; }
 };
 
-const char* const kEntityKeys[] = {"id",       "name",     "tag",   "layer",      "active",
-                                   "position", "rotation", "scale", "components", "children"};
+const char* const kEntityKeys[] = {"id",       "name",     "tag",   "layer",      "active",   "position",
+                                   "rotation", "scale",    "parent", "components", "children"};
+const char* const kPlacementKeys[] = {"place",  "id",     "name",      "position", "rotation",
+                                      "scale",  "active", "parent",    "overrides", "children"};
 const char* const kComponentKeys[] = {"type", "id", "enabled", "fields"};
 
 template <size_t N>
@@ -106,10 +108,61 @@ bool EntityDescriptionReader::read(const DataValue& v, const std::string& where,
     return readEntity(v, where, "", out, error);
 }
 
+bool EntityDescriptionReader::readId(const DataValue* id, const std::string& label,
+                                     std::string& out, std::string& error) {
+    if (!id) return true;
+    if (!id->isString()) return fail(error, label + ", id: expected a string, got " + got(*id));
+    if (id->asString().empty()) return fail(error, label + ", id: is empty");
+    // "table/group" names the entity "group" inside the template placed as "table".
+    if (id->asString().find('/') != std::string::npos)
+        return fail(error, label + ", id: must not contain '/' (it reaches inside placed templates)");
+    if (!entityIds_.insert(id->asString()).second)
+        return fail(error, label + ": duplicate entity id " + inQuotes(id->asString()));
+    out = id->asString();
+    return true;
+}
+
+bool EntityDescriptionReader::readPlacementCommon(const DataValue& v, const std::string& label,
+                                                  EntityDescription& out, std::string& error) {
+    static const NoReferences none;
+    std::string what;
+    if (const DataValue* active = v.find("active");
+        active && !readValue(*active, out.active, none, what))
+        return fail(error, label + ", active: " + what);
+    if (const DataValue* p = v.find("position"); p && !readValue(*p, out.position, none, what))
+        return fail(error, label + ", position: " + what);
+    if (const DataValue* r = v.find("rotation"); r && !readValue(*r, out.rotation, none, what))
+        return fail(error, label + ", rotation: " + what);
+    if (const DataValue* s = v.find("scale"); s && !readValue(*s, out.scale, none, what))
+        return fail(error, label + ", scale: " + what);
+    if (const DataValue* parent = v.find("parent")) {
+        if (!parent->isString() || parent->asString().empty())
+            return fail(error, label + ", parent: expected an entity id, got " + got(*parent));
+        out.parentId = parent->asString();
+    }
+    return true;
+}
+
+bool EntityDescriptionReader::readChildren(const DataValue& v, const std::string& label,
+                                           const std::string& path, EntityDescription& out,
+                                           std::string& error) {
+    const DataValue* children = v.find("children");
+    if (!children) return true;
+    if (!children->isArray())
+        return fail(error, label + ", children: expected an array, got " + got(*children));
+    out.children.resize(children->items().size());
+    for (size_t i = 0; i < out.children.size(); ++i)
+        if (!readEntity(children->items()[i], label + ", children[" + std::to_string(i) + "]",
+                        path + "/", out.children[i], error))
+            return false;
+    return true;
+}
+
 bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& where,
                                          const std::string& parentPath, EntityDescription& out,
                                          std::string& error) {
     if (!v.isObject()) return fail(error, where + ": expected an entity object, got " + got(v));
+    if (v.find("place")) return readPlacement(v, parentPath, out, error);
 
     // Name the entity in messages as soon as its name is readable.
     const DataValue* name = v.find("name");
@@ -129,32 +182,17 @@ bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& 
     if (!name->isString())
         return fail(error, label + ", name: expected a string, got " + got(*name));
     out.name = name->asString();
-    if (id) {
-        if (!id->isString()) return fail(error, label + ", id: expected a string, got " + got(*id));
-        if (id->asString().empty()) return fail(error, label + ", id: is empty");
-        if (!entityIds_.insert(id->asString()).second)
-            return fail(error, label + ": duplicate entity id " + inQuotes(id->asString()));
-        out.id = id->asString();
-    }
+    if (!readId(id, label, out.id, error)) return false;
 
-    static const NoReferences none;
-    std::string what;
     if (const DataValue* tag = v.find("tag")) {
         if (!tag->isString())
             return fail(error, label + ", tag: expected a string, got " + got(*tag));
         out.tag = tag->asString();
     }
+    std::string what;
     if (const DataValue* layer = v.find("layer"); layer && !readLayer(*layer, out.layer, what))
         return fail(error, label + ", layer: " + what);
-    if (const DataValue* active = v.find("active");
-        active && !readValue(*active, out.active, none, what))
-        return fail(error, label + ", active: " + what);
-    if (const DataValue* p = v.find("position"); p && !readValue(*p, out.position, none, what))
-        return fail(error, label + ", position: " + what);
-    if (const DataValue* r = v.find("rotation"); r && !readValue(*r, out.rotation, none, what))
-        return fail(error, label + ", rotation: " + what);
-    if (const DataValue* s = v.find("scale"); s && !readValue(*s, out.scale, none, what))
-        return fail(error, label + ", scale: " + what);
+    if (!readPlacementCommon(v, label, out, error)) return false;
 
     if (const DataValue* components = v.find("components")) {
         if (!components->isArray())
@@ -164,16 +202,56 @@ bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& 
             if (!readComponent(components->items()[i], label, i, out.components[i], error))
                 return false;
     }
-    if (const DataValue* children = v.find("children")) {
-        if (!children->isArray())
-            return fail(error, label + ", children: expected an array, got " + got(*children));
-        out.children.resize(children->items().size());
-        for (size_t i = 0; i < out.children.size(); ++i)
-            if (!readEntity(children->items()[i], label + ", children[" + std::to_string(i) + "]",
-                            path + "/", out.children[i], error))
-                return false;
+    return readChildren(v, label, path, out, error);
+}
+
+// {"place": "<template id>", "id", "name", "position", "rotation", "scale", "active", "parent",
+//  "overrides": {"<component id or root component type>": {<fields>}}, "children"}. Whether the
+// template exists and what the overrides name is checked when the entry is built.
+bool EntityDescriptionReader::readPlacement(const DataValue& v, const std::string& parentPath, EntityDescription& out,
+                                            std::string& error) {
+    const DataValue* place = v.find("place");
+    const DataValue* name = v.find("name");
+    const DataValue* id = v.find("id");
+    const bool named = name && name->isString();
+    const std::string path =
+        parentPath + (named ? name->asString()
+                            : place->isString() ? "<" + place->asString() + ">" : "<template>");
+    std::string label = "entity " + inQuotes(path);
+    if (id && id->isString()) label += " (id " + id->asString() + ")";
+    out.label = label;
+
+    for (const auto& member : v.members())
+        if (!known(member.first, kPlacementKeys))
+            return fail(error, label + ": " + unknownKey(member.first, kPlacementKeys));
+    if (!place->isString() || place->asString().empty())
+        return fail(error, label + ", place: expected a template id, got " + got(*place));
+    EntityDescription::Placement placement;
+    placement.templateId = place->asString();
+    if (name) {
+        if (!named) return fail(error, label + ", name: expected a string, got " + got(*name));
+        out.name = name->asString();
+        placement.hasName = true;
     }
-    return true;
+    if (!readId(id, label, out.id, error)) return false;
+    if (!readPlacementCommon(v, label, out, error)) return false;
+    placement.hasActive = v.find("active") != nullptr;
+    placement.hasPosition = v.find("position") != nullptr;
+    placement.hasRotation = v.find("rotation") != nullptr;
+    placement.hasScale = v.find("scale") != nullptr;
+
+    if (const DataValue* overrides = v.find("overrides")) {
+        if (!overrides->isObject())
+            return fail(error, label + ", overrides: expected an object, got " + got(*overrides));
+        for (const auto& [key, fields] : overrides->members()) {
+            if (!fields.isObject())
+                return fail(error, label + ", overrides, " + inQuotes(key) +
+                                       ": expected an object of fields, got " + got(fields));
+            placement.overrides.push_back({key, fields});
+        }
+    }
+    out.placement = std::move(placement);
+    return readChildren(v, label, path, out, error);
 }
 
 bool EntityDescriptionReader::readComponent(const DataValue& v, const std::string& entityLabel,
@@ -198,6 +276,9 @@ bool EntityDescriptionReader::readComponent(const DataValue& v, const std::strin
     if (const DataValue* id = v.find("id")) {
         if (!id->isString()) return fail(error, where + ", id: expected a string, got " + got(*id));
         if (id->asString().empty()) return fail(error, where + ", id: is empty");
+        if (id->asString().find('/') != std::string::npos)
+            return fail(error, where + ", id: must not contain '/' (it reaches inside placed "
+                                       "templates)");
         out.id = id->asString();
         out.label += " (id " + out.id + ")";
         if (!componentIds_.insert(out.id).second)

@@ -12,7 +12,8 @@
 namespace engine {
 
 // Reads the entities of one scene or template file into EntityDescriptions. Entity ids and
-// component ids must each be unique within the file. Layers are numbers 0-31 or names, looked up in
+// component ids must each be unique within the file and hold no '/' (reserved for reaching inside
+// placed templates). An entry with "place" places a template (see README.md). Layers are numbers 0-31 or names, looked up in
 // the file's "layers" table, then in the registry's layer lookup. Errors are whole messages that
 // start with the file name.
 class EntityDescriptionReader {
@@ -31,6 +32,15 @@ public:
 private:
     bool readEntity(const DataValue& v, const std::string& where, const std::string& parentPath,
                     EntityDescription& out, std::string& error);
+    bool readPlacement(const DataValue& v, const std::string& parentPath, EntityDescription& out,
+                       std::string& error);
+    bool readId(const DataValue* id, const std::string& label, std::string& out,
+                std::string& error);
+    // active, position, rotation, scale and parent: the keys plain entries and placements share.
+    bool readPlacementCommon(const DataValue& v, const std::string& label, EntityDescription& out,
+                             std::string& error);
+    bool readChildren(const DataValue& v, const std::string& label, const std::string& path,
+                      EntityDescription& out, std::string& error);
     bool readComponent(const DataValue& v, const std::string& entityLabel, size_t index,
                        EntityDescription::Component& out, std::string& error);
     bool readLayer(const DataValue& v, int& layer, std::string& error) const;

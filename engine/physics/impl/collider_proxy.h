@@ -37,6 +37,7 @@ struct ColliderProxy {
     const Entity* owner = nullptr;  // colliders with the same owner never touch
     Collider::Shape shape;
     Vec3 center;
+    bool collapsed = false;  // world scale has a zero axis: shrunk to nothing, it takes no contacts
 
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btRigidBody> object;
@@ -52,6 +53,11 @@ struct ColliderProxy {
     }
     bool dynamic() const { return role == Role::Dynamic; }
 };
+
+// Whether a world scale leaves nothing of a shape along some axis.
+inline bool collapsedScale(Vec3 lossyScale) {
+    return lossyScale.x == 0 || lossyScale.y == 0 || lossyScale.z == 0;
+}
 
 inline btVector3 toBt(Vec3 v) {
     return {v.x, v.y, v.z};

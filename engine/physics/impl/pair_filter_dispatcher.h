@@ -26,9 +26,9 @@ public:
     bool mayTouch(const ColliderProxy& a, const ColliderProxy& b) const {
         return a.owner != b.owner && layers_.layersCollide(a.layer, b.layer);
     }
-    // Whether the pair makes contacts.
+    // Whether the pair makes contacts. A collider scaled to nothing makes none.
     bool makesContact(const ColliderProxy& a, const ColliderProxy& b) const {
-        return (a.trigger || b.trigger) && mayTouch(a, b);
+        return (a.trigger || b.trigger) && !a.collapsed && !b.collapsed && mayTouch(a, b);
     }
 
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override {

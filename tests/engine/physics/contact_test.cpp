@@ -316,6 +316,69 @@ TEST_F(PhysicsFixture, ShapesFollowScaleRotationAndCenter) {
     EXPECT_EQ(countOf(journal, "pad.enter:ball"), 2);
 }
 
+// A collider shrunk to nothing along any axis of its world scale, on either side of a pair and
+// by its own scale or a parent's, ends its contact and makes none until it grows again.
+TEST(PhysicsContactScale, AColliderScaledToZeroTakesNoContactsUntilItGrows) {
+    enum class Side { Pad, Coin, PadParent };
+    struct Case {
+        const char* label;
+        Side side;
+        Vec3 scale;
+    };
+    const Case cases[] = {
+        {"pad, all axes", Side::Pad, {0, 0, 0}},
+        {"pad, x only", Side::Pad, {0, 1, 1}},
+        {"pad, y only", Side::Pad, {1, 0, 1}},
+        {"coin, z only", Side::Coin, {1, 1, 0}},
+        {"pad's parent", Side::PadParent, {1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> journal;
+        Platform platform;
+        Scene scene{platform};
+        scene.start();
+        Entity& parent = scene.createEntity("parent");
+        Entity& pad = scene.createEntity("pad");
+        pad.setParent(&parent, false);
+        pad.addComponent<BoxCollider>().isTrigger = true;
+        pad.addComponent<ContactLog>(journal, "pad");
+        Entity& coin = scene.createEntity("coin");
+        coin.setPosition({0.2f, 0, 0});
+        coin.addComponent<BoxCollider>();
+
+        Entity& scaled = c.side == Side::Pad ? pad : c.side == Side::Coin ? coin : parent;
+        scene.update(kStep);
+        scaled.setLocalScale(c.scale);
+        scene.update(kStep);
+        scene.update(kStep);
+        EXPECT_THAT(journal, ElementsAre("pad.enter:coin", "pad.exit:coin"));
+
+        // Still nothing while it has a zero axis, however close the other comes.
+        coin.setPosition({0, 0, 0});
+        scene.update(kStep);
+        EXPECT_EQ(countOf(journal, "pad.enter:coin"), 1);
+
+        scaled.setLocalScale({0.5f, 0.5f, 0.5f});
+        scene.update(kStep);
+        EXPECT_THAT(journal, ElementsAre("pad.enter:coin", "pad.exit:coin", "pad.enter:coin"));
+    }
+}
+
+// A collider that joins the world already scaled to nothing makes no contact either.
+TEST_F(PhysicsFixture, AColliderJoiningScaledToZeroMakesNoContact) {
+    Entity& sign = scene.createEntity("sign");
+    sign.setLocalScale({0, 0, 0});
+    sign.addComponent<BoxCollider>().isTrigger = true;
+    sign.addComponent<ContactLog>(journal, "sign");
+    box("player", {0, 0, 0}, false);
+    frames(2);
+    EXPECT_THAT(journal, IsEmpty());
+    sign.setLocalScale({1, 1, 1});
+    frames(1);
+    EXPECT_THAT(journal, ElementsAre("sign.enter:player"));
+}
+
 TEST_F(PhysicsFixture, LayersThatDoNotInteractMakeNoContact) {
     auto& pad = box("pad", {0, 0, 0}, true);
     auto& coin = box("coin", {0, 0, 0}, false);

@@ -3,6 +3,8 @@
 // and field) and leaves the scene empty, or succeeds and then plays without crashing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -124,6 +126,10 @@ struct SceneMutation : ::testing::Test {
     engine::ContentLibrary library;
     DataValue shipped;
     std::vector<Place> places;
+    // The templates the scene places, damaged the same way: by file, their text and places.
+    std::vector<engine::ContentLibrary::Source> contentFiles;
+    std::map<std::string, DataValue> templates;
+    std::map<std::string, std::vector<Place>> templatePlaces;
 
     SceneMutation() {
         engine::registerEngineTypes(registry);
@@ -138,12 +144,54 @@ struct SceneMutation : ::testing::Test {
         Path at;
         std::set<std::string> seen;
         collect(shipped, at, "", seen, places);
+        readContentFiles();
+    }
+
+    void readContentFiles() {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::recursive_directory_iterator(VENUE_CONTENT_DIR)) {
+            const fs::path& p = entry.path();
+            if (p.extension() != ".json" || p.parent_path().filename() == "scenes") continue;
+            engine::ContentLibrary::Source source{p.generic_string(), {}};
+            std::string error;
+            EXPECT_TRUE(engine::JsonReader::readFile(source.name, source.text, error)) << error;
+            DataValue doc;
+            EXPECT_TRUE(engine::JsonReader::parse(source.text, doc, error)) << error;
+            if (doc.find("template")) {
+                templates[source.name] = doc;
+                Path at;
+                std::set<std::string> seen;
+                collect(templates[source.name], at, "", seen, templatePlaces[source.name]);
+            }
+            contentFiles.push_back(std::move(source));
+        }
+    }
+
+    // The shipped scene on a library whose template file `file` is `doc`. A library that
+    // refuses it names that file in one line.
+    void loadWithTemplate(const std::string& file, const DataValue& doc, const std::string& what,
+                          int frames) {
+        std::vector<engine::ContentLibrary::Source> sources = contentFiles;
+        for (auto& source : sources)
+            if (source.name == file) source.text = engine::toJson(doc);
+        engine::ContentLibrary damaged;
+        engine::LoadResult r = damaged.loadFromStrings(sources, registry);
+        if (!r.ok) {
+            EXPECT_EQ(r.error.rfind(file + ": ", 0), 0u) << what << ": " << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos) << what << ": " << r.error;
+            return;
+        }
+        loadAndPlay(shipped, what, frames, damaged);
     }
 
     // Loads the scene text as the session does (loader, then the game's wiring check). A
     // refusal must name the file in one line and leave the scene empty. What loads is played
     // for `frames` frames: into the tutorial pile, a pause to collect, then up to the pay spot.
     bool loadAndPlay(const DataValue& doc, const std::string& what, int frames) {
+        return loadAndPlay(doc, what, frames, library);
+    }
+    bool loadAndPlay(const DataValue& doc, const std::string& what, int frames,
+                     const engine::ContentLibrary& content) {
         engine::Platform platform;
         platform.log.setCapture(true);
         platform.dataPath = dir.str();
@@ -151,7 +199,7 @@ struct SceneMutation : ::testing::Test {
         platform.prefs = &prefs;
         engine::Scene scene(platform);
         engine::LoadResult r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile,
-                                                                   scene, registry, library);
+                                                                   scene, registry, content);
         if (!r.ok) {
             EXPECT_TRUE(scene.entities().empty()) << what;
         }
@@ -227,22 +275,36 @@ TEST_F(SceneMutation, DanglingReferencesAreRefused) {
 class SceneMutationPlay : public SceneMutation,
                           public ::testing::WithParamInterface<const char*> {};
 
+// The component itself, or one of its fields (not a part of a field's value).
+bool componentOrField(const Place& p, const std::string& type, bool& field) {
+    const size_t at = p.kind.find(type);
+    if (at == std::string::npos) return false;
+    const std::string rest = p.kind.substr(at + type.size());
+    field = rest.rfind(".fields.", 0) == 0 && rest.find_first_of(".[", 8) == std::string::npos;
+    return rest.empty() || field;
+}
+
 TEST_P(SceneMutationPlay, EachFieldOrComponentDroppedPlays) {
     const std::string type = std::string("<") + GetParam() + ">";
     int tried = 0;
+    const DataValue null;
+    bool field = false;
     for (const Place& p : places) {
-        const size_t at = p.kind.find(type);
-        if (at == std::string::npos) continue;
-        const std::string rest = p.kind.substr(at + type.size());
-        const bool field =
-            rest.rfind(".fields.", 0) == 0 && rest.find_first_of(".[", 8) == std::string::npos;
-        if (!rest.empty() && !field) continue;
+        if (!componentOrField(p, type, field)) continue;
         ++tried;
-        const DataValue null;
         loadAndPlay(edit(shipped, p.path, 0, nullptr), "without " + p.kind, 250);
         if (field) loadAndPlay(edit(shipped, p.path, 0, &null), "null " + p.kind, 250);
     }
-    EXPECT_GT(tried, 0) << "no " << type << " in the scene";
+    for (const auto& [file, list] : templatePlaces)
+        for (const Place& p : list) {
+            if (!componentOrField(p, type, field)) continue;
+            ++tried;
+            const DataValue& doc = templates.at(file);
+            loadWithTemplate(file, edit(doc, p.path, 0, nullptr), file + " without " + p.kind, 250);
+            if (field)
+                loadWithTemplate(file, edit(doc, p.path, 0, &null), file + " null " + p.kind, 250);
+        }
+    EXPECT_GT(tried, 0) << "no " << type << " in the scene or its templates";
 }
 
 // Whole entities gone: the game manager, the player, a pile, a pay spot, the camera, ...
