@@ -1,9 +1,11 @@
 #include "apps/venue/game_session.h"
 
 #include "apps/venue/scene_wiring.h"
+#include "core/game_manager.h"
 #include "engine/register_engine_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/storage/data_directory.h"
+#include "engine/ui/joystick.h"
 #include "register_game.h"
 
 namespace venue {
@@ -51,6 +53,21 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
         return nullptr;
     }
     return s;
+}
+
+}  // namespace venue
+
+namespace venue {
+
+engine::Joystick* GameSession::joystick() {
+    engine::Entity* hub = scene_->find("GameManager");
+    GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    return gm && gm->joystick ? gm->joystick.get() : nullptr;
+}
+
+engine::Vec2 GameSession::joystickInput() {
+    const engine::Joystick* stick = joystick();
+    return stick ? stick->input() : engine::Vec2{};
 }
 
 }  // namespace venue

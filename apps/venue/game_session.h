@@ -11,6 +11,10 @@
 #include "engine/scene/content_library.h"
 #include "engine/storage/preference_store.h"
 
+namespace engine {
+class Joystick;
+}
+
 namespace venue {
 
 struct SessionOptions {
@@ -32,6 +36,9 @@ public:
     engine::Platform& platform() { return platform_; }
     engine::Scene& scene() { return *scene_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    // The on-screen joystick the game manager reads, and its deflection (0 without one).
+    engine::Joystick* joystick();
+    engine::Vec2 joystickInput();
 
 private:
     GameSession() = default;

@@ -41,6 +41,7 @@ void HeadlessRunner::run(GameSession& session, Options options) {
             }
         }
         scene.update(frameLength);
+        if (options.afterFrame) options.afterFrame();
         input.endFrame();
         for (const std::string& key : pressed) input.releaseKey(key);
         if (options.narrateTo) narrator.observe(scene);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "apps/venue/timeline.h"
@@ -18,6 +19,8 @@ public:
         double fps = 60;
         std::optional<Timeline> timeline;
         std::FILE* narrateTo = nullptr;  // null: silent
+        // Runs after each frame (a renderer drawing what captures asked for); may be empty.
+        std::function<void()> afterFrame;
     };
 
     static void run(GameSession& session, Options options);

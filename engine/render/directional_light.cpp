@@ -10,8 +10,7 @@ namespace {
 
 constexpr float kMaxIntensity = 4;
 
-void addIntensity(Fields<DirectionalLight>& f, const char* name,
-                  float DirectionalLight::*member) {
+void addIntensity(Fields<DirectionalLight>& f, const char* name, float DirectionalLight::*member) {
     f.add<float>(name, [member](DirectionalLight& l, const float& v, std::string& err) {
         if (!(v >= 0)) {
             err = "must not be negative";

@@ -11,6 +11,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/scene.h"
+#include "engine/render/driver_allocations.h"
 #include "engine/render/impl/draw_list.h"
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
@@ -105,6 +106,7 @@ struct GlRenderer::Impl {
     bool init(const Options& options, std::string& error);
     void uploadMeshes();
     RenderStats drawCamera(Scene& scene, Camera* camera, GLuint fbo, int width, int height);
+    void draw(const DrawList& list, GLuint fbo, int width, int height, RenderStats& stats);
     void drawMeshes(const std::vector<MeshBatch>& batches, const DrawList& list,
                     RenderStats& stats);
     void drawShadows(const DrawList& list, RenderStats& stats);
@@ -120,11 +122,14 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     }
     atlas = render::GlyphAtlas::load(options.fontPath, error);
     if (!atlas) return false;
-    meshProgram = render::buildProgram(render::kMeshVertexShader, render::kMeshFragmentShader, error);
-    shadowProgram =
-        meshProgram ? render::buildProgram(render::kShadowVertexShader, render::kShadowFragmentShader, error) : 0;
-    uiProgram =
-        shadowProgram ? render::buildProgram(render::kUiVertexShader, render::kUiFragmentShader, error) : 0;
+    meshProgram =
+        render::buildProgram(render::kMeshVertexShader, render::kMeshFragmentShader, error);
+    shadowProgram = meshProgram ? render::buildProgram(render::kShadowVertexShader,
+                                                       render::kShadowFragmentShader, error)
+                                : 0;
+    uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
+                                                     render::kUiFragmentShader, error)
+                              : 0;
     if (!uiProgram) return false;
     meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
     meshColor = glGetUniformLocation(meshProgram, "uColor");
@@ -173,8 +178,9 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     int offset = 0;
     for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, uiStride,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
+        glVertexAttribPointer(
+            i, sizes[i], GL_FLOAT, GL_FALSE, uiStride,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
         offset += sizes[i];
     }
     glBindVertexArray(0);
@@ -243,11 +249,13 @@ void GlRenderer::Impl::drawMeshes(const std::vector<MeshBatch>& batches, const D
                      static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
                      batch.instances.data(), GL_STREAM_DRAW);
         for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(static_cast<uintptr_t>(c) * 4 * sizeof(float)));
+            glVertexAttribPointer(
+                2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(c) * 4 * sizeof(float)));
         for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>((16 + static_cast<uintptr_t>(c) * 3) * sizeof(float)));
+            glVertexAttribPointer(
+                6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>((16 + static_cast<uintptr_t>(c) * 3) * sizeof(float)));
         glUniform4f(meshColor, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 batch.count());
@@ -287,14 +295,10 @@ void GlRenderer::Impl::drawUi(const UiVertices& ui, const glm::mat4& projection,
     stats.uiVertices += ui.vertexCount();
 }
 
-RenderStats GlRenderer::Impl::drawCamera(Scene& scene, Camera* camera, GLuint fbo, int width,
-                                         int height) {
-    RenderStats stats;
-    DrawList list;
-    {
-        ScreenSizeOverride screen(scene.platform().input, width, height);
-        list = render::gatherDrawList(scene, camera, width, height, atlas.get());
-    }
+void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int height,
+                            RenderStats& stats) {
+    // The driver may start its worker threads on the first draw and keep them to the end.
+    const DriverAllocations driver;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     activeFbo = fbo;
     activeWidth = width;
@@ -320,11 +324,22 @@ RenderStats GlRenderer::Impl::drawCamera(Scene& scene, Camera* camera, GLuint fb
     drawUi(list.worldUi, list.viewProjection, stats);
 
     glDisable(GL_DEPTH_TEST);
-    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
-                                        static_cast<float>(height), -1.0f, 1.0f);
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     drawUi(list.screenUi, pixels, stats);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+RenderStats GlRenderer::Impl::drawCamera(Scene& scene, Camera* camera, GLuint fbo, int width,
+                                         int height) {
+    RenderStats stats;
+    DrawList list;
+    {
+        ScreenSizeOverride screen(scene.platform().input, width, height);
+        list = render::gatherDrawList(scene, camera, width, height, atlas.get());
+    }
+    draw(list, fbo, width, height, stats);
     if (camera) runHandlers(*camera);
     return stats;
 }
@@ -443,9 +458,10 @@ PixelImage GlRenderer::readPixels(int x, int y, int width, int height) {
     // GL counts rows from the bottom; the picture runs from the top.
     for (int r = 0; r < h; ++r) {
         const int targetRow = (height - 1) - (y0 - y + r);
-        uint8_t* dst = image.rgba.data() +
-                       (static_cast<size_t>(targetRow) * static_cast<size_t>(width) +
-                        static_cast<size_t>(x0 - x)) * 4;
+        uint8_t* dst =
+            image.rgba.data() + (static_cast<size_t>(targetRow) * static_cast<size_t>(width) +
+                                 static_cast<size_t>(x0 - x)) *
+                                    4;
         std::copy_n(rows.data() + static_cast<size_t>(r) * static_cast<size_t>(w) * 4,
                     static_cast<size_t>(w) * 4, dst);
     }

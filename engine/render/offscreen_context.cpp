@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include "engine/render/driver_allocations.h"
+
 namespace engine {
 
 struct OffscreenContext::Impl {
@@ -14,6 +16,7 @@ struct OffscreenContext::Impl {
 OffscreenContext::OffscreenContext() : impl_(std::make_unique<Impl>()) {}
 
 OffscreenContext::~OffscreenContext() {
+    const DriverAllocations driver;
     if (impl_->display == EGL_NO_DISPLAY) return;
     eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (impl_->context != EGL_NO_CONTEXT) eglDestroyContext(impl_->display, impl_->context);
@@ -22,13 +25,15 @@ OffscreenContext::~OffscreenContext() {
 
 std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string& error) {
     std::unique_ptr<OffscreenContext> c(new OffscreenContext());
+    const DriverAllocations driver;
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
         error = "EGL offers no platform displays (eglGetPlatformDisplayEXT)";
         return nullptr;
     }
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
         error = "EGL: no surfaceless display (is Mesa's EGL installed?)";
         return nullptr;

@@ -19,7 +19,8 @@ void appendBytes(void* context, void* data, int size) {
 
 std::vector<uint8_t> encodePng(const PixelImage& image) {
     std::vector<uint8_t> png;
-    const size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+    const size_t expected =
+        static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
     if (image.empty() || image.rgba.size() != expected) return png;
     stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(),
                            image.width * 4);

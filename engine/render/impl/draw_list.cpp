@@ -71,7 +71,8 @@ void gatherMeshes(const Scene& scene, DrawList& out) {
                 material ? material->getColor(Material::kBaseColor, kNoMaterial) : kNoMaterial;
             if (color.a <= 0) continue;
             auto& list = color.a < 1 ? out.transparent : out.opaque;
-            auto key = std::make_pair(static_cast<int>(r->mesh) + (color.a < 1 ? 100 : 0), material);
+            auto key =
+                std::make_pair(static_cast<int>(r->mesh) + (color.a < 1 ? 100 : 0), material);
             auto it = slots.find(key);
             if (it == slots.end()) {
                 it = slots.emplace(key, list.size()).first;
@@ -124,7 +125,7 @@ struct CanvasSpace {
 
     // A point of an element, given as an offset (canvas units) from the element's pivot.
     struct Element {
-        glm::vec3 origin;  // the pivot, placed
+        glm::vec3 origin;     // the pivot, placed
         glm::vec3 right, up;  // one canvas unit along the element's x and y, placed
     };
 
@@ -150,8 +151,8 @@ struct CanvasSpace {
 
 void pushVertex(UiVertices& out, glm::vec3 p, float u, float v, float tu, float tv, Color c,
                 float kind, float fill, float amount, float aspect) {
-    out.data.insert(out.data.end(), {p.x, p.y, p.z, u, v, tu, tv, c.r, c.g, c.b, c.a, kind, fill,
-                                     amount, aspect});
+    out.data.insert(out.data.end(),
+                    {p.x, p.y, p.z, u, v, tu, tv, c.r, c.g, c.b, c.a, kind, fill, amount, aspect});
 }
 
 // A rectangle given by offsets from the element's pivot, with its shape and atlas coordinates.
@@ -160,8 +161,8 @@ struct UiQuad {
     float tu0 = 0, tv0 = 0, tu1 = 0, tv1 = 0;
 };
 
-void pushQuad(UiVertices& out, const CanvasSpace::Element& at, const UiQuad& q, Color c,
-              float kind, float fill, float amount, float aspect) {
+void pushQuad(UiVertices& out, const CanvasSpace::Element& at, const UiQuad& q, Color c, float kind,
+              float fill, float amount, float aspect) {
     auto point = [&](float x, float y) { return at.origin + at.right * x + at.up * y; };
     const glm::vec3 a = point(q.x0, q.y0), b = point(q.x1, q.y0), d = point(q.x1, q.y1),
                     e = point(q.x0, q.y1);
@@ -184,20 +185,23 @@ float spriteKind(const std::string& sprite) {
 float fillCode(const Image& image) {
     if (image.type != Image::Type::Filled) return 0;
     switch (image.fillMethod) {
-        case Image::FillMethod::Horizontal: return 1;
-        case Image::FillMethod::Vertical: return 2;
-        case Image::FillMethod::Radial360: return 3;
+        case Image::FillMethod::Horizontal:
+            return 1;
+        case Image::FillMethod::Vertical:
+            return 2;
+        case Image::FillMethod::Radial360:
+            return 3;
     }
     return 0;
 }
 
-void drawImage(const Image& image, const UiRect& rect, Vec2 pivot,
-               const CanvasSpace::Element& at, UiVertices& out) {
+void drawImage(const Image& image, const UiRect& rect, Vec2 pivot, const CanvasSpace::Element& at,
+               UiVertices& out) {
     const UiQuad q{rect.min.x - pivot.x, rect.min.y - pivot.y, rect.max.x - pivot.x,
                    rect.max.y - pivot.y};
     const float aspect = rect.height() > 0 ? rect.width() / rect.height() : 1;
-    pushQuad(out, at, q, image.color, spriteKind(image.sprite), fillCode(image),
-             image.fillAmount(), aspect);
+    pushQuad(out, at, q, image.color, spriteKind(image.sprite), fillCode(image), image.fillAmount(),
+             aspect);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -273,7 +277,8 @@ void gatherUi(const Scene& scene, const Camera* camera, int width, int height,
     for (const Canvas* c : screen) {
         CanvasSpace space;
         space.canvas = c;
-        space.pixelsPerUnit = c->scaleFactor(Vec2{static_cast<float>(width), static_cast<float>(height)});
+        space.pixelsPerUnit =
+            c->scaleFactor(Vec2{static_cast<float>(width), static_cast<float>(height)});
         drawElement(c->entity(), space, atlas, out.screenUi);
     }
     if (!camera) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+
 #include <string>
 
 namespace engine::render {

@@ -36,8 +36,11 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         const unsigned char c = s[i];
-        const int extra =
-            c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        const int extra = c < 0x80         ? 0
+                          : (c >> 5) == 6  ? 1
+                          : (c >> 4) == 14 ? 2
+                          : (c >> 3) == 30 ? 3
+                                           : -1;
         if (extra < 0) {
             out.push_back('?');
             ++i;
@@ -111,8 +114,8 @@ std::vector<GlyphAtlas::Quad> GlyphAtlas::layoutLine(const std::string& utf8,
     for (uint32_t cp : decodeUtf8(utf8)) {
         if (!printable(cp)) cp = '?';
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(baked_->chars, kSize, kSize, static_cast<int>(cp) - kFirst, &x, &y,
-                            &q, 0);
+        stbtt_GetPackedQuad(baked_->chars, kSize, kSize, static_cast<int>(cp) - kFirst, &x, &y, &q,
+                            0);
         if (q.x1 > q.x0 && q.y1 > q.y0)
             quads.push_back({q.x0 * k, -q.y1 * k, q.x1 * k, -q.y0 * k, q.s0, q.t0, q.s1, q.t1});
     }
@@ -124,8 +127,8 @@ float GlyphAtlas::lineWidth(const std::string& utf8, float fontSize) const {
     for (uint32_t cp : decodeUtf8(utf8)) {
         if (!printable(cp)) cp = '?';
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(baked_->chars, kSize, kSize, static_cast<int>(cp) - kFirst, &x, &y,
-                            &q, 0);
+        stbtt_GetPackedQuad(baked_->chars, kSize, kSize, static_cast<int>(cp) - kFirst, &x, &y, &q,
+                            0);
     }
     return x * fontSize / bakeSize_;
 }

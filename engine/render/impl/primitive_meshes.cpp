@@ -13,10 +13,9 @@ constexpr int kRings = 12;     // pole to pole on a sphere
 void quad(MeshData& m, MeshVertex a, MeshVertex b, MeshVertex c, MeshVertex d) {
     const auto base = static_cast<uint16_t>(m.vertices.size());
     m.vertices.insert(m.vertices.end(), {a, b, c, d});
-    m.indices.insert(m.indices.end(), {base, static_cast<uint16_t>(base + 1),
-                                       static_cast<uint16_t>(base + 2), base,
-                                       static_cast<uint16_t>(base + 2),
-                                       static_cast<uint16_t>(base + 3)});
+    m.indices.insert(m.indices.end(),
+                     {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                      static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
 
 MeshData box() {
@@ -24,14 +23,17 @@ MeshData box() {
     const float h = 0.5f;
     // Each face: normal n, and two axes u, v spanning it.
     const float faces[6][9] = {
-        {1, 0, 0, 0, 0, 1, 0, 1, 0},  {-1, 0, 0, 0, 0, -1, 0, 1, 0},
-        {0, 1, 0, 1, 0, 0, 0, 0, 1},  {0, -1, 0, 1, 0, 0, 0, 0, -1},
-        {0, 0, 1, -1, 0, 0, 0, 1, 0}, {0, 0, -1, 1, 0, 0, 0, 1, 0},
+        {1, 0, 0, 0, 0, 1, 0, 1, 0},   {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
+        {0, -1, 0, 1, 0, 0, 0, 0, -1}, {0, 0, 1, -1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0},
     };
     for (const auto& f : faces) {
         auto corner = [&](float su, float sv) {
-            return MeshVertex{(f[0] + su * f[3] + sv * f[6]) * h, (f[1] + su * f[4] + sv * f[7]) * h,
-                              (f[2] + su * f[5] + sv * f[8]) * h, f[0], f[1], f[2]};
+            return MeshVertex{(f[0] + su * f[3] + sv * f[6]) * h,
+                              (f[1] + su * f[4] + sv * f[7]) * h,
+                              (f[2] + su * f[5] + sv * f[8]) * h,
+                              f[0],
+                              f[1],
+                              f[2]};
         };
         quad(m, corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1));
     }
@@ -65,8 +67,8 @@ void appendArc(std::vector<std::array<float, 4>>& profile, float radius, float c
                float fromAngle, float toAngle, int steps) {
     for (int i = 0; i <= steps; ++i) {
         const float a = fromAngle + (toAngle - fromAngle) * static_cast<float>(i) / steps;
-        profile.push_back({radius * std::cos(a), centreY + radius * std::sin(a), std::cos(a),
-                           std::sin(a)});
+        profile.push_back(
+            {radius * std::cos(a), centreY + radius * std::sin(a), std::cos(a), std::sin(a)});
     }
 }
 
@@ -105,8 +107,8 @@ MeshData plane(float half, bool facingUp) {
         quad(m, {-half, 0, -half, 0, 1, 0}, {half, 0, -half, 0, 1, 0}, {half, 0, half, 0, 1, 0},
              {-half, 0, half, 0, 1, 0});
     else
-        quad(m, {-half, -half, 0, 0, 0, -1}, {half, -half, 0, 0, 0, -1},
-             {half, half, 0, 0, 0, -1}, {-half, half, 0, 0, 0, -1});
+        quad(m, {-half, -half, 0, 0, 0, -1}, {half, -half, 0, 0, 0, -1}, {half, half, 0, 0, 0, -1},
+             {-half, half, 0, 0, 0, -1});
     return m;
 }
 
@@ -114,12 +116,18 @@ MeshData plane(float half, bool facingUp) {
 
 MeshData buildPrimitive(MeshRenderer::Mesh mesh) {
     switch (mesh) {
-        case MeshRenderer::Mesh::Box: return box();
-        case MeshRenderer::Mesh::Sphere: return sphere();
-        case MeshRenderer::Mesh::Cylinder: return cylinder();
-        case MeshRenderer::Mesh::Capsule: return capsule();
-        case MeshRenderer::Mesh::Plane: return plane(5, true);
-        case MeshRenderer::Mesh::Quad: return plane(0.5f, false);
+        case MeshRenderer::Mesh::Box:
+            return box();
+        case MeshRenderer::Mesh::Sphere:
+            return sphere();
+        case MeshRenderer::Mesh::Cylinder:
+            return cylinder();
+        case MeshRenderer::Mesh::Capsule:
+            return capsule();
+        case MeshRenderer::Mesh::Plane:
+            return plane(5, true);
+        case MeshRenderer::Mesh::Quad:
+            return plane(0.5f, false);
     }
     return box();
 }

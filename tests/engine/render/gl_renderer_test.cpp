@@ -61,7 +61,8 @@ TEST_F(Render, AnEmptySceneIsTheCameraBackgroundEverywhere) {
     ASSERT_EQ(img.height, kHeight);
     int off = 0;
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) off += isBackground(img.at(x, y)) && img.at(x, y).a == 1 ? 0 : 1;
+        for (int x = 0; x < kWidth; ++x)
+            off += isBackground(img.at(x, y)) && img.at(x, y).a == 1 ? 0 : 1;
     EXPECT_EQ(off, 0);
 }
 
@@ -169,9 +170,9 @@ TEST_F(Render, HorizontalAndVerticalFillsLightTheirShareOfABar) {
         Image::FillMethod method;
         float amount;
     };
-    for (const Case c : {Case{Image::FillMethod::Horizontal, 0.5f},
-                         Case{Image::FillMethod::Vertical, 0.25f},
-                         Case{Image::FillMethod::Radial360, 0.5f}}) {
+    for (const Case c :
+         {Case{Image::FillMethod::Horizontal, 0.5f}, Case{Image::FillMethod::Vertical, 0.25f},
+          Case{Image::FillMethod::Radial360, 0.5f}}) {
         const UiRect bar{{20, 20}, {120, 100}};
         Entity& e = screenElement("bar", bar);
         Image& img = e.addComponent<Image>();
@@ -200,8 +201,8 @@ TEST_F(Render, RoundShapesLeaveTheirCornersEmpty) {
         img.color = kGreen;
         img.sprite = sprite;
         const PixelImage pic = frame();
-        EXPECT_TRUE(isBackground(pic.at(41, kHeight - 21))) << sprite;           // a corner
-        EXPECT_TRUE(greenish(pic.at(80, kHeight - 22))) << sprite;               // top middle
+        EXPECT_TRUE(isBackground(pic.at(41, kHeight - 21))) << sprite;  // a corner
+        EXPECT_TRUE(greenish(pic.at(80, kHeight - 22))) << sprite;      // top middle
         EXPECT_EQ(greenish(pic.at(80, kHeight - 60)), sprite != std::string("Ring")) << sprite;
         scene.destroy(e);
         scene.update(0.01f);
