@@ -11,7 +11,8 @@ namespace venue {
 class GameSession;
 
 // Plays a session's scene without a window: a fixed number of frames of a fixed length, input
-// from a timeline.
+// from a timeline, scene loads carried out between frames, and the quit step at the end (also
+// when the game asks to quit early).
 class HeadlessRunner {
 public:
     struct Options {
@@ -21,9 +22,13 @@ public:
         std::FILE* narrateTo = nullptr;  // null: silent
         // Runs after each frame (a renderer drawing what captures asked for); may be empty.
         std::function<void()> afterFrame;
+        // The bot plays instead of a timeline, and the run ends a second after the whole
+        // progression is complete.
+        bool autoplay = false;
     };
 
-    static void run(GameSession& session, Options options);
+    // Returns the number of frames played.
+    static long run(GameSession& session, Options options);
 };
 
 }  // namespace venue

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/venue/timeline.h"
 #include "engine/core/input.h"
 
 namespace venue {
@@ -21,6 +22,25 @@ void InputRecorder::frameRan(long frame, const engine::Input& input, engine::Vec
     }
     for (const char* key : {"N", "Escape", "Space"})
         if (input.keyDown(key)) line(frame, std::string("key ") + key);
+    recordPointer(frame, input);
+}
+
+void InputRecorder::recordPointer(long frame, const engine::Input& input) {
+    const engine::Vec2 screen = input.screenSize();
+    const engine::Vec2 p = input.pointerPosition();
+    const engine::Vec2 at{screen.x > 0 ? p.x * TimelineEvent::kReferenceWidth / screen.x : 0,
+                          screen.y > 0 ? p.y * TimelineEvent::kReferenceHeight / screen.y : 0};
+    char text[80];
+    const bool moved = at.x != pointer_.x || at.y != pointer_.y;
+    if (input.pointerDown()) {
+        std::snprintf(text, sizeof text, "pointer down %.9g %.9g", at.x, at.y);
+        line(frame, text);
+    } else if (input.pointerHeld() && moved) {
+        std::snprintf(text, sizeof text, "pointer move %.9g %.9g", at.x, at.y);
+        line(frame, text);
+    }
+    if (input.pointerUp()) line(frame, "pointer up");
+    pointer_ = at;
 }
 
 bool InputRecorder::save(const std::string& path, std::string& error) const {

@@ -57,9 +57,8 @@ bool parseSize(const std::string& text, int& width, int& height, std::string& er
 }
 
 int writeReport(venue::GameSession& session, const std::optional<std::string>& reportPath,
-                double fps) {
+                long frames, double fps) {
     if (!reportPath) return 0;
-    const long frames = session.scene().frameCount();
     const std::string json =
         engine::toJson(venue::buildReport(session, frames, frames / fps), true) + "\n";
     std::string error;
@@ -90,6 +89,7 @@ int main(int argc, char** argv) {
     bool narrate = false;
     std::optional<std::string> screenshotPath;
     std::string sizeText = "1080x1920";
+    bool autoplay = false;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_flag("--window", windowed, "Play in a window (the default without --headless)");
     app.add_option("--record", recordPath,
@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshotPath,
                    "Draw the last frame offscreen and write it to this PNG file");
     auto* sizeOpt = app.add_option("--size", sizeText, "Size of the screenshot, WxH in pixels");
+    app.add_flag("--autoplay", autoplay,
+                 "A bot plays the whole progression (ends early once it is complete)");
     CLI11_PARSE(app, argc, argv);
 
     if (headless && windowed) return fail("--headless and --window exclude each other", 2);
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
     run.frames = std::lround(seconds * fps);
     run.fps = fps;
     run.narrateTo = narrate ? stdout : nullptr;
+    run.autoplay = autoplay;
+    if (autoplay && inputPath) return fail("--autoplay and --input cannot both steer", 2);
     if (inputPath) {
         std::string error;
         run.timeline = venue::Timeline::load(*inputPath, error);
@@ -152,8 +156,10 @@ int main(int argc, char** argv) {
         play.fps = fps;
         play.narrateTo = run.narrateTo;
         play.recordPath = recordPath.value_or("");
-        if (!venue::WindowRunner::run(*session, play, error)) return fail(error, 1);
-        return writeReport(*session, reportPath, fps);
+        play.autoplay = autoplay;
+        const std::optional<long> played = venue::WindowRunner::run(*session, play, error);
+        if (!played) return fail(error, 1);
+        return writeReport(*session, reportPath, *played, fps);
     }
     // Only a run that takes a picture needs GL; it lays the screen out at the picture's size.
     std::unique_ptr<venue::OffscreenView> view;
@@ -163,15 +169,15 @@ int main(int argc, char** argv) {
         session->platform().input.setScreenSize(
             {static_cast<float>(shotWidth), static_cast<float>(shotHeight)});
         engine::GlRenderer& renderer = view->renderer();
-        engine::Scene& scene = session->scene();
-        run.afterFrame = [&renderer, &scene] { renderer.renderTargets(scene); };
+        venue::GameSession& game = *session;
+        run.afterFrame = [&renderer, &game] { renderer.renderTargets(game.scene()); };
     }
-    venue::HeadlessRunner::run(*session, std::move(run));
+    const long frames = venue::HeadlessRunner::run(*session, std::move(run));
     if (view) {
         const engine::WriteResult shot =
             view->writeScreenshot(session->scene(), *screenshotPath, shotWidth, shotHeight);
         if (!shot) return fail(shot.error, 1);
     }
 
-    return writeReport(*session, reportPath, fps);
+    return writeReport(*session, reportPath, frames, fps);
 }

@@ -1,6 +1,7 @@
 #include "apps/venue/report.h"
 
 #include "apps/venue/game_session.h"
+#include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
 #include "persistence/game_keys.h"
 #include "player/player_script.h"
@@ -58,7 +59,8 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"money", std::move(money)},
                               {"player", playerPart(gm)},
                               {"unlockables", unlockablesPart(session.scene())},
-                              {"prefs", prefsPart(session.prefs())}});
+                              {"prefs", prefsPart(session.prefs())},
+                              {"progress", session.progress().report()}});
 }
 
 }  // namespace venue

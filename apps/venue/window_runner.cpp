@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "apps/venue/autoplay_bot.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/narrator.h"
@@ -92,21 +93,22 @@ bool WindowRunner::displayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool WindowRunner::run(GameSession& session, const Options& options, std::string& error) {
+std::optional<long> WindowRunner::run(GameSession& session, const Options& options,
+                                      std::string& error) {
     if (!displayAvailable()) {
         error =
             "there is no display for a window (no DISPLAY or WAYLAND_DISPLAY); play with "
             "--headless --seconds S";
-        return false;
+        return std::nullopt;
     }
     Window window;
-    if (!window.open(options, error)) return false;
+    if (!window.open(options, error)) return std::nullopt;
     std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create({}, error);
-    if (!renderer) return false;
+    if (!renderer) return std::nullopt;
 
     engine::Platform& platform = session.platform();
-    engine::Scene& scene = session.scene();
     engine::Input& input = platform.input;
+    AutoplayBot bot;
     platform.render = renderer.get();
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
@@ -119,8 +121,8 @@ bool WindowRunner::run(GameSession& session, const Options& options, std::string
         input.setScreenSize(pixels);
     };
     resize();
-    scene.start();
-    if (options.narrateTo) narrator.observe(scene);
+    session.scene().start();
+    if (options.narrateTo) narrator.observe(session.scene());
 
     bool running = options.frames != 0, paused = false;
     long frame = 0;
@@ -147,6 +149,9 @@ bool WindowRunner::run(GameSession& session, const Options& options, std::string
         if (!paused) banked = std::min(banked + elapsed, kMaxCatchUp);
         while (running && banked >= step) {
             banked -= step;
+            session.applyRequestedLoad();
+            engine::Scene& scene = session.scene();
+            if (options.autoplay) bot.step(scene);
             scene.update(static_cast<float>(step));
             if (!options.recordPath.empty())
                 recorder.frameRan(frame, input, session.joystickInput());
@@ -157,13 +162,15 @@ bool WindowRunner::run(GameSession& session, const Options& options, std::string
                 running = false;
         }
         const engine::Vec2 pixels = drawablePixels(window.window);
-        renderer->renderFrame(scene, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+        renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
+                              static_cast<int>(pixels.y));
         SDL_GL_SwapWindow(window.window);
     }
-    if (!platform.app.quitRequested) scene.quit();  // the window was closed: save on the way out
+    session.quit();  // the window was closed: everything is saved on the way out
     platform.render = nullptr;
-    if (!options.recordPath.empty() && !recorder.save(options.recordPath, error)) return false;
-    return true;
+    if (!options.recordPath.empty() && !recorder.save(options.recordPath, error))
+        return std::nullopt;
+    return frame;
 }
 
 }  // namespace venue

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace venue {
@@ -13,7 +14,8 @@ class GameSession;
 // quarter second's worth at a time), so the game is the same whatever the display's rate;
 // every presented frame draws the scene as it stands, with vsync. Play pauses while the window
 // is minimised, hidden or out of focus, or the platform sends the app to the background.
-// Closing the window runs the scene's quit hooks, so everything is saved.
+// Scene loads the game asks for happen between frames, as in headless runs. Closing the window
+// (or the end of the frames asked for) runs the scene's quit hooks, so everything is saved.
 class WindowRunner {
 public:
     struct Options {
@@ -22,12 +24,15 @@ public:
         int width = 540, height = 960;  // the window, in points
         std::FILE* narrateTo = nullptr;
         std::string recordPath;  // empty: no recording
+        bool autoplay = false;   // the bot steers, as in a headless run
         // Tests: runs before each presented frame's events are read (may push SDL events).
         std::function<void(long frame)> beforeEvents;
     };
 
-    // Returns false with a message when no window can be opened (no display, no ES 3.0).
-    [[nodiscard]] static bool run(GameSession& session, const Options& options, std::string& error);
+    // Returns the number of frames played, or nothing with a message when no window can be
+    // opened (no display, no ES 3.0) or the recording cannot be written.
+    [[nodiscard]] static std::optional<long> run(GameSession& session, const Options& options,
+                                                 std::string& error);
 
     // Whether SDL can show a window here: a display server, or a video driver asked for by
     // name (SDL_VIDEODRIVER, as tests ask for "offscreen").

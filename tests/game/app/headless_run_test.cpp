@@ -1,69 +1,21 @@
 // End to end: the venue executable on the first scene, through its command line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "engine/scene/json_reader.h"
 #include "engine/scene/json_writer.h"
 #include "engine/storage/data_directory.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/app/venue_run.h"
 
 using engine::DataValue;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and error
-    DataValue report;
-};
-
-struct HeadlessRun : ::testing::Test {
-    venue::testing::TempDir dir;
-    std::string data = dir.str() + "/data";
-
-    std::string write(const std::string& name, const std::string& text) {
-        const std::string path = dir.str() + "/" + name;
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    // `shell` runs before the binary in the same shell (e.g. "ulimit -f 1;"); with `report`
-    // false no --report is added.
-    RunResult venue(const std::string& args, const std::string& shell = "", bool report = true) {
-        const std::string reportPath = dir.str() + "/report.json";
-        std::remove(reportPath.c_str());
-        const std::string cmd = shell + std::string(VENUE_BINARY) + " " + args +
-                                (report ? " --report " + reportPath : "") + " 2>&1";
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-        const int status = pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::string text, error;
-        if (engine::JsonReader::readFile(reportPath, text, error)) {
-            EXPECT_TRUE(engine::JsonReader::parse(text, r.report, error)) << error;
-        }
-        return r;
-    }
-
-    static double number(const DataValue& v, std::initializer_list<const char*> path) {
-        const DataValue* at = &v;
-        for (const char* key : path) {
-            at = at->find(key);
-            if (!at) return -12345;
-        }
-        return at->asNumber();
-    }
-    static const DataValue& spot(const DataValue& report, size_t i) {
-        return report.find("unlockables")->items().at(i);
-    }
-};
+using HeadlessRun = venue::testing::VenueRun;
+using venue::testing::RunResult;
 
 // Walk into the tutorial pile, collect it, walk into the table's pay spot and pay its 30$.
 constexpr const char* kPileThenSpot =
@@ -225,6 +177,24 @@ TEST_F(HeadlessRun, WallsKeepThePlayerOnTheFloor) {
     EXPECT_GT(z, -10.0);  // the south wall's face
     EXPECT_LT(z, -9.5);
     EXPECT_NEAR(number(r.report, {"player", "yaw"}), 180, 1e-3);
+}
+
+// The timeline's pointer reaches the on-screen stick: pressed low on the screen and dragged up,
+// the player walks north until the finger lifts.
+TEST_F(HeadlessRun, APointerDragSteersThePlayer) {
+    auto position = [](const RunResult& r) {
+        return r.report.find("player")->find("position")->items();
+    };
+    RunResult still = venue("--headless --seconds 2 --data-dir " + data + "/still");
+    RunResult r = venue("--headless --seconds 2 --data-dir " + data + " --input " +
+                        write("drag",
+                              "0 pointer down 540 600\n0.1 pointer move 540 900\n"
+                              "1 pointer up\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NEAR(position(r).at(0).asNumber(), position(still).at(0).asNumber(), 1e-3);
+    const double walked = position(r).at(2).asNumber() - position(still).at(2).asNumber();
+    EXPECT_GT(walked, 2.5);
+    EXPECT_LT(walked, 4) << "it stops when the pointer is let go at 1 s";
 }
 
 TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {

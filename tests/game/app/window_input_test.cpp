@@ -44,7 +44,7 @@ struct WindowInput : ::testing::Test {
         options.recordPath = record;
         options.beforeEvents = std::move(feed);
         std::string error;
-        EXPECT_TRUE(venue::WindowRunner::run(s, options, error)) << error;
+        EXPECT_EQ(venue::WindowRunner::run(s, options, error), kFrames) << error;
         EXPECT_EQ(s.scene().frameCount(), kFrames);
         return playerPosition(s);
     }

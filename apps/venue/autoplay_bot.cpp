@@ -1,0 +1,227 @@
+#include "apps/venue/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/game_config_behaviour.h"
+#include "core/game_manager.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/navigation/navigation_world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/joystick.h"
+#include "money/money_area_script.h"
+#include "player/player_script.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+namespace {
+
+constexpr float kArrive = 0.1f;        // metres from a goal that count as on it
+constexpr float kCornerReach = 0.15f;  // metres from a turning point that count as passed
+constexpr float kHeadway = 0.05f;      // metres closer that count as progress
+constexpr double kReplanEvery = 1.0;   // seconds between route plans towards one goal
+
+float flatDistance(engine::Vec3 a, engine::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// The sign of a pay spot: where the character stands to pay.
+engine::Entity* signOf(const UnlockableContentScript& spot) {
+    return spot.canvas ? &spot.canvas->entity() : nullptr;
+}
+
+bool takesContacts(const engine::Entity& e) {
+    const engine::Collider* c = e.getComponent<engine::Collider>();
+    return e.activeInHierarchy() && c && c->enabled();
+}
+
+}  // namespace
+
+// What the bot sees of the scene this frame. Lists hold only what it may go to now.
+struct AutoplayBot::View {
+    explicit View(engine::Scene& s) : scene(s) {}
+
+    engine::Scene& scene;
+    GameManager* gm = nullptr;
+    PlayerScript* player = nullptr;
+    engine::Vec3 at;
+    int carriedMoney = 0;                 // the value of the pieces on the character's back
+    std::vector<MoneyAreaScript*> piles;  // holding pieces
+    std::vector<UnlockableContentScript*> openSpots;  // showing a price
+
+    engine::Entity* nearest(const std::vector<engine::Entity*>& candidates) const {
+        engine::Entity* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (engine::Entity* e : candidates) {
+            const float d = flatDistance(at, e->position());
+            if (d < bestDistance) {
+                best = e;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+    bool isOpenSpot(const engine::Entity& sign) const {
+        for (const UnlockableContentScript* s : openSpots)
+            if (signOf(*s) == &sign) return true;
+        return false;
+    }
+    bool isPile(const engine::Entity& area) const {
+        for (const MoneyAreaScript* p : piles)
+            if (&p->entity() == &area) return true;
+        return false;
+    }
+};
+
+// The goal table, in order of preference: the first rule that offers a target sets the next
+// goal, which is kept while its rule says it holds.
+struct AutoplayBot::Rule {
+    const char* kind;
+    engine::Entity* (*offer)(const View&);
+    bool (*holds)(const View&, const engine::Entity& target);
+};
+
+const std::vector<AutoplayBot::Rule>& AutoplayBot::rules() {
+    static const std::vector<Rule> table = {
+        // Carrying enough for a spot: pay it off.
+        {"pay",
+         [](const View& v) -> engine::Entity* {
+             std::vector<engine::Entity*> affordable;
+             if (v.carriedMoney > 0)
+                 for (UnlockableContentScript* s : v.openSpots)
+                     if (s->price <= v.carriedMoney) affordable.push_back(signOf(*s));
+             return v.nearest(affordable);
+         },
+         [](const View& v, const engine::Entity& sign) {
+             return v.carriedMoney > 0 && v.isOpenSpot(sign);
+         }},
+        // Money on the floor: collect a whole pile.
+        {"collect",
+         [](const View& v) -> engine::Entity* {
+             std::vector<engine::Entity*> piles;
+             for (MoneyAreaScript* p : v.piles) piles.push_back(&p->entity());
+             return v.nearest(piles);
+         },
+         [](const View& v, const engine::Entity& area) { return v.isPile(area); }},
+        // Nothing left to collect: pay what is carried towards a spot.
+        {"payPart",
+         [](const View& v) -> engine::Entity* {
+             std::vector<engine::Entity*> signs;
+             if (v.carriedMoney > 0)
+                 for (UnlockableContentScript* s : v.openSpots) signs.push_back(signOf(*s));
+             return v.nearest(signs);
+         },
+         [](const View& v, const engine::Entity& sign) {
+             return v.carriedMoney > 0 && v.isOpenSpot(sign);
+         }},
+    };
+    return table;
+}
+
+void AutoplayBot::step(engine::Scene& scene) {
+    View view(scene);
+    engine::Entity* hub = scene.find("GameManager");
+    view.gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    view.player = view.gm ? view.gm->playerScript() : nullptr;
+    if (!view.player || !view.gm->joystick) return;  // nothing to steer
+    const double now = scene.time();
+    view.at = view.player->entity().position();
+    const GameConfigBehaviour* config = GameConfigBehaviour::Instance();
+    const int pieceValue = config && config->cfg ? config->cfg->moneyValue : 0;
+    view.carriedMoney = static_cast<int>(view.player->stackedMoneyList.size()) * pieceValue;
+    for (const auto& e : scene.entities()) {
+        if (shunned(*e, now)) continue;
+        if (MoneyAreaScript* pile = e->getComponent<MoneyAreaScript>())
+            if (!pile->moneyList.empty() && takesContacts(*e)) view.piles.push_back(pile);
+        for (UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
+            engine::Entity* sign = signOf(*spot);
+            if (spot->price > 0 && sign && takesContacts(*sign) && !shunned(*sign, now))
+                view.openSpots.push_back(spot);
+        }
+    }
+
+    if (!lasts(view)) choose(view);
+    if (!goal_.target) {
+        setStick(view, 0, 0);
+        return;
+    }
+    walkTo(scene, view, goal_.target->position());
+}
+
+bool AutoplayBot::lasts(const View& view) const {
+    if (!goal_.target) return false;
+    for (const Rule& rule : rules())
+        if (goal_.kind == rule.kind) return rule.holds(view, *goal_.target);
+    return false;
+}
+
+void AutoplayBot::choose(const View& view) {
+    goal_ = {};
+    path_.clear();
+    for (const Rule& rule : rules())
+        if (engine::Entity* target = rule.offer(view)) {
+            goal_ = {rule.kind, engine::Ref<engine::Entity>(target)};
+            break;
+        }
+    lastHeadway_ = view.scene.time();
+    bestDistance_ = std::numeric_limits<float>::max();
+}
+
+bool AutoplayBot::shunned(const engine::Entity& target, double now) const {
+    for (const Shunned& s : shunned_)
+        if (s.target == &target && s.until > now) return true;
+    return false;
+}
+
+void AutoplayBot::walkTo(engine::Scene& scene, const View& view, engine::Vec3 point) {
+    const double now = scene.time();
+    const float left = flatDistance(view.at, point);
+    if (left <= kArrive) {
+        lastHeadway_ = now;  // standing on the goal is what it is there for
+        setStick(view, 0, 0);
+        return;
+    }
+    if (left < bestDistance_ - kHeadway) {
+        bestDistance_ = left;
+        lastHeadway_ = now;
+    } else if (now - lastHeadway_ > kStuckSeconds) {
+        shunned_.push_back({goal_.target, now + kShunSeconds});
+        goal_ = {};
+        setStick(view, 0, 0);
+        return;
+    }
+
+    // A fresh route when the goal moved or now and then, from where the character stands.
+    if (path_.empty() || flatDistance(pathEnd_, point) > kArrive ||
+        now - plannedAt_ >= kReplanEvery) {
+        path_.clear();
+        if (engine::NavigationWorld* nav = scene.findSystem<engine::NavigationWorld>()) {
+            nav->ensureBuilt();
+            if (nav->isBuilt()) nav->mesh().findPath(view.at, point, path_);
+        }
+        if (path_.empty()) path_ = {view.at, point};  // no mesh: straight on
+        path_.back() = point;
+        pathEnd_ = point;
+        plannedAt_ = now;
+        corner_ = 1;
+    }
+    while (corner_ + 1 < path_.size() && flatDistance(view.at, path_[corner_]) < kCornerReach)
+        ++corner_;
+    const engine::Vec3 to = path_[std::min(corner_, path_.size() - 1)];
+    const float dx = to.x - view.at.x, dz = to.z - view.at.z;
+    const float length = std::hypot(dx, dz);
+    if (length < 1e-4f) {
+        setStick(view, 0, 0);
+        return;
+    }
+    setStick(view, dx / length, dz / length);
+}
+
+void AutoplayBot::setStick(const View& view, float h, float v) {
+    view.gm->joystick->setInput({h, v});
+}
+
+}  // namespace venue

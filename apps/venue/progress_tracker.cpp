@@ -1,0 +1,150 @@
+#include "apps/venue/progress_tracker.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/scene/json_reader.h"
+#include "engine/scene/json_writer.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_directory.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+namespace {
+
+using engine::DataValue;
+
+constexpr double kSaveEvery = 1.0;  // game seconds between saves of the running time
+
+// What the scene offers to progress through; a milestone of something it lacks is not
+// waited for.
+struct Features {
+    bool weddings = false;
+    bool capacityChain = false;
+    bool hiringChain = false;
+};
+
+Features featuresOf(const engine::Scene&) {
+    return {};
+}
+
+}  // namespace
+
+const std::vector<std::string>& ProgressTracker::milestoneNames() {
+    static const std::vector<std::string> names = {"firstWedding",  "allSpots",    "allCapacity",
+                                                   "allAssistants", "tenWeddings", "complete"};
+    return names;
+}
+
+void ProgressTracker::open(const std::string& dataPath, engine::Log& log) {
+    log_ = &log;
+    path_ = dataPath + "/" + kFileName;
+    engine::restoreInterruptedSave(path_);
+    std::string text, error;
+    DataValue record;
+    if (!engine::JsonReader::readFile(path_, text, error)) {
+        if (!engine::fileExists(path_)) return;  // the first run
+    } else if (engine::JsonReader::parse(text, record, error)) {
+        if (load(record)) return;
+        error = "not a progress record";
+    }
+    log.warning(path_ + ": " + error + "; progress is counted afresh");
+    std::string asideError;
+    if (!engine::moveFileAside(path_, &asideError)) log.warning(asideError);
+}
+
+bool ProgressTracker::load(const DataValue& record) {
+    const DataValue* played = record.find("playedSeconds");
+    const DataValue* weddings = record.find("weddings");
+    const DataValue* milestones = record.find("milestones");
+    if (!played || !played->isNumber() || !std::isfinite(played->asNumber()) ||
+        played->asNumber() < 0 || !weddings || !weddings->isNumber() || weddings->asNumber() < 0 ||
+        !milestones || !milestones->isObject())
+        return false;
+    std::vector<Reached> reached;
+    for (const auto& [name, at] : milestones->members()) {
+        if (!at.isNumber() || !std::isfinite(at.asNumber()) || at.asNumber() < 0) return false;
+        reached.push_back({name, at.asNumber()});
+    }
+    reached_ = std::move(reached);
+    playedBefore_ = played->asNumber();
+    savedAt_ = playedBefore_;
+    weddings_ = static_cast<int>(weddings->asNumber());
+    return true;
+}
+
+DataValue ProgressTracker::record() const {
+    DataValue::Members milestones;
+    for (const Reached& r : reached_) milestones.emplace_back(r.name, DataValue::number(r.at));
+    return DataValue::object({{"playedSeconds", DataValue::number(playedSeconds())},
+                              {"weddings", DataValue::number(weddings_)},
+                              {"milestones", DataValue::object(std::move(milestones))}});
+}
+
+void ProgressTracker::save() {
+    if (path_.empty()) return;
+    savedAt_ = playedSeconds();
+    const std::string json = engine::toJson(record(), true) + "\n";
+    std::string error;
+    if (engine::writeFileAtomically(path_, json.data(), json.size(), &error)) {
+        warnedSave_ = false;
+    } else if (!warnedSave_ && log_) {
+        log_->warning(error);  // once, until a save succeeds again
+        warnedSave_ = true;
+    }
+}
+
+double ProgressTracker::milestone(const std::string& name) const {
+    for (const Reached& r : reached_)
+        if (r.name == name) return r.at;
+    return -1;
+}
+
+void ProgressTracker::reach(const std::string& name, bool condition) {
+    if (!condition || milestone(name) >= 0) return;
+    reached_.push_back({name, playedSeconds()});
+    save();
+}
+
+void ProgressTracker::frameStep(engine::Scene& scene, float) {
+    sceneSeconds_ = scene.time();
+    observe(scene);
+    if (playedSeconds() - savedAt_ >= kSaveEvery) save();
+}
+
+void ProgressTracker::observe(engine::Scene& scene) {
+    spots_ = 0;
+    spotsUnlocked_ = 0;
+    for (const auto& e : scene.entities())
+        for (const UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
+            ++spots_;
+            if (spot->isUnlocked()) ++spotsUnlocked_;
+        }
+
+    const Features has = featuresOf(scene);
+    reach("firstWedding", weddings_ >= 1);
+    reach("allSpots", spots_ > 0 && spotsUnlocked_ == spots_);
+    reach("tenWeddings", weddings_ >= 10);
+    const auto done = [this](bool offered, const char* name) {
+        return !offered || milestone(name) >= 0;
+    };
+    reach("complete", milestone("allSpots") >= 0 && done(has.weddings, "tenWeddings") &&
+                          done(has.capacityChain, "allCapacity") &&
+                          done(has.hiringChain, "allAssistants"));
+}
+
+DataValue ProgressTracker::report() const {
+    DataValue::Members milestones;
+    for (const std::string& name : milestoneNames()) {
+        const double at = milestone(name);
+        milestones.emplace_back(name, at >= 0 ? DataValue::number(at) : DataValue());
+    }
+    return DataValue::object({{"spotsUnlocked", DataValue::number(spotsUnlocked_)},
+                              {"spots", DataValue::number(spots_)},
+                              {"weddings", DataValue::number(weddings_)},
+                              {"assistants", DataValue::number(assistants_)},
+                              {"milestones", DataValue::object(std::move(milestones))}});
+}
+
+}  // namespace venue

@@ -1,0 +1,161 @@
+// The autoplay bot: in small scenes against the game's own components, and end to end through
+// the venue executable on the shipped scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "apps/venue/autoplay_bot.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/scene/json_writer.h"
+#include "engine/storage/data_directory.h"
+#include "tests/game/app/venue_run.h"
+
+namespace venue::testing {
+namespace {
+
+using engine::Vec3;
+
+struct Bot : GameFixture {
+    AutoplayBot bot;
+
+    Bot() {
+        engine::Entity& floor = scene->createEntity("Floor");
+        floor.setPosition({0, -0.05f, 0});
+        floor.setLocalScale({12, 0.1f, 12});
+        floor.addComponent<engine::NavMeshSurface>();
+    }
+    // A solid wall on the "Wall" layer that navigation also walks around.
+    void addWall(Vec3 at, Vec3 size) {
+        engine::Entity& wall = scene->createEntity("Wall");
+        wall.setLayer(9);
+        wall.setPosition(at);
+        wall.setLocalScale(size);
+        wall.addComponent<engine::BoxCollider>();
+        wall.addComponent<engine::NavMeshObstacle>();
+    }
+    // Plays as the runner does: the bot decides, then the frame runs.
+    void play(double s, const std::function<void()>& eachFrame = {}) {
+        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) {
+            bot.step(*scene);
+            scene->update(kFrame);
+            if (eachFrame) eachFrame();
+        }
+    }
+};
+
+TEST_F(Bot, WalksAroundAWallToAPileAndCollectsItAll) {
+    addWall({0, 1, 2}, {4, 2, 0.3f});  // straight across the way from the start to the pile
+    MoneyAreaScript& pile = addPile({0, 0, 4}, 4, 6);
+    start();
+    bool crossed = false;
+    play(12, [&] {
+        const Vec3 p = player->position();
+        crossed = crossed || (std::fabs(p.x) < 2 && std::fabs(p.z - 2) < 0.15f);
+    });
+    EXPECT_FALSE(crossed) << "walked through the wall";
+    EXPECT_TRUE(pile.moneyList.empty());
+    EXPECT_EQ(gm->totalMoney, 60);
+    EXPECT_EQ(bot.goal(), "");  // nothing left to do
+    EXPECT_EQ(joystick->direction().x, 0);
+    EXPECT_EQ(joystick->direction().y, 0);
+}
+
+TEST_F(Bot, DropsAGoalItCannotReachAndStandsStill) {
+    for (Vec3 side : {Vec3{0, 1, 3}, Vec3{0, 1, 5}}) addWall(side, {2.4f, 2, 0.3f});
+    for (Vec3 side : {Vec3{-1.2f, 1, 4}, Vec3{1.2f, 1, 4}}) addWall(side, {0.3f, 2, 2.3f});
+    MoneyAreaScript& pile = addPile({0, 0, 4}, 2, 2);  // walled in on all four sides
+    start();
+    play(1);
+    EXPECT_EQ(bot.goal(), "collect");
+    play(AutoplayBot::kStuckSeconds + 0.5);
+    EXPECT_EQ(bot.goal(), "");
+    EXPECT_EQ(joystick->direction().y, 0);
+    EXPECT_EQ(pile.moneyList.size(), 2u);
+    play(AutoplayBot::kShunSeconds);
+    EXPECT_EQ(bot.goal(), "collect");  // tried again later
+}
+
+// The shipped venue, played through by the bot.
+struct Autoplay : VenueRun {
+    static bool reached(const RunResult& r, const char* milestone) {
+        const engine::DataValue* m = r.report.find("progress")->find("milestones")->find(milestone);
+        return m && m->isNumber();
+    }
+};
+
+TEST_F(Autoplay, AFreshRunFinishesTheWholeProgression) {
+    RunResult r = venue("--headless --autoplay --seconds 900 --data-dir " + data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const engine::DataValue& progress = *r.report.find("progress");
+    EXPECT_GT(number(progress, {"spots"}), 0);
+    EXPECT_EQ(number(progress, {"spotsUnlocked"}), number(progress, {"spots"}));
+    for (const engine::DataValue& s : r.report.find("unlockables")->items())
+        EXPECT_TRUE(s.find("unlocked")->asBool()) << number(s, {"id"});
+    ASSERT_TRUE(reached(r, "complete"));
+    const double complete = number(progress, {"milestones", "complete"});
+    EXPECT_GE(complete, number(progress, {"milestones", "allSpots"}));
+    // The run ends a second after completion, not at its --seconds.
+    EXPECT_NEAR(number(r.report, {"seconds"}), complete + 1, 0.05);
+}
+
+TEST_F(Autoplay, SameSeedGivesTheSameReport) {
+    RunResult a = venue("--headless --autoplay --seconds 900 --seed 7 --data-dir " + data + "a");
+    RunResult b = venue("--headless --autoplay --seconds 900 --seed 7 --data-dir " + data + "b");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    EXPECT_EQ(engine::toJson(a.report), engine::toJson(b.report));
+}
+
+TEST_F(Autoplay, StoppedHalfWayTheNextRunFinishesWithNothingLost) {
+    RunResult whole = venue("--headless --autoplay --seconds 900 --data-dir " + data + "w");
+    ASSERT_TRUE(reached(whole, "complete")) << whole.output;
+    const double half = number(whole.report, {"progress", "milestones", "complete"}) / 2;
+
+    RunResult first =
+        venue("--headless --autoplay --seconds " + std::to_string(half) + " --data-dir " + data);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_FALSE(reached(first, "complete"));
+    RunResult second = venue("--headless --autoplay --seconds 900 --data-dir " + data);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    ASSERT_TRUE(reached(second, "complete"));
+    // Game time goes on from the first run's.
+    EXPECT_GT(number(second.report, {"progress", "milestones", "complete"}), half);
+    for (size_t i = 0; i < first.report.find("unlockables")->items().size(); ++i) {
+        if (spot(first.report, i).find("unlocked")->asBool()) {
+            EXPECT_TRUE(spot(second.report, i).find("unlocked")->asBool()) << i;
+        }
+    }
+}
+
+TEST_F(Autoplay, KilledRunsLeaveARecordTheNextRunFinishesFrom) {
+    // Killed at whatever point each has reached, a few times over.
+    for (const char* after : {"0.05", "0.1", "0.2"}) {
+        venue("--headless --autoplay --seconds 900 --data-dir " + data,
+              std::string("timeout -s KILL ") + after + " ", false);
+        EXPECT_FALSE(engine::fileExists(data + "/progress.json.damaged"));
+    }
+    RunResult last = venue("--headless --autoplay --seconds 900 --data-dir " + data);
+    ASSERT_EQ(last.exitCode, 0) << last.output;
+    EXPECT_TRUE(reached(last, "complete"));
+}
+
+TEST_F(Autoplay, ADamagedProgressRecordIsSetAsideAndCountingStartsAfresh) {
+    ASSERT_TRUE(engine::createDirectories(data));
+    write("data/progress.json", "{\"playedSeconds\": \"long\"}");
+    RunResult r = venue("--headless --autoplay --seconds 900 --data-dir " + data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("progress.json: not a progress record"), std::string::npos) << r.output;
+    EXPECT_TRUE(engine::fileExists(data + "/progress.json.damaged"));
+    EXPECT_TRUE(reached(r, "complete"));
+}
+
+TEST_F(Autoplay, RefusesATimelineBesideIt) {
+    RunResult r = venue("--headless --autoplay --seconds 1 --input " + write("t", "0 key N\n"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--autoplay and --input"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace venue::testing

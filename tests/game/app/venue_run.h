@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "engine/scene/data_value.h"
+#include "engine/scene/json_reader.h"
+#include "tests/game/game_fixture.h"
+
+namespace venue::testing {
+
+// The venue executable run through its command line, in a fresh folder per test, with its
+// report read back.
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error
+    engine::DataValue report;
+};
+
+struct VenueRun : ::testing::Test {
+    venue::testing::TempDir dir;
+    std::string data = dir.str() + "/data";
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = dir.str() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // `shell` runs before the binary in the same shell (e.g. "ulimit -f 1;"); with `report`
+    // false no --report is added.
+    RunResult venue(const std::string& args, const std::string& shell = "", bool report = true) {
+        const std::string reportPath = dir.str() + "/report.json";
+        std::remove(reportPath.c_str());
+        const std::string cmd = shell + std::string(VENUE_BINARY) + " " + args +
+                                (report ? " --report " + reportPath : "") + " 2>&1";
+        RunResult r;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+        const int status = pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::string text, error;
+        if (engine::JsonReader::readFile(reportPath, text, error)) {
+            EXPECT_TRUE(engine::JsonReader::parse(text, r.report, error)) << error;
+        }
+        return r;
+    }
+
+    static double number(const engine::DataValue& v, std::initializer_list<const char*> path) {
+        const engine::DataValue* at = &v;
+        for (const char* key : path) {
+            at = at->find(key);
+            if (!at) return -12345;
+        }
+        return at->asNumber();
+    }
+    static const engine::DataValue& spot(const engine::DataValue& report, size_t i) {
+        return report.find("unlockables")->items().at(i);
+    }
+};
+
+}  // namespace venue::testing
