@@ -9,6 +9,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/ui/joystick.h"
 #include "register_game.h"
+#include "tools/register_tools.h"
 
 namespace venue {
 
@@ -50,6 +51,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
 
     engine::registerEngineTypes(s->registry_);
     registerGameTypes(s->registry_);
+    registerToolTypes(s->registry_);
 
     engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok) {
