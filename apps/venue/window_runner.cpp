@@ -11,6 +11,7 @@
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/narrator.h"
 #include "apps/venue/sdl_input.h"
+#include "engine/render/driver_allocations.h"
 #include "engine/render/gl_renderer.h"
 
 namespace venue {
@@ -24,6 +25,7 @@ struct Window {
     SDL_GLContext context = nullptr;
 
     bool open(const WindowRunner::Options& options, std::string& error) {
+        const engine::DriverAllocations driver;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot start the window system: ") + SDL_GetError();
             return false;
@@ -49,6 +51,7 @@ struct Window {
         return true;
     }
     ~Window() {
+        const engine::DriverAllocations driver;
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -164,7 +167,10 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         const engine::Vec2 pixels = drawablePixels(window.window);
         renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
                               static_cast<int>(pixels.y));
-        SDL_GL_SwapWindow(window.window);
+        {
+            const engine::DriverAllocations driver;
+            SDL_GL_SwapWindow(window.window);
+        }
     }
     session.quit();  // the window was closed: everything is saved on the way out
     platform.render = nullptr;
