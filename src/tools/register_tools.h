@@ -4,7 +4,7 @@
 
 namespace venue {
 
-// Registers the developer tools and stand-alone extras scene files may name.
+// The developer tools and stand-alone extras that scene files may name.
 void registerToolTypes(engine::ComponentRegistry& registry);
 
 }  // namespace venue
