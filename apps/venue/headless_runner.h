@@ -21,7 +21,7 @@ public:
         std::optional<Timeline> timeline;
         std::FILE* narrateTo = nullptr;  // null: silent
         // Runs after each frame (a renderer drawing what captures asked for); may be empty.
-        std::function<void()> afterFrame;
+        std::function<void()> afterFrame = nullptr;
         // The bot plays instead of a timeline, and the run ends a second after the whole
         // progression is complete.
         bool autoplay = false;

@@ -125,6 +125,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     };
     resize();
     session.scene().start();
+    session.trace().observe(session.scene());
     if (options.narrateTo) narrator.observe(session.scene());
 
     bool running = options.frames != 0, paused = false;
@@ -159,6 +160,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             if (!options.recordPath.empty())
                 recorder.frameRan(frame, input, session.joystickInput());
             input.endFrame();
+            session.trace().observe(scene);
             if (options.narrateTo) narrator.observe(scene);
             ++frame;
             if (platform.app.quitRequested || (options.frames >= 0 && frame >= options.frames))
