@@ -81,9 +81,8 @@ DataValue assistantsPart(engine::Scene& scene) {
 
 DataValue tutorialPart(const GameManager* gm) {
     const TutorialManager* tutorial = gm ? gm->tutorialManScr.get() : nullptr;
-    return DataValue::object(
-        {{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
-         {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
+    return DataValue::object({{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
+                              {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
 }
 
 DataValue point(engine::Vec3 p) {
