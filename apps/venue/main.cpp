@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -70,6 +71,16 @@ int writeReport(venue::GameSession& session, const std::optional<std::string>& r
     return 0;
 }
 
+// A number, checked before any range so that a word is named as what it is.
+const CLI::Validator kNumber(
+    [](std::string& text) {
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        const bool whole = !text.empty() && end == text.c_str() + text.size();
+        return whole ? std::string() : text + " is not a number";
+    },
+    "NUMBER");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +107,10 @@ int main(int argc, char** argv) {
                    "Write what the player did in the window as a timeline for --input");
     auto* secondsOpt =
         app.add_option("--seconds", seconds, "Seconds of play: round(S x fps) frames")
+            ->check(kNumber)
             ->check(CLI::Range(0.0, 86400.0));
     app.add_option("--fps", fps, "Frames per second of the fixed frame length")
+        ->check(kNumber)
         ->check(CLI::Range(1.0, 1000.0));
     app.add_option("--seed", seed, "Seed of the random numbers");
     app.add_option("--scene", scenePath, "Scene file to play")->check(CLI::ExistingFile);

@@ -9,11 +9,14 @@
 #include <cstring>
 
 #include "tests/engine/storage/temp_dir.h"
+#include "tests/support/fifo.h"
 
 namespace engine {
 namespace {
 
 using testing::listDir;
+using testing::makeFifo;
+using testing::returnsWithoutBlocking;
 using testing::readText;
 using testing::TempDir;
 using testing::writeText;
@@ -135,6 +138,45 @@ TEST(AtomicFile, InterruptedSaveIsRestoredFromTheTemporaryFile) {
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
 
     EXPECT_FALSE(restoreInterruptedSave(dir.file("nothing")));
+}
+
+// With no file yet, a temporary file takes its place only if it holds a whole file of its kind;
+// an empty or half-written one is removed.
+TEST(AtomicFile, InterruptedFirstSaveIsRestoredOnlyWhenWhole) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool restored;
+    };
+    const auto isWhole = [](const std::vector<uint8_t>& b) {
+        return std::string(b.begin(), b.end()) == "whole record";
+    };
+    for (const Case& c : {Case{"whole", "whole record", true}, Case{"empty", "", false},
+                          Case{"half-written", "whole re", false}}) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = dir.file("player.pemra");
+        writeText(temporaryPathFor(path), c.bytes);
+        EXPECT_EQ(restoreInterruptedSave(path, isWhole), c.restored);
+        EXPECT_EQ(listDir(dir.path()),
+                  c.restored ? std::vector<std::string>{"player.pemra"} : std::vector<std::string>{});
+        if (c.restored) {
+            EXPECT_EQ(readText(path), c.bytes);
+        }
+    }
+}
+
+// A FIFO (or device) in a file's place is refused at once, never waited on.
+TEST(AtomicFile, ReadingAFifoNeitherBlocksNorReads) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    ASSERT_TRUE(makeFifo(path));
+    ReadFileError error;
+    std::optional<std::vector<uint8_t>> bytes;
+    EXPECT_TRUE(returnsWithoutBlocking(path, [&] { bytes = readFile(path, 100, &error); }));
+    EXPECT_FALSE(bytes);
+    EXPECT_EQ(error.kind, ReadFileError::Kind::Unreadable);
+    EXPECT_NE(error.message.find("not a regular file"), std::string::npos) << error.message;
 }
 
 TEST(AtomicFile, MissingDirectoryIsReported) {
