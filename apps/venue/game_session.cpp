@@ -10,6 +10,7 @@
 #include "engine/register_engine_types.h"
 #include "engine/storage/data_directory.h"
 #include "engine/ui/joystick.h"
+#include "framework/register_framework.h"
 #include "register_game.h"
 #include "tools/register_tools.h"
 
@@ -54,6 +55,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
 
     engine::registerEngineTypes(s->registry_);
     registerGameTypes(s->registry_);
+    registerFrameworkTypes(s->registry_);
     registerToolTypes(s->registry_);
 
     engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
