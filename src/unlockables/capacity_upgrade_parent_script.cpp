@@ -32,6 +32,7 @@ void CapacityUpgradeParentScript::onCreate() {
 }
 
 void CapacityUpgradeParentScript::onStart() {
+    chain::RestoreAll(CapacityUpgradeUnlockableList);
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     if (prefs.getInt(keys::kFirstWeddingFinished) == 0) {
         scaleTemp = chain::HideArea(entity());

@@ -22,6 +22,11 @@ UnlockableContentScript* SpotOf(engine::Entity& step) {
     return spot;
 }
 
+void RestoreAll(const std::vector<engine::Ref<engine::Entity>>& steps) {
+    for (const auto& step : steps)
+        if (step) SpotOf(*step);
+}
+
 int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level) {
     for (; engine::Entity* step = StepAt(steps, level); ++level) {
         UnlockableContentScript* spot = SpotOf(*step);

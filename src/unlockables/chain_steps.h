@@ -23,6 +23,9 @@ namespace chain {
 engine::Entity* StepAt(const std::vector<engine::Ref<engine::Entity>>& steps, int level);
 // The pay spot of a step, its record restored.
 UnlockableContentScript* SpotOf(engine::Entity& step);
+// Restores every step's record, shown or not, so that a step bought in an earlier run (and never
+// shown again) reads as paid to whoever looks at it.
+void RestoreAll(const std::vector<engine::Ref<engine::Entity>>& steps);
 // The first level from `level` on whose step is not paid yet: a step saved paid while its level
 // was not (a crash between the two saves) is passed over. A missing step stops the search.
 int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level);

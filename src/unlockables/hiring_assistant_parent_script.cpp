@@ -43,6 +43,7 @@ void HiringAssistantParentScript::onCreate() {
 
 void HiringAssistantParentScript::onStart() {
     gameManScr = FindGameManager(*this);
+    chain::RestoreAll(HiringAssistantUnlockableList);
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     if (prefs.getInt(keys::kFirstWeddingFinished) == 0) {
         // Nobody can have been hired before the area opened.

@@ -189,8 +189,8 @@ TEST_F(UpgradesRun, TutorialMovesOnWithThePileAndTheSpotAndStaysOffAfterwards) {
         bool active;
         int arrow;
     };
-    // Before the pile is empty, after it, after the spot unlocked.
-    const Case cases[] = {{1.0, true, 0}, {3.9, true, 1}, {8.0, false, 2}};
+    // Before the pile is empty, after it, after the spot unlocked (the chair base next).
+    const Case cases[] = {{1.0, true, 0}, {3.9, true, 1}, {8.0, true, 2}};
     for (const Case& c : cases) {
         const std::string at = data + std::to_string(c.seconds);
         RunResult r = venue("--headless --seconds " + std::to_string(c.seconds) + " --data-dir " +

@@ -67,10 +67,7 @@ TEST(VenueCoverage, EveryGameComponentTypeIsUsedByTheDefaultVenue) {
     // Types that a level does not place, and why.
     const std::map<std::string, std::string> notInALevel = {
         {"DeletePreferenceKeys", "a developer's reset of the stored keys"},
-        // Still to be placed: the chains open only after a wedding, which the venue has not
-        // got yet; follower guests belong to a variant scene of their own.
-        {"CapacityUpgradeParentScript", "opens after the first wedding"},
-        {"HiringAssistantParentScript", "opens after the first wedding"},
+        // Follower guests belong to a variant scene of their own.
         {"FollowerGuestCreatorScript", "the follower-guest variant"},
     };
 

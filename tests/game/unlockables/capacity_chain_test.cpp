@@ -75,6 +75,8 @@ TEST_F(CapacityChain, StoredLevelChoosesTheShownStep) {
         if (c.shown >= 0) {
             EXPECT_GT(steps[c.shown].script->price, 0);
         }
+        // Bought steps read as paid, though they are never shown again.
+        for (int i : c.paidSteps) EXPECT_TRUE(steps[i].script->isUnlocked()) << i;
         frames(2);
     }
 }
