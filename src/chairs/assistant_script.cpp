@@ -40,7 +40,7 @@ WeddingTableScript* AssistantScript::table() const {
 }
 
 bool AssistantScript::isWalking() const {
-    return anim && (anim->getBool("walk") || anim->getBool("transport_walk"));
+    return agent && !agent->isStopped() && agent->velocity().length() > kMoving;
 }
 
 void AssistantScript::onUpdate() {

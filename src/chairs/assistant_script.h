@@ -51,6 +51,7 @@ public:
     engine::Routine CollectChairCoroutine(engine::Ref<engine::Entity> collectingChair);
     engine::Routine PlaceChairToSlotCoroutine(engine::Ref<engine::Entity> targetSlotGroup);
 
+    // On its way: its agent moves it (for reports; the animation follows the table above).
     bool isWalking() const;
 
 private:
@@ -59,6 +60,7 @@ private:
     static constexpr float kPlaceTime = 0.15f;
     static constexpr float kBarFillPerSecond = 0.5f;
     static constexpr float kAtBase = 0.5f;
+    static constexpr float kMoving = 0.1f;  // m/s below which it stands
 
     WeddingTableScript* table() const;
     void FaceCamera();
