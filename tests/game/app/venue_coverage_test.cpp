@@ -69,6 +69,7 @@ TEST(VenueCoverage, EveryGameComponentTypeIsUsedByTheDefaultVenue) {
         {"DeletePreferenceKeys", "a developer's reset of the stored keys"},
         // Follower guests belong to a variant scene of their own.
         {"FollowerGuestCreatorScript", "the follower-guest variant"},
+        {"FollowerGuestScript", "the follower-guest variant"},
     };
 
     engine::ComponentRegistry engineOnly, game;
