@@ -9,10 +9,10 @@
 #include "apps/venue/autoplay_bot.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/game_sounds.h"
-#include "engine/audio/sdl_audio_output.h"
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/narrator.h"
 #include "apps/venue/sdl_input.h"
+#include "engine/audio/sdl_audio_output.h"
 #include "engine/render/driver_allocations.h"
 #include "engine/render/gl_renderer.h"
 
