@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+uint64_t changeCount = 0;  // only the main thread saves
+
 void setError(std::string* error, const std::string& what, const std::string& path, int err) {
     if (error != nullptr) *error = what + " " + path + ": " + std::strerror(err);
 }
@@ -102,6 +104,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         setError(error, "cannot rename into place", tmp, errno);
         return false;
     }
+    ++changeCount;
     return true;
 }
 
@@ -110,7 +113,9 @@ bool restoreInterruptedSave(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
     if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return false;
+    ++changeCount;
+    return true;
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes,
@@ -166,7 +171,12 @@ bool moveFileAside(const std::string& path, std::string* error) {
         setError(error, "cannot move aside", path, errno);
         return false;
     }
+    ++changeCount;
     return true;
+}
+
+uint64_t savedFileChangeCount() {
+    return changeCount;
 }
 
 }  // namespace engine
