@@ -7,6 +7,9 @@
 #include "money/money_taker_script.h"
 #include "persistence/delete_preference_keys.h"
 #include "player/player_script.h"
+#include "tutorial/tutorial_manager.h"
+#include "unlockables/capacity_upgrade_parent_script.h"
+#include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
 
 namespace venue {
@@ -20,6 +23,9 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addComponent<MoneyTakerScript>("MoneyTakerScript");
     registry.addComponent<DeletePreferenceKeys>("DeletePreferenceKeys");
     registry.addComponent<UnlockableContentScript>("UnlockableContentScript");
+    registry.addComponent<CapacityUpgradeParentScript>("CapacityUpgradeParentScript");
+    registry.addComponent<HiringAssistantParentScript>("HiringAssistantParentScript");
+    registry.addComponent<TutorialManager>("TutorialManager");
 }
 
 }  // namespace venue

@@ -1,9 +1,10 @@
 #include "apps/venue/game_session.h"
 
+#include <filesystem>
+
 #include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
 #include "engine/register_engine_types.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/storage/data_directory.h"
 #include "register_game.h"
 
@@ -11,8 +12,21 @@ namespace venue {
 
 GameSession::~GameSession() {
     if (progress_) progress_->save();
-    scene_.reset();  // components still save on their way out
+    director_.reset();  // components still save on their way out
     platform_.prefs = nullptr;
+}
+
+bool GameSession::applyRequestedLoad() {
+    if (!platform_.scenes.requested()) return false;
+    progress_->save();  // the tracker goes with the scene; the next one reads its record
+    if (!director_->applyRequestedLoad()) return false;
+    progress_ = &scene().system<ProgressTracker>();
+    progress_->open(platform_.dataPath, platform_.log);
+    return true;
+}
+
+void GameSession::quit() {
+    scene().quit();
 }
 
 std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
@@ -40,19 +54,24 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
         error = content.error;
         return nullptr;
     }
-    s->scene_ = std::make_unique<engine::Scene>(s->platform_);
-    engine::LoadResult scene =
-        engine::SceneLoader::load(options.scenePath, *s->scene_, s->registry_, s->library_);
+    s->director_ = std::make_unique<engine::SceneDirector>(s->platform_, s->registry_, s->library_,
+                                                           SceneWiring::check);
+    const std::string buildPath = options.contentRoot + "/scenes/build.json";
+    if (std::filesystem::exists(buildPath)) {
+        engine::BuildList list;
+        engine::LoadResult build = engine::BuildList::load(buildPath, list);
+        if (!build.ok) {
+            error = build.error;
+            return nullptr;
+        }
+        s->director_->setBuildList(std::move(list));
+    }
+    engine::LoadResult scene = s->director_->open(options.scenePath);
     if (!scene.ok) {
         error = scene.error;
         return nullptr;
     }
-    engine::LoadResult wiring = SceneWiring::check(*s->scene_, options.scenePath);
-    if (!wiring.ok) {
-        error = wiring.error;
-        return nullptr;
-    }
-    s->progress_ = &s->scene_->system<ProgressTracker>();
+    s->progress_ = &s->scene().system<ProgressTracker>();
     s->progress_->open(dir->path(), log);
     return s;
 }

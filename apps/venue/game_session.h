@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
+#include "engine/scene/scene_director.h"
 #include "engine/storage/preference_store.h"
 
 namespace venue {
@@ -22,20 +23,28 @@ struct SessionOptions {
     uint64_t seed = 0;
 };
 
-// One run of the game: the platform services on the data directory, the content library and the
-// loaded (not yet started) scene. Shared by the headless runner and, later, the windowed shells.
+// One run of the game: the platform services on the data directory, the content library, the
+// build list (content/scenes/build.json, when there is one) and the loaded (not yet started)
+// scene. Shared by the headless runner and, later, the windowed shells, which each frame call
+// applyRequestedLoad() before the scene's update and quit() once at the end of the run.
 class GameSession {
 public:
-    // Opens the data directory, loads the content library and the scene.
+    // Opens the data directory, loads the content library, the build list and the scene.
     // On failure returns null with a message naming what is wrong.
     static std::unique_ptr<GameSession> open(const SessionOptions& options, std::string& error);
     ~GameSession();
 
     engine::Platform& platform() { return platform_; }
-    engine::Scene& scene() { return *scene_; }
+    // The scene playing now; another one after a scene load.
+    engine::Scene& scene() { return director_->scene(); }
     engine::PreferenceStore& prefs() { return *prefs_; }
     // Watches the scene every frame; its record lives in the data directory.
     ProgressTracker& progress() { return *progress_; }
+
+    // Carries out a scene load that the playing scene asked for; tells whether it changed.
+    bool applyRequestedLoad();
+    // The quit step at the end of every run: the scene's quit hooks, once.
+    void quit();
 
 private:
     GameSession() = default;
@@ -45,8 +54,8 @@ private:
     std::unique_ptr<engine::PreferenceStore> prefs_;
     engine::ComponentRegistry registry_;
     engine::ContentLibrary library_;
-    std::unique_ptr<engine::Scene> scene_;
-    ProgressTracker* progress_ = nullptr;  // a system of the scene
+    std::unique_ptr<engine::SceneDirector> director_;
+    ProgressTracker* progress_ = nullptr;  // a system of the playing scene
 };
 
 }  // namespace venue

@@ -21,19 +21,31 @@ engine::Joystick* sceneJoystick(engine::Scene& scene) {
     return gm && gm->joystick ? gm->joystick.get() : nullptr;
 }
 
+// The pointer of a timeline event, from reference pixels to the screen's.
+void feedPointer(engine::Input& input, const TimelineEvent& e) {
+    const engine::Vec2 screen = input.screenSize();
+    const engine::Vec2 at = e.pointer == TimelineEvent::Pointer::Up
+                                ? input.pointerPosition()
+                                : engine::Vec2{e.x * screen.x / TimelineEvent::kReferenceWidth,
+                                               e.y * screen.y / TimelineEvent::kReferenceHeight};
+    input.setPointer(at, e.pointer != TimelineEvent::Pointer::Up);
+}
+
 }  // namespace
 
-void HeadlessRunner::run(GameSession& session, Options options) {
-    engine::Scene& scene = session.scene();
+long HeadlessRunner::run(GameSession& session, Options options) {
     engine::Input& input = session.platform().input;
     const float frameLength = static_cast<float>(1.0 / options.fps);
     Narrator narrator(options.narrateTo);
     AutoplayBot bot;
     double completeAt = -1;  // scene time when the progression was found complete
 
-    scene.start();
-    if (options.narrateTo) narrator.observe(scene);
-    for (long frame = 0; frame < options.frames; ++frame) {
+    session.scene().start();
+    if (options.narrateTo) narrator.observe(session.scene());
+    long frame = 0;
+    for (; frame < options.frames; ++frame) {
+        session.applyRequestedLoad();
+        engine::Scene& scene = session.scene();
         std::vector<std::string> pressed;
         if (options.timeline) {
             for (const TimelineEvent& e :
@@ -41,6 +53,8 @@ void HeadlessRunner::run(GameSession& session, Options options) {
                 if (e.kind == TimelineEvent::Kind::Key) {
                     input.pressKey(e.key);
                     pressed.push_back(e.key);
+                } else if (e.kind == TimelineEvent::Kind::Pointer) {
+                    feedPointer(input, e);
                 } else if (engine::Joystick* stick = sceneJoystick(scene)) {
                     stick->setInput({e.h, e.v});  // held until the next joystick event
                 }
@@ -51,12 +65,20 @@ void HeadlessRunner::run(GameSession& session, Options options) {
         input.endFrame();
         for (const std::string& key : pressed) input.releaseKey(key);
         if (options.narrateTo) narrator.observe(scene);
-        if (session.platform().app.quitRequested) break;
+        if (session.platform().app.quitRequested) {
+            ++frame;
+            break;
+        }
         if (options.autoplay && session.progress().complete()) {
             if (completeAt < 0) completeAt = scene.time();
-            if (scene.time() - completeAt >= kAutoplayGrace) break;
+            if (scene.time() - completeAt >= kAutoplayGrace) {
+                ++frame;
+                break;
+            }
         }
     }
+    session.quit();
+    return frame;
 }
 
 }  // namespace venue

@@ -10,7 +10,8 @@ namespace venue {
 class GameSession;
 
 // Plays a session's scene without a window: a fixed number of frames of a fixed length, input
-// from a timeline.
+// from a timeline, scene loads carried out between frames, and the quit step at the end (also
+// when the game asks to quit early).
 class HeadlessRunner {
 public:
     struct Options {
@@ -23,7 +24,8 @@ public:
         bool autoplay = false;
     };
 
-    static void run(GameSession& session, Options options);
+    // Returns the number of frames played.
+    static long run(GameSession& session, Options options);
 };
 
 }  // namespace venue

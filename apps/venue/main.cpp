@@ -103,10 +103,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<venue::GameSession> session =
         venue::GameSession::open({dataDir, contentRoot, scenePath, seed}, error);
     if (!session) return fail(error, 1);
-    venue::HeadlessRunner::run(*session, std::move(run));
+    const long frames = venue::HeadlessRunner::run(*session, std::move(run));
 
     if (reportPath) {
-        const long frames = session->scene().frameCount();
         const std::string json =
             engine::toJson(venue::buildReport(*session, frames, frames / fps), true) + "\n";
         if (*reportPath == "-") {

@@ -3,11 +3,31 @@
 #include "core/game_config_behaviour.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
+#include "tutorial/tutorial_manager.h"
+#include "unlockables/capacity_upgrade_parent_script.h"
+#include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
 
 namespace venue {
+namespace {
 
-engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::string& file) {
+engine::LoadResult refuse(const std::string& file, const engine::Entity& e, const char* type,
+                          const FieldFault& fault) {
+    return engine::LoadResult::failure(file + ": entity \"" + e.name() + "\", component " + type +
+                                       ", field \"" + fault.field + "\": " + fault.what);
+}
+
+// The first component of type T in the scene whose references are incomplete.
+template <class T>
+engine::LoadResult checkReferences(const engine::Scene& scene, const std::string& file,
+                                   const char* type) {
+    for (const auto& e : scene.entities())
+        for (const T* c : e->getComponents<T>())
+            if (MaybeFieldFault fault = c->MissingReference()) return refuse(file, *e, type, *fault);
+    return engine::LoadResult::success();
+}
+
+engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& file) {
     const engine::Entity* needsConfig = nullptr;
     const char* needingType = nullptr;
     bool hasConfig = false;
@@ -34,6 +54,34 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
                                            "\", component " + needingType +
                                            ": needs a GameConfigBehaviour with the game's tuning "
                                            "in the scene, and there is none");
+    return engine::LoadResult::success();
+}
+
+// A floor-texture spot changes the game manager's floor pieces.
+engine::LoadResult checkFloorPieces(const engine::Scene& scene, const std::string& file) {
+    bool floorSpot = false;
+    for (const auto& e : scene.entities())
+        for (const UnlockableContentScript* s : e->getComponents<UnlockableContentScript>())
+            floorSpot = floorSpot || s->kind() == UnlockableContentScript::Kind::GroundTexture;
+    if (!floorSpot) return engine::LoadResult::success();
+    const engine::Entity* hub = scene.find("GameManager");
+    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    if (!gm) return engine::LoadResult::success();
+    if (MaybeFieldFault fault = gm->MissingFloorPiece())
+        return refuse(file, *hub, "GameManager", *fault);
+    return engine::LoadResult::success();
+}
+
+}  // namespace
+
+engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::string& file) {
+    for (engine::LoadResult r :
+         {checkTuning(scene, file), checkFloorPieces(scene, file),
+          checkReferences<UnlockableContentScript>(scene, file, "UnlockableContentScript"),
+          checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
+          checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
+          checkReferences<TutorialManager>(scene, file, "TutorialManager")})
+        if (!r.ok) return r;
     return engine::LoadResult::success();
 }
 

@@ -59,6 +59,38 @@ std::string quoted(const std::string& word) {
     return out + "\"";
 }
 
+// "pointer down <x> <y>", "pointer move <x> <y>" or "pointer up", from the third word on.
+bool parsePointer(const std::vector<std::string>& w, TimelineEvent& e, std::string& error) {
+    e.kind = TimelineEvent::Kind::Pointer;
+    const std::string action = w.size() > 2 ? w[2] : "";
+    if (action == "up") {
+        if (w.size() != 3) {
+            error = "expected \"pointer up\" without a position";
+            return false;
+        }
+        e.pointer = TimelineEvent::Pointer::Up;
+        return true;
+    }
+    if (action != "down" && action != "move") {
+        error = "expected \"pointer down <x> <y>\", \"pointer move <x> <y>\" or \"pointer up\"";
+        return false;
+    }
+    e.pointer = action == "down" ? TimelineEvent::Pointer::Down : TimelineEvent::Pointer::Move;
+    double x = 0, y = 0;
+    if (w.size() != 5 || !parseNumber(w[3], x) || !parseNumber(w[4], y)) {
+        error = "expected \"pointer " + action + " <x> <y>\" with two numbers";
+        return false;
+    }
+    if (x < 0 || x > TimelineEvent::kReferenceWidth || y < 0 ||
+        y > TimelineEvent::kReferenceHeight) {
+        error = "pointer position must lie on the 1080 x 1920 screen";
+        return false;
+    }
+    e.x = static_cast<float>(x);
+    e.y = static_cast<float>(y);
+    return true;
+}
+
 }  // namespace
 
 std::optional<Timeline> Timeline::parse(const std::string& text, const std::string& name,
@@ -85,7 +117,9 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
             return fail("expected a time in seconds, got " + quoted(w[0]));
         if (e.seconds < last) return fail("time " + w[0] + " goes back before the previous event");
         if (w.size() < 2)
-            return fail("expected \"joystick <h> <v>\" or \"key <name>\" after the time");
+            return fail(
+                "expected \"joystick <h> <v>\", \"key <name>\" or \"pointer ...\" after "
+                "the time");
         if (w[1] == "joystick") {
             double h = 0, v = 0;
             if (w.size() != 4 || !parseNumber(w[2], h) || !parseNumber(w[3], v))
@@ -100,8 +134,11 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
                 return fail("expected \"key <name>\" with one key name");
             e.kind = TimelineEvent::Kind::Key;
             e.key = w[2];
+        } else if (w[1] == "pointer") {
+            std::string what;
+            if (!parsePointer(w, e, what)) return fail(what);
         } else {
-            return fail("unknown event " + quoted(w[1]) + " (expected joystick or key)");
+            return fail("unknown event " + quoted(w[1]) + " (expected joystick, key or pointer)");
         }
         last = e.seconds;
         t.events_.push_back(e);

@@ -10,13 +10,22 @@ namespace venue {
 // Input for a headless run, one event a line:
 //   <seconds> joystick <h> <v>   the stick, held until the next joystick line
 //   <seconds> key <name>         a key pressed in that frame
+//   <seconds> pointer down <x> <y>, pointer move <x> <y>, pointer up
+//                                the screen pointer (finger or mouse), in pixels of the reference
+//                                resolution 1080 x 1920, origin at the lower left, +y up; up lets
+//                                go where the pointer is
 // '#' starts a comment. Times never go back.
 struct TimelineEvent {
-    enum class Kind { Joystick, Key };
+    enum class Kind { Joystick, Key, Pointer };
+    enum class Pointer { Down, Move, Up };
+    static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+
     double seconds = 0;
     Kind kind = Kind::Joystick;
     float h = 0, v = 0;
     std::string key;
+    Pointer pointer = Pointer::Down;
+    float x = 0, y = 0;  // pointer down and move
     int line = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_loading.h"
 
 namespace engine {
 
@@ -13,18 +14,22 @@ class PreferenceStore;
 
 // Application-wide settings that components may change.
 struct AppSettings {
+    // The display's wish only: the simulation keeps its fixed step whatever this says, so that
+    // per-frame speeds are the same in a window, headless and in a replay.
     int targetFrameRate = 60;
     bool quitRequested = false;
 };
 
 // The platform services a scene's components reach: log, random numbers, input, haptics, the
-// persistent data directory and the preference store. Owned by the application (or a test).
+// persistent data directory, the preference store and scene loading. Owned by the application (or a
+// test).
 struct Platform {
     Log log;
     Random random;
     Input input;
     Haptics haptics;
     AppSettings app;
+    SceneLoading scenes{log};
     std::string dataPath;              // persistent data directory, no trailing slash
     PreferenceStore* prefs = nullptr;  // owned by the application
 };

@@ -239,6 +239,8 @@ void Scene::update(float dt) {
 }
 
 void Scene::quit() {
+    if (quitRan_) return;
+    quitRan_ = true;
     mergeAttached();
     for (Component* c : components_)
         if (c->created_ && !c->destroying_) c->onQuit();

@@ -30,6 +30,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     Platform& platform() const { return platform_; }
+    // The scene's name, as its file gives it ("scene": "boot"); empty for a scene built in code.
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
 
     // Entities. Before start() no hook runs; afterwards a new component runs onCreate and
     // onEnable at once (if its entity is active in the hierarchy) and onStart before its next
@@ -53,8 +56,9 @@ public:
     bool started() const { return started_; }
     // Steps one frame of `dt` seconds.
     void update(float dt);
-    // Runs every onQuit hook and asks the application to quit.
+    // Runs every onQuit hook and asks the application to quit. Only the first call does so.
     void quit();
+    bool quitRan() const { return quitRan_; }
 
     // Time.
     double time() const { return clock_.now; }
@@ -108,11 +112,13 @@ private:
     void destroyAll();
 
     Platform& platform_;
+    std::string name_;
     SceneClock clock_;
     float deltaTime_ = 0;
     float fixedStep_ = 0.02f;
     double physicsAccumulator_ = 0;
     bool started_ = false;
+    bool quitRan_ = false;
     int constructing_ = 0;  // >0 while a template builds: hooks wait until it is done
     std::vector<Component*> constructed_;
 

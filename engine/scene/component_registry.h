@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
         std::vector<std::string> fieldNames;
         // Sets one field; null when the type has no field of that name.
         std::function<const FieldSetter*(const std::string&)> field;
+        // Methods scene data may call (buttons, input areas), by name.
+        std::map<std::string, std::function<void(Component&)>> methods;
         std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
     };
@@ -75,6 +78,11 @@ private:
                 return set(static_cast<T&>(o), v, ctx, err);
             };
         }
+        if constexpr (std::is_base_of_v<Component, T>)
+            for (const auto& m : fields->methods()) {
+                auto call = m.call;
+                info->methods[m.name] = [call](Component& c) { call(static_cast<T&>(c)); };
+            }
         info->field = [setters](const std::string& n) -> const FieldSetter* {
             auto it = setters->find(n);
             return it == setters->end() ? nullptr : &it->second;

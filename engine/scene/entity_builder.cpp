@@ -28,6 +28,10 @@ public:
     Asset* asset(const std::string& id) const override {
         return builder_.library_ ? builder_.library_->asset(id) : nullptr;
     }
+    std::function<void(Component&)> method(const Component& target, const std::string& name,
+                                           std::string& offered) const override {
+        return builder_.method(target, name, offered);
+    }
 
 private:
     const EntityBuilder& builder_;
@@ -61,6 +65,7 @@ Entity& EntityBuilder::buildIn(const EntityDescription& d, Scene& scene, Entity*
         Component& component = c.info->createComponent(e);
         component.setEnabled(c.enabled);
         if (!c.id.empty()) components_[scope + c.id] = &component;
+        types_[&component] = c.info.get();
         built_.push_back({&d, &c, &component, file, scope, nullptr, {}, {}, {}});
     }
     for (const EntityDescription& child : d.children) buildIn(child, scene, &e, scope, file);
@@ -127,8 +132,9 @@ bool EntityBuilder::attachOverrides(const EntityDescription& d, Entity& root, si
             }
         }
         if (matches == 0) {
-            failBuild(where + "the template has no component with this id, nor its root one of "
-                              "this type");
+            failBuild(where +
+                      "the template has no component with this id, nor its root one of "
+                      "this type");
             return false;
         }
         if (matches > 1) {
@@ -208,6 +214,18 @@ bool EntityBuilder::applyFields(std::string& error) {
             return false;
     }
     return true;
+}
+
+std::function<void(Component&)> EntityBuilder::method(const Component& target,
+                                                      const std::string& name,
+                                                      std::string& offered) const {
+    offered.clear();
+    auto type = types_.find(&target);
+    if (type == types_.end()) return {};
+    const auto& methods = type->second->methods;
+    if (auto it = methods.find(name); it != methods.end()) return it->second;
+    for (const auto& m : methods) offered += (offered.empty() ? "" : ", ") + m.first;
+    return {};
 }
 
 Entity* EntityBuilder::entity(const std::string& id) const {

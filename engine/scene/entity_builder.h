@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/component_registry.h"
 #include "engine/scene/entity_description.h"
 #include "engine/scene/load_context.h"
 
@@ -46,8 +48,8 @@ private:
         const EntityDescription* entity;
         const EntityDescription::Component* description;
         Component* component;
-        std::string file;   // where the component's own fields are written
-        std::string scope;  // id prefix its own fields resolve in
+        std::string file;                      // where the component's own fields are written
+        std::string scope;                     // id prefix its own fields resolve in
         const DataValue* overrides = nullptr;  // a placement's fields for it, or null
         std::string overrideFile, overrideScope, overrideLabel;
     };
@@ -66,6 +68,9 @@ private:
                          const std::string& file);
     bool reparent(std::string& error);
     void failBuild(const std::string& message);
+    // A method the built component's type offers to scene data (see LoadContext::method).
+    std::function<void(Component&)> method(const Component& target, const std::string& name,
+                                           std::string& offered) const;
 
     std::string fileName_;
     const LoadContext* library_;
@@ -73,6 +78,7 @@ private:
     std::vector<Reparent> reparents_;
     std::unordered_map<std::string, Entity*> entities_;  // by scoped id
     std::unordered_map<std::string, Component*> components_;
+    std::unordered_map<const Component*, const ComponentRegistry::TypeInfo*> types_;
     std::vector<std::string> placing_;  // templates being expanded, outermost first
     int anonymous_ = 0;                 // scopes of placements without an id
     std::string buildError_;

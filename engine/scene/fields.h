@@ -147,6 +147,18 @@ public:
         return *this;
     }
 
+    // A method that scene data may bind a button or an input area to:
+    //   f.method("RestartLevel", &LevelCanvasManager::RestartLevel);
+    struct Method {
+        std::string name;
+        std::function<void(T&)> call;
+    };
+    Fields& method(const std::string& name, void (T::*fn)()) {
+        methods_.push_back({name, [fn](T& obj) { (obj.*fn)(); }});
+        return *this;
+    }
+    const std::vector<Method>& methods() const { return methods_; }
+
     const std::vector<Field>& all() const { return fields_; }
     const Field* find(const std::string& name) const {
         for (const Field& f : fields_)
@@ -156,6 +168,7 @@ public:
 
 private:
     std::vector<Field> fields_;
+    std::vector<Method> methods_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,15 @@ public:
     virtual Component* component(const std::string& id) const = 0;
     virtual std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const = 0;
     virtual Asset* asset(const std::string& id) const = 0;
+
+    // A method that a component's type offers to scene data (Fields::method), by name. Empty
+    // when the type offers none of that name; `offered` then lists the names it does offer.
+    virtual std::function<void(Component&)> method(const Component& /*target*/,
+                                                   const std::string& /*name*/,
+                                                   std::string& offered) const {
+        offered.clear();
+        return {};
+    }
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ std::string got(const DataValue& v) {
 }
 
 bool readScene(const std::string& text, const std::string& file, const ComponentRegistry& registry,
-               std::vector<EntityDescription>& entities, std::string& error) {
+               std::string& sceneName, std::vector<EntityDescription>& entities,
+               std::string& error) {
     auto fail = [&](const std::string& what) {
         error = file + ": " + what;
         return false;
@@ -32,6 +33,7 @@ bool readScene(const std::string& text, const std::string& file, const Component
     const DataValue* name = doc.find("scene");
     if (!name) return fail("missing required key \"scene\"");
     if (!name->isString()) return fail("scene: expected a string, got " + got(*name));
+    sceneName = name->asString();
     const DataValue* list = doc.find("entities");
     if (!list) return fail("missing required key \"entities\"");
     if (!list->isArray()) return fail("entities: expected an array, got " + got(*list));
@@ -62,8 +64,9 @@ LoadResult SceneLoader::loadFromString(const std::string& text, const std::strin
     if (scene.started())
         return LoadResult::failure(displayName + ": the scene has already started");
     std::vector<EntityDescription> entities;
-    std::string error;
-    if (!readScene(text, displayName, registry, entities, error)) return LoadResult::failure(error);
+    std::string error, sceneName;
+    if (!readScene(text, displayName, registry, sceneName, entities, error))
+        return LoadResult::failure(error);
     {
         Scene scratch(scene.platform());
         if (!build(entities, displayName, scratch, library, error))
@@ -71,6 +74,7 @@ LoadResult SceneLoader::loadFromString(const std::string& text, const std::strin
     }
     // Checked: the same build cannot fail in the real scene.
     if (!build(entities, displayName, scene, library, error)) return LoadResult::failure(error);
+    scene.setName(sceneName);
     return LoadResult::success();
 }
 

@@ -10,6 +10,8 @@ bool Button::press() {
     if (!interactable || !isActiveAndEnabled()) return false;
     const auto handlers = handlers_;  // a handler may add or clear handlers
     for (const auto& h : handlers) h();
+    const auto calls = onClick;
+    for (const MethodCall& call : calls) call();
     return true;
 }
 
@@ -18,7 +20,7 @@ void Button::pointerUp(Vec2, bool over) {
 }
 
 void Button::declareFields(Fields<Button>& f) {
-    f.add("interactable", &Button::interactable);
+    f.add("interactable", &Button::interactable).add("onClick", &Button::onClick);
 }
 
 }  // namespace engine

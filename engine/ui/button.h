@@ -6,15 +6,18 @@
 
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/method_call.h"
 #include "engine/ui/pointer_target.h"
 
 namespace engine {
 
 // A pressable UI element. A pointer press counts when it is released over the button; headless
-// runs and tests call press() directly.
+// runs and tests call press() directly. A press runs the handlers added in code, then the
+// methods the scene binds in "onClick", each in order.
 class Button : public Component, public PointerTarget {
 public:
     bool interactable = true;
+    std::vector<MethodCall> onClick;
 
     // Handlers run in the order added.
     void addPressHandler(std::function<void()> handler);

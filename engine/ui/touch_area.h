@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/method_call.h"
 #include "engine/ui/pointer_target.h"
 
 namespace engine {
@@ -12,9 +13,12 @@ namespace engine {
 // An input area, usually stretched over the whole screen, that reports when the screen is
 // pressed and released. The pointer router feeds it; headless runs call press() and release().
 // Presses and releases come in pairs: a second press while pressed, or a release while not
-// pressed, does nothing, and an area that is disabled while pressed releases.
+// pressed, does nothing, and an area that is disabled while pressed releases. Each runs the
+// handlers added in code, then the methods the scene binds in "onPress" or "onRelease".
 class TouchArea : public Component, public PointerTarget {
 public:
+    std::vector<MethodCall> onPress, onRelease;
+
     void addPressHandler(std::function<void()> handler);
     void addReleaseHandler(std::function<void()> handler);
 
@@ -27,10 +31,13 @@ public:
     void pointerUp(Vec2, bool) override { release(); }
     void onDisable() override { release(); }
 
-    static void declareFields(Fields<TouchArea>&) {}
+    static void declareFields(Fields<TouchArea>& f) {
+        f.add("onPress", &TouchArea::onPress).add("onRelease", &TouchArea::onRelease);
+    }
 
 private:
-    static void run(const std::vector<std::function<void()>>& handlers);
+    static void run(const std::vector<std::function<void()>>& handlers,
+                    const std::vector<MethodCall>& calls);
 
     bool pressed_ = false;
     std::vector<std::function<void()>> pressHandlers_, releaseHandlers_;

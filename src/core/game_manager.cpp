@@ -8,10 +8,12 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace venue {
 namespace {
@@ -26,7 +28,16 @@ void GameManager::declareFields(engine::Fields<GameManager>& f) {
         .add("player", &GameManager::player)
         .add("totalMoneyText", &GameManager::totalMoneyText)
         .add("totalMoney", &GameManager::totalMoney)
-        .add("moneyPrefab", &GameManager::moneyPrefab);
+        .add("moneyPrefab", &GameManager::moneyPrefab)
+        .add("tutorialManScr", &GameManager::tutorialManScr)
+        .add("capacityUpgradeArea", &GameManager::capacityUpgradeArea)
+        .add("hiringAssistantArea", &GameManager::hiringAssistantArea)
+        .add("assistantList", &GameManager::assistantList)
+        .add("groundPiecesList", &GameManager::groundPiecesList)
+        .add("cpiChairStack", &GameManager::cpiChairStack)
+        .add("cpiGroundTexture", &GameManager::cpiGroundTexture)
+        .add("cpiChurch", &GameManager::cpiChurch)
+        .add("cpiFollowerGuests", &GameManager::cpiFollowerGuests);
 }
 
 GameManager* FindGameManager(const engine::Component& from) {
@@ -36,6 +47,19 @@ GameManager* FindGameManager(const engine::Component& from) {
 
 PlayerScript* GameManager::playerScript() const {
     return player ? player->getComponent<PlayerScript>() : nullptr;
+}
+
+MaybeFieldFault GameManager::MissingFloorPiece() const {
+    if (!cpiGroundTexture) return std::nullopt;  // the floor keeps its material
+    if (groundPiecesList.empty())
+        return FieldFault{"groundPiecesList", "a floor-texture spot needs floor pieces, and there are none"};
+    if (MaybeFieldFault unset = FirstUnsetEntry(groundPiecesList, "groundPiecesList")) return unset;
+    for (size_t i = 0; i < groundPiecesList.size(); ++i)
+        if (!groundPiecesList[i]->getComponent<engine::MeshRenderer>())
+            return FieldFault{"groundPiecesList", "item " + std::to_string(i) + " (\"" +
+                                                      groundPiecesList[i]->name() +
+                                                      "\") has no MeshRenderer"};
+    return std::nullopt;
 }
 
 float GameManager::AngleInDeg(engine::Vec3 vec1, engine::Vec3 vec2) {

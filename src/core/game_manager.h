@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/field_fault.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -13,6 +16,7 @@ class Text;
 namespace venue {
 
 class PlayerScript;
+class TutorialManager;
 
 // The hub of the play scene, on the entity named "GameManager": moves the character by the
 // joystick every frame, owns the money total and holds the scene-wide references.
@@ -24,6 +28,18 @@ public:
     engine::Ref<engine::Text> totalMoneyText;
     int totalMoney = 0;
     engine::TemplateRef moneyPrefab;
+
+    // The upgrade chains and the tutorial.
+    engine::Ref<TutorialManager> tutorialManScr;           // runs while its entity is active
+    engine::Ref<engine::Entity> capacityUpgradeArea;       // carries CapacityUpgradeParentScript
+    engine::Ref<engine::Entity> hiringAssistantArea;       // carries HiringAssistantParentScript
+    std::vector<engine::TemplateRef> assistantList;        // one template per hiring level
+    std::vector<engine::Ref<engine::Entity>> groundPiecesList;  // floor pieces, each a renderer
+    // Scene variants.
+    bool cpiChairStack = false;
+    bool cpiGroundTexture = false;
+    bool cpiChurch = false;
+    bool cpiFollowerGuests = false;
 
     static void declareFields(engine::Fields<GameManager>& f);
 
@@ -37,6 +53,9 @@ public:
     int GetTotalMoney() const { return totalMoney; }
 
     PlayerScript* playerScript() const;
+    // What a floor-texture spot needs of the floor pieces while the floor variant is on: at
+    // least one, each set and drawn by a renderer (checked before play).
+    MaybeFieldFault MissingFloorPiece() const;
 
 private:
     void ChangeMoney(int delta);

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/storage/preference_store.h"
 #include "persistence/game_keys.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace venue {
 
@@ -32,15 +33,22 @@ void MoneyAreaScript::onStart() {
     }
 }
 
-// An empty pile stops receiving contacts until it holds pieces again.
+// An empty pile stops receiving contacts until it holds pieces again. The frame it is found
+// emptied moves the tutorial on; a pile that never held a piece (the wedding table's, before
+// its first payment) has not been emptied by anyone and moves nothing.
 void MoneyAreaScript::onUpdate() {
     engine::Collider* collider = entity().getComponent<engine::Collider>();
-    if (!collider) return;
     if (!moneyList.empty()) {
-        collider->setEnabled(true);
+        heldPieces_ = true;
+        if (collider) collider->setEnabled(true);
         return;
     }
-    collider->setEnabled(false);
+    if (heldPieces_ && gameManScr) {
+        TutorialManager* tutorial = gameManScr->tutorialManScr.get();
+        if (TutorialManager::IsRunning(tutorial)) tutorial->PassToOtherArrow();
+    }
+    heldPieces_ = false;
+    if (collider) collider->setEnabled(false);
 }
 
 bool MoneyAreaScript::HasReferences() {

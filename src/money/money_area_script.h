@@ -41,6 +41,7 @@ private:
 
     engine::Ref<GameManager> gameManScr;
     bool warnedNoReferences_ = false;
+    bool heldPieces_ = false;  // held a piece in the last frame: its emptying is news
 };
 
 }  // namespace venue

@@ -144,7 +144,7 @@ void PlayerScript::PayIntoUnlockable(engine::Entity& sign) {
         return;
     }
     UnlockableContentScript* spot = sign.getComponentInParent<UnlockableContentScript>();
-    if (spot && !stackedMoneyList.empty() && moneyToUnlockedAreaControl && spot->price > 0)
+    if (spot && !stackedMoneyList.empty() && moneyToUnlockedAreaControl && spot->TakesPayment())
         startRoutine(UnlockWithMoneyCoroutine(engine::Ref<engine::Entity>(sign)));
 }
 

@@ -4,29 +4,88 @@
 
 #include "core/game_config_behaviour.h"
 #include "core/game_manager.h"
+#include "engine/camera/focus_camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
+#include "tutorial/tutorial_manager.h"
+#include "unlockables/capacity_upgrade_parent_script.h"
+#include "unlockables/hiring_assistant_parent_script.h"
 
 namespace venue {
 namespace {
 constexpr float kFillStep = 0.05f;
 constexpr float kShrink = 0.25f;
+// Focus cameras take the view at 15 and give it back at 5.
+constexpr int kFocusPriority = 15;
+constexpr int kUnfocusPriority = 5;
+constexpr float kFloorDip = 0.9f;
+constexpr float kFloorDipSeconds = 0.1f;
+constexpr float kTableShrink = 0.4f;
+constexpr float kTableSwapSeconds = 0.2f;
+
+void SetPriority(const engine::Ref<engine::FocusCamera>& camera, int priority) {
+    if (camera) camera->setPriority(priority);
+}
 }  // namespace
 
 void UnlockableContentScript::declareFields(engine::Fields<UnlockableContentScript>& f) {
-    f.add("price", &UnlockableContentScript::price)
-        .add("unlockableId", &UnlockableContentScript::unlockableId)
-        .add("priceText", &UnlockableContentScript::priceText)
-        .add("canvas", &UnlockableContentScript::canvas)
-        .add("fillerImage", &UnlockableContentScript::fillerImage)
-        .add("unlockedContent", &UnlockableContentScript::unlockedContent)
-        .add("isDecorativeUnlockable", &UnlockableContentScript::isDecorativeUnlockable);
+    using S = UnlockableContentScript;
+    f.add("price", &S::price)
+        .add("unlockableId", &S::unlockableId)
+        .add("priceText", &S::priceText)
+        .add("canvas", &S::canvas)
+        .add("fillerImage", &S::fillerImage)
+        .add("unlockedContent", &S::unlockedContent)
+        .add("decorativeToFocus", &S::decorativeToFocus)
+        .add("decorativeFocusCam", &S::decorativeFocusCam)
+        .add("capacityLevelText", &S::capacityLevelText)
+        .add("isTutorialUnlockable", &S::isTutorialUnlockable)
+        .add("isCapacityUpgrade", &S::isCapacityUpgrade)
+        .add("isHiringAssistant", &S::isHiringAssistant)
+        .add("isDecorative", &S::isDecorative)
+        .add("isDecorativeUnlockable", &S::isDecorativeUnlockable)
+        .add("isGroundTextureChanger", &S::isGroundTextureChanger)
+        .add("groundMat", &S::groundMat)
+        .add("isWeddingTableUpgrade", &S::isWeddingTableUpgrade)
+        .add("table_1", &S::table_1)
+        .add("table_2", &S::table_2)
+        .add("vcamForWeddingTableUpgrade", &S::vcamForWeddingTableUpgrade);
+}
+
+UnlockableContentScript::Kind UnlockableContentScript::kind() const {
+    if (isCapacityUpgrade) return Kind::Capacity;
+    if (isHiringAssistant) return Kind::Hiring;
+    if (isGroundTextureChanger) return Kind::GroundTexture;
+    if (isWeddingTableUpgrade) return Kind::TableUpgrade;
+    return Kind::Plain;
+}
+
+bool UnlockableContentScript::TakesPayment() const {
+    if (isDecorative && !isDecorativeUnlockable) return false;  // not revealed yet
+    return price > 0;
+}
+
+MaybeFieldFault UnlockableContentScript::MissingReference() const {
+    switch (kind()) {
+        case Kind::GroundTexture:
+            if (!groundMat) return FieldFault{"groundMat", "a floor-texture spot needs its material"};
+            break;
+        case Kind::TableUpgrade:
+            if (!table_1) return FieldFault{"table_1", "a table-upgrade spot needs the table it replaces"};
+            if (!table_2) return FieldFault{"table_2", "a table-upgrade spot needs its upgraded table"};
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
 }
 
 engine::Entity* UnlockableContentScript::SignEntity() const {
@@ -40,24 +99,49 @@ float UnlockableContentScript::PaidFraction() const {
     return static_cast<float>(priceTemp - price) / static_cast<float>(priceTemp);
 }
 
-void UnlockableContentScript::onStart() {
+void UnlockableContentScript::onCreate() {
     gameManScr = FindGameManager(*this);
-    priceTemp = price;
-    RestoreRecord();
+    Restore();
 }
 
-void UnlockableContentScript::RestoreRecord() {
+void UnlockableContentScript::Restore() {
+    if (restored_) return;
+    restored_ = true;
+    priceTemp = price;
+    if (isGroundTextureChanger || isWeddingTableUpgrade) return;  // locked again every run
     std::optional<UnlockableContentData> data = SaveSystemGameData::LoadUnlockableContent(*this);
     if (!data) return;
     price = data->price;
     priceTemp = data->priceTemp;
     isDecorativeUnlockable = data->isDecorativeUnlockable;
     if (fillerImage) fillerImage->setFillAmount(PaidFraction());
-    if (price == 0) {
+    // A paid chain step keeps its sign: its chain decides what is shown.
+    if (price == 0 && !isCapacityUpgrade && !isHiringAssistant) {
         // Shown unlocked at once: no animation and no tutorial step.
         if (engine::Entity* sign = SignEntity()) sign->setActive(false);
         if (unlockedContent) unlockedContent->setActive(true);
     }
+}
+
+void UnlockableContentScript::onStart() {
+    if (!gameManScr) gameManScr = FindGameManager(*this);
+    Restore();
+    if (!isDecorative && decorativeToFocus) RevealDecorative();
+    if (isCapacityUpgrade && capacityLevelText)
+        if (PlayerScript* player = gameManScr ? gameManScr->playerScript() : nullptr)
+            capacityLevelText->text = std::to_string(player->chairStackMaxCapacity);
+}
+
+// A decorative spot already revealed shows its sign at once; otherwise it is revealed now.
+void UnlockableContentScript::RevealDecorative() {
+    UnlockableContentScript* decorative = decorativeToFocus->getComponent<UnlockableContentScript>();
+    if (!decorative || decorative == this) return;
+    decorative->Restore();  // its stored flag, not the scene's, decides
+    if (!decorative->isDecorativeUnlockable) {
+        startRoutine(OpenDecorativeWithCamMove());
+        return;
+    }
+    if (engine::Entity* sign = decorative->SignEntity()) sign->setLocalScale(engine::Vec3::one());
 }
 
 void UnlockableContentScript::onUpdate() {
@@ -69,7 +153,7 @@ void UnlockableContentScript::SaveUnlockableData() {
 }
 
 void UnlockableContentScript::PayToUnlock() {
-    if (price <= 0) return;
+    if (!TakesPayment()) return;
     price -= GameConfigBehaviour::Instance()->cfg->moneyValue;
     SaveUnlockableData();
     if (fillerImage) {
@@ -80,7 +164,56 @@ void UnlockableContentScript::PayToUnlock() {
                                });
     }
     if (price != 0) return;  // a price stepping past 0 never unlocks
-    RevealContent();
+    UnlockByKind();
+}
+
+void UnlockableContentScript::UnlockByKind() {
+    switch (kind()) {
+        case Kind::Capacity: {
+            if (PlayerScript* player = gameManScr ? gameManScr->playerScript() : nullptr) {
+                ++player->chairStackMaxCapacity;
+                SaveSystemGameData::SavePlayer(*player);
+            }
+            // The chain shrinks and hides the whole step; the sign is not touched.
+            if (auto* chain = entity().getComponentInParent<CapacityUpgradeParentScript>())
+                chain->IncreaseCapacityUpgradeLevel();
+            return;
+        }
+        case Kind::Hiring:
+            if (auto* chain = entity().getComponentInParent<HiringAssistantParentScript>())
+                chain->IncreaseHiredAssistantLevel();
+            return;
+        case Kind::GroundTexture: {
+            engine::Ref<UnlockableContentScript> self(this);
+            ShrinkSign([self] {
+                if (self) self->ChangeGroundTexture(self->groundMat);
+            });
+            return;
+        }
+        case Kind::TableUpgrade: {
+            engine::Ref<UnlockableContentScript> self(this);
+            ShrinkSign([self] {
+                if (self) self->startRoutine(self->WeddingTableUpgrade());
+            });
+            return;
+        }
+        case Kind::Plain:
+            RevealContent();
+            return;
+    }
+}
+
+void UnlockableContentScript::ShrinkSign(std::function<void()> then) {
+    engine::Entity* sign = SignEntity();
+    if (!sign) {
+        then();
+        return;
+    }
+    scene()
+        .tweens()
+        .scale(*sign, engine::Vec3::zero(), kShrink)
+        .setEase(engine::Ease::InOutSine)
+        .onComplete(std::move(then));
 }
 
 // The plain reveal: the sign shrinks away, then the content grows in.
@@ -92,21 +225,87 @@ void UnlockableContentScript::RevealContent() {
         content->setLocalScale(engine::Vec3::zero());
         content->setActive(true);
     }
-    if (engine::Entity* sign = SignEntity()) {
+    if (engine::Entity* sign = SignEntity())
         if (engine::Collider* touch = sign->getComponent<engine::Collider>())
-            scene().destroy(*touch);
-        engine::Tweens& tweens = scene().tweens();
-        tweens.scale(*sign, engine::Vec3::zero(), kShrink)
-            .setEase(engine::Ease::InOutSine)
-            .onComplete([&tweens, content, contentScale] {
-                if (content)
-                    tweens.scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
-            });
-    } else if (content) {
-        scene().tweens().scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
+            scene().destroy(*touch);  // the sign can no longer be touched
+    engine::Tweens& tweens = scene().tweens();
+    ShrinkSign([&tweens, content, contentScale] {
+        if (content)
+            tweens.scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
+    });
+    if (!gameManScr) return;
+    if (PlayerScript* player = gameManScr->playerScript()) player->unlockableDelayTime = 1.0f;
+    TutorialManager* tutorial = gameManScr->tutorialManScr.get();
+    if (isTutorialUnlockable && TutorialManager::IsRunning(tutorial)) {
+        tutorial->PassToOtherArrow();
+        isTutorialUnlockable = false;
     }
-    if (gameManScr)
-        if (PlayerScript* player = gameManScr->playerScript()) player->unlockableDelayTime = 1.0f;
+}
+
+engine::Routine UnlockableContentScript::OpenDecorativeWithCamMove() {
+    engine::Ref<UnlockableContentScript> decorative(
+        decorativeToFocus ? decorativeToFocus->getComponent<UnlockableContentScript>() : nullptr);
+    if (!decorative) co_return;
+    // Saved at once, so the reveal is never shown again.
+    decorative->isDecorativeUnlockable = true;
+    decorative->SaveUnlockableData();
+    co_await engine::wait(0.75f);
+    if (!decorative) co_return;
+    SetPriority(decorative->decorativeFocusCam, kFocusPriority);
+    co_await engine::wait(0.25f);
+    if (!decorative) co_return;
+    if (engine::Entity* sign = decorative->SignEntity())
+        scene().tweens().scale(*sign, engine::Vec3::one(), kShrink).setEase(engine::Ease::InOutSine);
+    co_await engine::wait(1.0f);
+    if (decorative) SetPriority(decorative->decorativeFocusCam, kUnfocusPriority);
+}
+
+// The floor dips to 90 %, takes the new material at its low point and springs back.
+void UnlockableContentScript::ChangeGroundTexture(engine::Ref<engine::Material> next) {
+    if (!gameManScr || !gameManScr->cpiGroundTexture) return;
+    const std::vector<engine::Ref<engine::Entity>> pieces = gameManScr->groundPiecesList;
+    auto setMaterials = [pieces, next] {
+        for (const auto& piece : pieces)
+            if (piece)
+                if (auto* renderer = piece->getComponent<engine::MeshRenderer>())
+                    renderer->setMaterial(next);
+    };
+    engine::Entity* root = !pieces.empty() && pieces[0] ? pieces[0]->parent() : nullptr;
+    if (!root) {
+        setMaterials();  // no floor root to pulse
+        return;
+    }
+    const engine::Vec3 s = root->localScale();
+    engine::Ref<engine::Entity> floor(root);
+    engine::Tweens& tweens = scene().tweens();
+    tweens.scale(*root, s * kFloorDip, kFloorDipSeconds)
+        .setEase(engine::Ease::InSine)
+        .onComplete([&tweens, floor, s, setMaterials] {
+            setMaterials();
+            if (floor)
+                tweens.scale(*floor, s, kFloorDipSeconds).setEase(engine::Ease::OutSine);
+        });
+}
+
+engine::Routine UnlockableContentScript::WeddingTableUpgrade() {
+    SetPriority(vcamForWeddingTableUpgrade, kFocusPriority);
+    co_await engine::wait(1.0f);
+    engine::Ref<engine::Entity> oldTable = table_1, newTable = table_2;
+    if (oldTable && newTable) {
+        const engine::Vec3 s = newTable->localScale();
+        newTable->setLocalScale(s * kTableShrink);  // still inactive
+        engine::Tweens& tweens = scene().tweens();
+        tweens.scale(*oldTable, oldTable->localScale() * kTableShrink, kTableSwapSeconds)
+            .setEase(engine::Ease::InOutSine)
+            .onComplete([&tweens, oldTable, newTable, s] {
+                if (oldTable) oldTable->setActive(false);
+                if (!newTable) return;
+                newTable->setActive(true);
+                tweens.scale(*newTable, s, kTableSwapSeconds).setEase(engine::Ease::InOutSine);
+            });
+    }
+    co_await engine::wait(1.0f);
+    SetPriority(vcamForWeddingTableUpgrade, kUnfocusPriority);
 }
 
 }  // namespace venue

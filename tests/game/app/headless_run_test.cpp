@@ -153,6 +153,24 @@ TEST_F(HeadlessRun, WallsKeepThePlayerOnTheFloor) {
     EXPECT_NEAR(number(r.report, {"player", "yaw"}), 180, 1e-3);
 }
 
+// The timeline's pointer reaches the on-screen stick: pressed low on the screen and dragged up,
+// the player walks north until the finger lifts.
+TEST_F(HeadlessRun, APointerDragSteersThePlayer) {
+    auto position = [](const RunResult& r) {
+        return r.report.find("player")->find("position")->items();
+    };
+    RunResult still = venue("--headless --seconds 2 --data-dir " + data + "/still");
+    RunResult r = venue("--headless --seconds 2 --data-dir " + data + " --input " +
+                        write("drag",
+                              "0 pointer down 540 600\n0.1 pointer move 540 900\n"
+                              "1 pointer up\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NEAR(position(r).at(0).asNumber(), position(still).at(0).asNumber(), 1e-3);
+    const double walked = position(r).at(2).asNumber() - position(still).at(2).asNumber();
+    EXPECT_GT(walked, 2.5);
+    EXPECT_LT(walked, 4) << "it stops when the pointer is let go at 1 s";
+}
+
 TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {
     const std::string timeline = write("walk.timeline", kPileThenSpot);
     RunResult a =

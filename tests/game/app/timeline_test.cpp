@@ -36,7 +36,14 @@ TEST(Timeline, NamesTheLineOfEachError) {
         {"0 key ../../x", "t:1: expected \"key <name>\""},
         {"0 jump", "t:1: unknown event \"jump\""},
         {"-1 key N", "t:1: expected a time"},
-        {"3", "t:1: expected \"joystick <h> <v>\" or \"key <name>\""},
+        {"3", "t:1: expected \"joystick <h> <v>\", \"key <name>\" or \"pointer ...\""},
+        {"0 pointer", "t:1: expected \"pointer down <x> <y>\""},
+        {"0 pointer tap 1 1", "t:1: expected \"pointer down <x> <y>\""},
+        {"0 pointer down 540", "t:1: expected \"pointer down <x> <y>\" with two numbers"},
+        {"0 pointer move 1 inf", "t:1: expected \"pointer move <x> <y>\" with two numbers"},
+        {"0 pointer down 1081 0", "t:1: pointer position must lie on the 1080 x 1920 screen"},
+        {"0 pointer down 0 -1", "t:1: pointer position must lie on the 1080 x 1920 screen"},
+        {"0 pointer up 5 5", "t:1: expected \"pointer up\" without a position"},
         // Bytes that are not printable text come back escaped, long words cut short.
         {"0 key N\n\xff\xfe joystick 0 0", "t:2: expected a time in seconds, got \"\\xff\\xfe\""},
         {"0 \x1b[2J 0 0", "t:1: unknown event \"\\x1b[2J\""},
@@ -47,6 +54,22 @@ TEST(Timeline, NamesTheLineOfEachError) {
         EXPECT_FALSE(Timeline::parse(c.text, "t", error)) << c.text;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+}
+
+TEST(Timeline, ParsesPointerEventsInReferencePixels) {
+    std::string error;
+    auto t = Timeline::parse("0 pointer down 540 960\n0.1 pointer move 1080 1920\n0.2 pointer up\n",
+                             "t", error);
+    ASSERT_TRUE(t) << error;
+    ASSERT_EQ(t->events().size(), 3u);
+    const TimelineEvent& down = t->events()[0];
+    EXPECT_EQ(down.kind, TimelineEvent::Kind::Pointer);
+    EXPECT_EQ(down.pointer, TimelineEvent::Pointer::Down);
+    EXPECT_EQ(down.x, 540);
+    EXPECT_EQ(down.y, 960);
+    EXPECT_EQ(t->events()[1].pointer, TimelineEvent::Pointer::Move);
+    EXPECT_EQ(t->events()[1].x, 1080);
+    EXPECT_EQ(t->events()[2].pointer, TimelineEvent::Pointer::Up);
 }
 
 TEST(Timeline, LongWordsAndNulBytesAreRefusedInShortMessages) {

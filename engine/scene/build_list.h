@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/load_result.h"
+
+namespace engine {
+
+// The scenes a game can load by name or by build index, in build order:
+//   {"scenes": ["venue.json", "levels/boot.json", "levels/level1.json"]}
+// Paths are relative to the list's own folder. A scene's name is its file's "scene" key; names
+// are unique in the list.
+struct BuildList {
+    struct Entry {
+        std::string name;
+        std::string path;
+    };
+    std::vector<Entry> scenes;
+
+    std::vector<std::string> names() const;
+    // The entry of a scene file (same path as listed, or naming the same file); null if absent.
+    const Entry* findPath(const std::string& path) const;
+
+    // Reads the list and the name of every scene in it; a missing or broken file, or a scene
+    // that cannot be read, is refused with a message naming the list and the entry.
+    [[nodiscard]] static LoadResult load(const std::string& path, BuildList& out);
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/scene/method_call.h"
+
+#include <utility>
+
+#include "engine/core/component.h"
+#include "engine/scene/load_context.h"
+
+namespace engine {
+
+MethodCall::MethodCall(Component& target, std::string name, std::function<void(Component&)> call)
+    : target_(&target), name_(std::move(name)), call_(std::move(call)) {}
+
+bool MethodCall::operator()() const {
+    Component* target = target_.get();
+    if (!target || !call_) return false;
+    call_(*target);
+    return true;
+}
+
+bool readValue(const DataValue& v, MethodCall& out, const LoadContext& ctx, std::string& error) {
+    const DataValue* component = v.isObject() ? v.find("component") : nullptr;
+    const DataValue* method = v.isObject() ? v.find("method") : nullptr;
+    if (!component || !method || v.members().size() != 2 || !component->isString() ||
+        !method->isString()) {
+        error = "expected {\"component\": \"<id>\", \"method\": \"<name>\"}";
+        return false;
+    }
+    Component* target = ctx.component(component->asString());
+    if (!target) {
+        error = "no component with id \"" + component->asString() + "\"";
+        return false;
+    }
+    std::string offered;
+    std::function<void(Component&)> call = ctx.method(*target, method->asString(), offered);
+    if (!call) {
+        error = "component \"" + component->asString() + "\" has no method \"" +
+                method->asString() + "\" to call" +
+                (offered.empty() ? " (its type offers none)" : " (it offers " + offered + ")");
+        return false;
+    }
+    out = MethodCall(*target, method->asString(), std::move(call));
+    return true;
+}
+
+}  // namespace engine

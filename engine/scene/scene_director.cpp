@@ -1,0 +1,58 @@
+#include "engine/scene/scene_director.h"
+
+#include "engine/core/scene.h"
+#include "engine/scene/scene_loader.h"
+
+namespace engine {
+
+SceneDirector::SceneDirector(Platform& platform, const ComponentRegistry& registry,
+                             const ContentLibrary& library, Check check)
+    : platform_(platform), registry_(registry), library_(library), check_(std::move(check)) {}
+
+SceneDirector::~SceneDirector() = default;
+
+void SceneDirector::setBuildList(BuildList list) {
+    buildList_ = std::move(list);
+    platform_.scenes.setBuildList(buildList_.names());
+}
+
+LoadResult SceneDirector::loadInto(Scene& scene, const std::string& path) const {
+    LoadResult loaded = SceneLoader::load(path, scene, registry_, library_);
+    if (loaded.ok && check_) return check_(scene, path);
+    return loaded;
+}
+
+LoadResult SceneDirector::open(const std::string& path) {
+    auto scene = std::make_unique<Scene>(platform_);
+    LoadResult loaded = loadInto(*scene, path);
+    if (!loaded.ok) return loaded;
+    // A file outside the build list plays under its own name but cannot be reloaded.
+    scene_ = std::move(scene);
+    platform_.scenes.setActiveScene(scene_->name());
+    return loaded;
+}
+
+bool SceneDirector::applyRequestedLoad() {
+    const std::optional<int> index = platform_.scenes.takeRequest();
+    if (!index || *index < 0 || *index >= static_cast<int>(buildList_.scenes.size())) return false;
+    const BuildList::Entry& entry = buildList_.scenes[*index];
+    {
+        Scene check(platform_);
+        if (LoadResult r = loadInto(check, entry.path); !r.ok) {
+            platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.error);
+            return false;
+        }
+    }
+    scene_.reset();
+    platform_.scenes.takeRequest();  // asked for during the teardown: that scene is gone
+    scene_ = std::make_unique<Scene>(platform_);
+    if (LoadResult r = loadInto(*scene_, entry.path); !r.ok)
+        platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.error);
+    scene_->setName(entry.name);
+    platform_.scenes.setActiveScene(entry.name);
+    ++loadCount_;
+    scene_->start();
+    return true;
+}
+
+}  // namespace engine

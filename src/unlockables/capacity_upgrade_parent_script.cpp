@@ -1,0 +1,72 @@
+#include "unlockables/capacity_upgrade_parent_script.h"
+
+#include <algorithm>
+
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/storage/preference_store.h"
+#include "persistence/game_keys.h"
+#include "unlockables/chain_steps.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+
+void CapacityUpgradeParentScript::declareFields(engine::Fields<CapacityUpgradeParentScript>& f) {
+    f.add("CapacityUpgradeUnlockableList",
+          &CapacityUpgradeParentScript::CapacityUpgradeUnlockableList);
+}
+
+engine::Entity* CapacityUpgradeParentScript::StepAt(int level) const {
+    return chain::StepAt(CapacityUpgradeUnlockableList, level);
+}
+
+MaybeFieldFault CapacityUpgradeParentScript::MissingReference() const {
+    return chain::MissingStep(CapacityUpgradeUnlockableList, "CapacityUpgradeUnlockableList",
+                              &UnlockableContentScript::isCapacityUpgrade, "capacity-upgrade");
+}
+
+void CapacityUpgradeParentScript::onCreate() {
+    engine::PreferenceStore& prefs = *scene().platform().prefs;
+    if (prefs.getInt(keys::kCapacityUpgradeLevel) == 0) prefs.setInt(keys::kCapacityUpgradeLevel, 1);
+}
+
+void CapacityUpgradeParentScript::onStart() {
+    engine::PreferenceStore& prefs = *scene().platform().prefs;
+    if (prefs.getInt(keys::kFirstWeddingFinished) == 0) {
+        scaleTemp = chain::HideArea(entity());
+        hidden_ = true;
+    }
+    if (engine::Entity* first = StepAt(1)) first->setActive(false);
+    // A level cleared after the first creation step (the key reset) counts as the first step.
+    const int stored = std::max(1, prefs.getInt(keys::kCapacityUpgradeLevel));
+    const int level = chain::FirstUnpaidLevel(CapacityUpgradeUnlockableList, stored);
+    if (level != prefs.getInt(keys::kCapacityUpgradeLevel))
+        prefs.setInt(keys::kCapacityUpgradeLevel, level);
+    if (engine::Entity* shown = StepAt(level)) shown->setActive(true);
+}
+
+void CapacityUpgradeParentScript::IncreaseCapacityUpgradeLevel() {
+    if (increasingControl) return;
+    increasingControl = true;
+    engine::PreferenceStore& prefs = *scene().platform().prefs;
+    const int level = prefs.getInt(keys::kCapacityUpgradeLevel);
+    if (engine::Entity* bought = StepAt(level)) chain::HideStep(*bought);
+    prefs.setInt(keys::kCapacityUpgradeLevel, level + 1);
+    engine::Entity* next = StepAt(level + 1);
+    if (!next) return;  // the chain is finished; no further purchase is taken
+    engine::Ref<CapacityUpgradeParentScript> self(this);
+    chain::GrowStep(*next, [self] {
+        if (!self) return;
+        const int shown = self->scene().platform().prefs->getInt(keys::kCapacityUpgradeLevel);
+        if (engine::Entity* step = self->StepAt(shown)) chain::SetTouchable(*step, true);
+        self->increasingControl = false;
+    });
+}
+
+void CapacityUpgradeParentScript::OpenCapacityUpgrade() {
+    if (!hidden_) return;  // nothing was hidden, so there is no scale to give back
+    hidden_ = false;
+    chain::OpenArea(entity(), scaleTemp);
+}
+
+}  // namespace venue

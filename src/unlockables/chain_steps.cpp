@@ -1,0 +1,88 @@
+#include "unlockables/chain_steps.h"
+
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue::chain {
+namespace {
+constexpr float kStepSeconds = 0.25f;
+constexpr float kGrowDelay = 0.5f;
+}  // namespace
+
+engine::Entity* StepAt(const std::vector<engine::Ref<engine::Entity>>& steps, int level) {
+    if (level < 1 || level > static_cast<int>(steps.size())) return nullptr;
+    return steps[static_cast<size_t>(level - 1)].get();
+}
+
+UnlockableContentScript* SpotOf(engine::Entity& step) {
+    UnlockableContentScript* spot = step.getComponent<UnlockableContentScript>();
+    if (spot) spot->Restore();
+    return spot;
+}
+
+int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level) {
+    for (; engine::Entity* step = StepAt(steps, level); ++level) {
+        UnlockableContentScript* spot = SpotOf(*step);
+        if (!spot || !spot->isUnlocked()) break;
+    }
+    return level;
+}
+
+MaybeFieldFault MissingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
+                            const std::string& field, bool UnlockableContentScript::*flag,
+                            const char* kindName) {
+    if (MaybeFieldFault unset = FirstUnsetEntry(steps, field)) return unset;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const UnlockableContentScript* spot = steps[i]->getComponent<UnlockableContentScript>();
+        if (!spot || !(spot->*flag))
+            return FieldFault{field, "item " + std::to_string(i) + " (\"" + steps[i]->name() +
+                                         "\") is not a " + kindName + " pay spot"};
+    }
+    return std::nullopt;
+}
+
+void SetTouchable(engine::Entity& step, bool on) {
+    UnlockableContentScript* spot = step.getComponent<UnlockableContentScript>();
+    engine::Entity* sign = spot ? spot->SignEntity() : nullptr;
+    if (!sign) return;
+    for (engine::Collider* c : sign->getComponents<engine::Collider>()) c->setEnabled(on);
+}
+
+void HideStep(engine::Entity& step) {
+    SetTouchable(step, false);
+    engine::Ref<engine::Entity> gone(step);
+    step.scene()
+        .tweens()
+        .scale(step, engine::Vec3::zero(), kStepSeconds)
+        .setEase(engine::Ease::InOutSine)
+        .onComplete([gone] {
+            if (gone) gone->setActive(false);
+        });
+}
+
+void GrowStep(engine::Entity& step, std::function<void()> done) {
+    const engine::Vec3 scale = step.localScale();
+    SetTouchable(step, false);
+    step.setLocalScale(engine::Vec3::zero());
+    step.setActive(true);  // its pay spot now runs its own creation steps
+    step.scene()
+        .tweens()
+        .scale(step, scale, kStepSeconds)
+        .setDelay(kGrowDelay)
+        .setEase(engine::Ease::InOutSine)
+        .onComplete(std::move(done));
+}
+
+engine::Vec3 HideArea(engine::Entity& area) {
+    const engine::Vec3 scale = area.localScale();
+    area.setLocalScale(engine::Vec3::zero());
+    return scale;
+}
+
+void OpenArea(engine::Entity& area, engine::Vec3 scale) {
+    area.scene().tweens().scale(area, scale, kStepSeconds).setEase(engine::Ease::InOutSine);
+}
+
+}  // namespace venue::chain

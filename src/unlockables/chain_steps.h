@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/field_fault.h"
+#include "engine/core/object.h"
+#include "engine/math/vec3.h"
+
+namespace engine {
+class Entity;
+}
+
+namespace venue {
+
+class UnlockableContentScript;
+
+// What the two upgrade chains do alike with their steps: one pay spot shown at a time, the
+// bought one shrinking away and the next growing in at the same place.
+namespace chain {
+
+// The step at a 1-based level, or null past either end of the list.
+engine::Entity* StepAt(const std::vector<engine::Ref<engine::Entity>>& steps, int level);
+// The pay spot of a step, its record restored.
+UnlockableContentScript* SpotOf(engine::Entity& step);
+// The first level from `level` on whose step is not paid yet: a step saved paid while its level
+// was not (a crash between the two saves) is passed over. A missing step stops the search.
+int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level);
+// A step list entry that is unset or not a pay spot with `flag` set.
+MaybeFieldFault MissingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
+                            const std::string& field, bool UnlockableContentScript::*flag,
+                            const char* kindName);
+// Switches the trigger of the step's sign on or off.
+void SetTouchable(engine::Entity& step, bool on);
+// The bought step: untouchable at once, shrunk away in 0.25 s, then inactive.
+void HideStep(engine::Entity& step);
+// The next step: untouchable, grown from nothing to its scale from 0.5 s to 0.75 s; then `done`.
+void GrowStep(engine::Entity& step, std::function<void()> done);
+// Hides an area at creation; returns its scale to give back when it opens.
+engine::Vec3 HideArea(engine::Entity& area);
+// Grows a hidden area back to `scale` in 0.25 s.
+void OpenArea(engine::Entity& area, engine::Vec3 scale);
+
+}  // namespace chain
+}  // namespace venue

@@ -1,0 +1,189 @@
+// Loading scenes by name and by build index, as components ask for it.
+#include "engine/scene/scene_director.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include "engine/core/scene.h"
+#include "engine/scene/build_list.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/content_library.h"
+#include "tests/engine/storage/temp_dir.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+// Journals its hooks with its scene's name; at creation it may ask for a scene by name.
+class Stage : public Component {
+public:
+    std::string loadOnCreate;
+    static inline Ref<Stage> latest;  // a per-scene singleton's kind of handle
+
+    void onCreate() override {
+        note("create");
+        latest = Ref<Stage>(this);
+        if (!loadOnCreate.empty()) scene().platform().scenes.loadScene(loadOnCreate);
+    }
+    void onDestroy() override { note("destroy"); }
+    void onQuit() override { note("quit"); }
+    static void declareFields(Fields<Stage>& f) { f.add("loadOnCreate", &Stage::loadOnCreate); }
+
+private:
+    void note(const std::string& what) {
+        if (gJournal) gJournal->push_back(what + " " + scene().name());
+    }
+};
+
+struct SceneDirectorTest : ::testing::Test {
+    engine::testing::TempDir dir;
+    std::vector<std::string> journal;
+    ComponentRegistry registry;
+    ContentLibrary library;
+    Platform platform;
+
+    SceneDirectorTest() {
+        gJournal = &journal;
+        platform.log.setCapture(true);
+        registry.addComponent<Stage>("Stage");
+        scene("a.json", "alpha");
+        scene("b.json", "beta");
+        scene("loop.json", "loop", "loop");
+        write("build.json", R"({"scenes": ["a.json", "b.json", "loop.json"]})");
+    }
+    ~SceneDirectorTest() override { gJournal = nullptr; }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir.file(name)) << text;
+    }
+    void scene(const std::string& file, const std::string& name, const std::string& load = "") {
+        write(file, R"({"scene": ")" + name + R"(", "entities": [{"name": "Stage", "components":
+                [{"type": "Stage", "fields": {"loadOnCreate": ")" +
+                        load + R"("}}]}]})");
+    }
+    std::unique_ptr<SceneDirector> open(const std::string& first) {
+        auto director = std::make_unique<SceneDirector>(platform, registry, library);
+        BuildList list;
+        LoadResult r = BuildList::load(dir.file("build.json"), list);
+        EXPECT_TRUE(r.ok) << r.error;
+        director->setBuildList(list);
+        r = director->open(dir.file(first));
+        EXPECT_TRUE(r.ok) << r.error;
+        director->scene().start();
+        return director;
+    }
+};
+
+TEST_F(SceneDirectorTest, TheOldSceneIsTornDownBeforeTheNewOneIsCreated) {
+    auto director = open("a.json");
+    EXPECT_EQ(platform.scenes.activeSceneName(), "alpha");
+    EXPECT_EQ(platform.scenes.activeSceneBuildIndex(), 0);
+    Ref<Stage> old = Stage::latest;
+
+    EXPECT_TRUE(platform.scenes.loadScene("beta"));
+    EXPECT_FALSE(director->scene().platform().app.quitRequested);
+    EXPECT_TRUE(director->applyRequestedLoad());
+    EXPECT_THAT(journal, ElementsAre("create alpha", "destroy alpha", "create beta"));
+    EXPECT_FALSE(old) << "the old scene's instance does not survive the load";
+    EXPECT_EQ(director->scene().name(), "beta");
+    EXPECT_EQ(platform.scenes.activeSceneBuildIndex(), 1);
+
+    // By build index, the active scene again: a fresh copy of it.
+    EXPECT_TRUE(platform.scenes.loadScene(platform.scenes.activeSceneBuildIndex()));
+    EXPECT_TRUE(director->applyRequestedLoad());
+    EXPECT_THAT(journal, ElementsAre("create alpha", "destroy alpha", "create beta", "destroy beta",
+                                     "create beta"));
+    EXPECT_FALSE(director->applyRequestedLoad()) << "nothing requested";
+}
+
+TEST_F(SceneDirectorTest, UnknownScenesAndIndicesWarnAndTheSceneStays) {
+    auto director = open("a.json");
+    struct Case {
+        std::function<bool()> request;
+        const char* warning;
+    } cases[] = {
+        {[&] { return platform.scenes.loadScene("gamma"); }, "not in the build list"},
+        {[&] { return platform.scenes.loadScene(3); }, "build index 3"},
+        {[&] { return platform.scenes.loadScene(-1); }, "build index -1"},
+    };
+    for (const Case& c : cases) {
+        platform.log.clearCaptured();
+        EXPECT_FALSE(c.request());
+        EXPECT_TRUE(platform.log.contains(c.warning)) << c.warning;
+        EXPECT_FALSE(director->applyRequestedLoad());
+        EXPECT_EQ(director->scene().name(), "alpha");
+    }
+}
+
+TEST_F(SceneDirectorTest, ASceneOutsideTheBuildListCannotBeReloaded) {
+    scene("other.json", "other");
+    auto director = open("other.json");
+    EXPECT_EQ(platform.scenes.activeSceneBuildIndex(), -1);
+    EXPECT_FALSE(platform.scenes.loadScene(platform.scenes.activeSceneBuildIndex()));
+    EXPECT_TRUE(platform.log.contains("cannot reload scene \"other\""));
+}
+
+TEST_F(SceneDirectorTest, ALoadAskedForWhileStartingWaitsForTheNextFrame) {
+    auto director = open("a.json");
+    ASSERT_TRUE(platform.scenes.loadScene("loop"));
+    EXPECT_TRUE(director->applyRequestedLoad());
+    // The loop scene asks for itself at creation: one load per call, never a spin.
+    EXPECT_TRUE(director->applyRequestedLoad());
+    EXPECT_EQ(director->loadCount(), 2);
+}
+
+TEST_F(SceneDirectorTest, ABrokenSceneFileIsReportedAndThePlayingSceneGoesOn) {
+    auto director = open("a.json");
+    write("b.json",
+          R"({"scene": "beta", "entities": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    ASSERT_TRUE(platform.scenes.loadScene("beta"));
+    EXPECT_FALSE(director->applyRequestedLoad());
+    EXPECT_TRUE(platform.log.contains("cannot load scene \"beta\""));
+    EXPECT_EQ(director->scene().name(), "alpha");
+    EXPECT_THAT(journal, ElementsAre("create alpha"));
+}
+
+TEST_F(SceneDirectorTest, BuildListErrorsNameTheEntry) {
+    struct Case {
+        const char* list;
+        const char* message;
+    } cases[] = {
+        {R"([])", "expected {\"scenes\""},
+        {R"({"scenes": [3]})", "scenes[0]: expected the path"},
+        {R"({"scenes": ["missing.json"]})", "scenes[0]"},
+        {R"({"scenes": ["a.json", "a.json"]})", "scenes[1]"},
+        {R"({"scenes": ["nameless.json"]})", "the scene has no name"},
+    };
+    write("nameless.json", R"({"entities": []})");
+    for (const Case& c : cases) {
+        write("list.json", c.list);
+        BuildList list;
+        LoadResult r = BuildList::load(dir.file("list.json"), list);
+        EXPECT_FALSE(r.ok) << c.list;
+        EXPECT_THAT(r.error, HasSubstr(c.message)) << c.list;
+    }
+}
+
+TEST(SceneQuit, QuitHooksRunOnce) {
+    Platform platform;
+    Scene scene(platform);
+    std::vector<std::string> journal;
+    gJournal = &journal;
+    scene.createEntity("s").addComponent<Stage>();
+    scene.start();
+    scene.quit();
+    scene.quit();
+    EXPECT_TRUE(platform.app.quitRequested);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "quit "), 1);
+    gJournal = nullptr;
+}
+
+}  // namespace
