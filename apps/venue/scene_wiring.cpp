@@ -30,6 +30,7 @@ engine::LoadResult checkReferences(const engine::Scene& scene, const std::string
 engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& file) {
     const engine::Entity* needsConfig = nullptr;
     const char* needingType = nullptr;
+    const engine::Entity* inactiveConfig = nullptr;
     bool hasConfig = false;
     for (const auto& e : scene.entities()) {
         if (const GameConfigBehaviour* config = e->getComponent<GameConfigBehaviour>()) {
@@ -38,7 +39,11 @@ engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& fi
                     file + ": entity \"" + e->name() +
                     "\", component GameConfigBehaviour, field \"cfg\": is not set (the game's "
                     "tuning comes from it)");
-            hasConfig = true;
+            // Only a component on an active entity registers itself as the instance.
+            if (e->activeInHierarchy())
+                hasConfig = true;
+            else if (!inactiveConfig)
+                inactiveConfig = e.get();
         }
         if (needsConfig) continue;
         if (e->getComponent<GameManager>()) {
@@ -49,12 +54,17 @@ engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& fi
             needingType = "UnlockableContentScript";
         }
     }
-    if (needsConfig && !hasConfig)
-        return engine::LoadResult::failure(file + ": entity \"" + needsConfig->name() +
-                                           "\", component " + needingType +
-                                           ": needs a GameConfigBehaviour with the game's tuning "
-                                           "in the scene, and there is none");
-    return engine::LoadResult::success();
+    if (!needsConfig || hasConfig) return engine::LoadResult::success();
+    const std::string needing =
+        "entity \"" + needsConfig->name() + "\", component " + needingType;
+    if (inactiveConfig)
+        return engine::LoadResult::failure(
+            file + ": entity \"" + inactiveConfig->name() +
+            "\", component GameConfigBehaviour: the entity is inactive, so the game's tuning "
+            "is never registered (" + needing + " needs it)");
+    return engine::LoadResult::failure(file + ": " + needing +
+                                       ": needs a GameConfigBehaviour with the game's tuning "
+                                       "in the scene, and there is none");
 }
 
 // A floor-texture spot changes the game manager's floor pieces.

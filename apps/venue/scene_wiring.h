@@ -16,7 +16,8 @@ class SceneWiring {
 public:
     // The game's tuning: whatever moves the player or pays money reads
     // GameConfigBehaviour::Instance()->cfg, so a scene with a GameManager or a pay spot needs a
-    // GameConfigBehaviour, and every GameConfigBehaviour needs its cfg.
+    // GameConfigBehaviour on an active entity (an inactive one never registers), and every
+    // GameConfigBehaviour needs its cfg.
     // The references the game indexes without looking: the steps of the upgrade chains and the
     // hiring mark, the tutorial's arrows, the two tables of a table-upgrade spot, the material of
     // a floor-texture spot and the floor pieces it changes.

@@ -129,6 +129,23 @@ void Tweens::killAll(const Object& target) {
         if (t->target() == &target) t->kill();
 }
 
+void Tweens::completeAll(const Object& target) {
+    // Completions may add tweens: only those there now are ended.
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween& t = *tweens_[i];
+        if (t.finished() || t.pingPong_ || t.target() != &target) continue;
+        if (!t.begun_) {
+            t.begun_ = true;
+            t.begin();
+        }
+        t.apply(applyEase(t.ease_, 1.0f));
+        if (t.onStep_) t.onStep_();
+        t.completed_ = true;
+        if (t.onComplete_) t.onComplete_();
+    }
+}
+
 size_t Tweens::running() const {
     size_t n = 0;
     for (const auto& t : tweens_) n += t->finished() ? 0 : 1;

@@ -34,6 +34,11 @@ public:
 
     bool isTweening(const Object& target) const;
     void killAll(const Object& target);
+    // Ends every running tween of `target` now, as if its time were up: each applies its end
+    // value and calls its completion (for the application quitting with things in motion).
+    // Endless ping-pong tweens are left running. Tweens that the completions start are not
+    // completed.
+    void completeAll(const Object& target);
     size_t running() const;
 
     // One frame: every tween applies its value and, when it ends, calls its completion.

@@ -18,6 +18,12 @@ namespace engine {
 //   registry.addComponent<MoneyAreaScript>("MoneyAreaScript");
 //   registry.addAsset<GameConfig>("GameConfig");
 // Each calls the type's static declareFields(Fields<T>&).
+//
+// An asset type registered with AssetFields::AllRequired takes every value from its file: an
+// asset that leaves a field out is refused at load (configuration assets, whose code supplies no
+// defaults).
+enum class AssetFields { MayBeOmitted, AllRequired };
+
 class ComponentRegistry {
 public:
     using FieldSetter =
@@ -31,6 +37,7 @@ public:
         std::map<std::string, std::function<void(Component&)>> methods;
         std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
+        bool allFieldsRequired = false;                       // assets only
     };
 
     template <class T>
@@ -40,9 +47,10 @@ public:
         components_[name] = info;
     }
     template <class T>
-    void addAsset(const std::string& name) {
+    void addAsset(const std::string& name, AssetFields fields = AssetFields::MayBeOmitted) {
         auto info = describe<T>(name);
         info->createAsset = [] { return std::make_unique<T>(); };
+        info->allFieldsRequired = fields == AssetFields::AllRequired;
         assets_[name] = info;
     }
 

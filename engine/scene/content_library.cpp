@@ -205,14 +205,22 @@ bool ContentLibrary::Staging::addTemplate(const std::string& file, const DataVal
 
 bool ContentLibrary::Staging::finish(std::string& error) {
     for (const PendingAsset& a : assets_) {
-        if (!a.fields) continue;
-        for (const auto& [name, value] : a.fields->members()) {
-            std::string what;
-            if ((*a.info->field(name))(*a.asset, value, *store_, what)) continue;
-            if (what.empty()) what = "the value was refused";
-            error = a.file + ": " + a.label + ", field " + inQuotes(name) + ": " + what;
-            return false;
-        }
+        if (a.fields)
+            for (const auto& [name, value] : a.fields->members()) {
+                std::string what;
+                if ((*a.info->field(name))(*a.asset, value, *store_, what)) continue;
+                if (what.empty()) what = "the value was refused";
+                error = a.file + ": " + a.label + ", field " + inQuotes(name) + ": " + what;
+                return false;
+            }
+        if (!a.info->allFieldsRequired) continue;
+        for (const std::string& name : a.info->fieldNames)
+            if (!a.fields || !a.fields->find(name)) {
+                error = a.file + ": " + a.label + ", field " + inQuotes(name) +
+                        ": missing (every value of a " + a.info->name +
+                        " comes from its asset file)";
+                return false;
+            }
     }
     // Every template is built once into a scratch scene, so its field values and references are
     // checked now rather than when the game instantiates it.

@@ -183,7 +183,7 @@ private:
         if (!in_.expectByte(nrbf::kBinaryLibrary) || !in_.i32(libraryId_) || !ids_.add(libraryId_))
             return false;
         if (!in_.lengthPrefixedString(record_.libraryName)) return false;
-        return record_.libraryName == schema_.libraryName;
+        return !schema_.libraryName || record_.libraryName == *schema_.libraryName;
     }
 
     // The root object: its id is the header's root id, its class and member layout are the

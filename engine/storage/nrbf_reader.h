@@ -14,8 +14,8 @@ inline constexpr size_t kNrbfMaxStreamBytes = 1 << 20;
 inline constexpr size_t kNrbfMaxStringBytes = 64 * 1024;
 
 // Decodes one object stream whose root is a class record of exactly the expected shape:
-// library and class name, member names in order, member types, and array lengths where the
-// schema fixes them. Anything else yields nullopt: a truncated or damaged stream, trailing
+// class name, member names in order, member types, array lengths where the schema fixes them,
+// and the library name where the schema names one. Anything else yields nullopt: a truncated or damaged stream, trailing
 // bytes, unknown or unexpected record types, inconsistent ids, another class or layout.
 //
 // Every length read from the stream is checked against the bytes that remain before anything

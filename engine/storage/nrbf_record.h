@@ -50,7 +50,7 @@ struct NrbfRecord {
     bool operator==(const NrbfRecord&) const = default;
 };
 
-// The shape a reader expects: class name, library name and the members in order.
+// The shape a reader expects: class name, members in order and, if given, the library name.
 struct NrbfMemberSpec {
     std::string name;
     NrbfType type;
@@ -61,7 +61,9 @@ struct NrbfMemberSpec {
 struct NrbfSchema {
     std::string className;
     std::vector<NrbfMemberSpec> members;
-    std::string libraryName = kNrbfVenueLibrary;
+    // The library the class must come from; nullopt accepts any (the record read keeps the
+    // name the stream carried).
+    std::optional<std::string> libraryName = std::string(kNrbfVenueLibrary);
 };
 
 }  // namespace engine

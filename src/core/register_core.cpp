@@ -12,15 +12,17 @@
 
 namespace venue {
 
+// Configuration assets take every value from their files: the code supplies none.
 void registerCoreTypes(engine::ComponentRegistry& registry) {
-    registry.addAsset<GameConfig>("GameConfig");
-    registry.addAsset<RunnerTouchConfig>("RunnerTouchConfig");
-    registry.addAsset<SwipeConfig>("SwipeConfig");
-    registry.addAsset<PrefabHolder>("PrefabHolder");
-    registry.addAsset<LevelType1>("LevelType1");
-    registry.addAsset<StringList>("StringList");
-    registry.addAsset<BooleanList>("BooleanList");
-    registry.addAsset<ColorList>("ColorList");
+    constexpr auto all = engine::AssetFields::AllRequired;
+    registry.addAsset<GameConfig>("GameConfig", all);
+    registry.addAsset<RunnerTouchConfig>("RunnerTouchConfig", all);
+    registry.addAsset<SwipeConfig>("SwipeConfig", all);
+    registry.addAsset<PrefabHolder>("PrefabHolder", all);
+    registry.addAsset<LevelType1>("LevelType1", all);
+    registry.addAsset<StringList>("StringList", all);
+    registry.addAsset<BooleanList>("BooleanList", all);
+    registry.addAsset<ColorList>("ColorList", all);
     registry.addComponent<GameConfigBehaviour>("GameConfigBehaviour");
 }
 

@@ -11,11 +11,13 @@ PlayerData::PlayerData(const PlayerScript& player)
     playerPosition = {p.x, p.y, p.z};
 }
 
+// A record is known by its class and members; the library name is whoever wrote it.
 const engine::NrbfSchema& PlayerData::Schema() {
     static const engine::NrbfSchema schema{"PlayerData",
                                            {{"moneyValue", engine::NrbfType::Int32},
                                             {"chairStackMaxCapacity", engine::NrbfType::Int32},
-                                            {"playerPosition", engine::NrbfType::SingleArray, 3u}}};
+                                            {"playerPosition", engine::NrbfType::SingleArray, 3u}},
+                                           std::nullopt};
     return schema;
 }
 

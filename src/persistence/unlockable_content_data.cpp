@@ -9,11 +9,13 @@ UnlockableContentData::UnlockableContentData(const UnlockableContentScript& spot
       priceTemp(spot.priceTemp),
       isDecorativeUnlockable(spot.isDecorativeUnlockable) {}
 
+// A record is known by its class and members; the library name is whoever wrote it.
 const engine::NrbfSchema& UnlockableContentData::Schema() {
     static const engine::NrbfSchema schema{"UnlockableContentData",
                                            {{"price", engine::NrbfType::Int32},
                                             {"priceTemp", engine::NrbfType::Int32},
-                                            {"isDecorativeUnlockable", engine::NrbfType::Boolean}}};
+                                            {"isDecorativeUnlockable", engine::NrbfType::Boolean}},
+                                           std::nullopt};
     return schema;
 }
 

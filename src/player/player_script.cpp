@@ -1,6 +1,9 @@
 #include "player/player_script.h"
 
+#include <algorithm>
 #include <string>
+
+#include "engine/core/platform.h"
 
 #include "core/game_manager.h"
 #include "engine/camera/camera.h"
@@ -64,11 +67,19 @@ void PlayerScript::ComputeMoneyCursor() {
                         anchor.z + moneyDiffZ * static_cast<float>(n / perColumn)};
 }
 
-// Rebuilds one piece per ten money; the total itself is not touched.
+// Rebuilds one piece per ten money; the total itself is not touched. A stored total is outside
+// input: however large it is, the rebuild makes at most kMaxRebuiltPieces pieces.
 void PlayerScript::LoadMoneyDataAndCreateMoneys() {
     if (moneyValue < 10 || !gameManScr || !gameManScr->moneyPrefab || !moneyFirstPosRef) return;
     engine::Entity& anchor = *moneyFirstPosRef;
-    const int pieces = moneyValue / 10;
+    int pieces = moneyValue / 10;
+    if (pieces > kMaxRebuiltPieces) {
+        scene().platform().log.warning(
+            "the saved money total " + std::to_string(moneyValue) + " would rebuild " +
+            std::to_string(pieces) + " carried pieces; rebuilding " +
+            std::to_string(kMaxRebuiltPieces) + " (the total stays as saved)");
+        pieces = kMaxRebuiltPieces;
+    }
     for (int i = 0; i < pieces; ++i) {
         ComputeMoneyCursor();
         engine::Entity& piece = scene().instantiate(*gameManScr->moneyPrefab, anchor.parent());
@@ -77,6 +88,25 @@ void PlayerScript::LoadMoneyDataAndCreateMoneys() {
         piece.setLocalEulerAngles(anchor.localEulerAngles());
         piece.setLocalScale(anchor.localScale());
     }
+}
+
+// Pieces still in the air land now: each is counted (and a paid one paid) before the game ends.
+void PlayerScript::onQuit() {
+    const std::vector<engine::Ref<engine::Entity>> flying = std::move(moneyInFlight_);
+    moneyInFlight_.clear();
+    for (const engine::Ref<engine::Entity>& piece : flying)
+        if (piece) scene().tweens().completeAll(*piece);
+}
+
+// Keeps the pieces whose flight has not ended, so that onQuit can land them.
+void PlayerScript::NoteInFlight(engine::Entity& piece) {
+    auto& tweens = scene().tweens();
+    moneyInFlight_.erase(std::remove_if(moneyInFlight_.begin(), moneyInFlight_.end(),
+                                        [&tweens](const engine::Ref<engine::Entity>& p) {
+                                            return !p || !tweens.isTweening(*p);
+                                        }),
+                         moneyInFlight_.end());
+    moneyInFlight_.emplace_back(piece);
 }
 
 void PlayerScript::onContactStay(engine::Collider& other) {
@@ -102,27 +132,34 @@ void PlayerScript::CollectFromMoneyArea(engine::Entity& area) {
     ComputeMoneyCursor();
     pile->moneyList.pop_back();
     stackedMoneyList.push_back(piece);
-    startRoutine(CollectMoneyCoroutine(piece));
-    if (pile->isTutorialMoneyStack) pile->DecreaseMoneyCountOfTutorial();
+    // The tutorial pile's stored count is lowered when the piece lands and is counted, so that no
+    // piece is ever gone from the pile and uncounted.
+    startRoutine(CollectMoneyCoroutine(
+        piece, pile->isTutorialMoneyStack ? engine::Ref<MoneyAreaScript>(pile) : nullptr));
 }
 
-void PlayerScript::FlyToStack(engine::Entity& piece, float seconds) {
+void PlayerScript::FlyToStack(engine::Entity& piece, float seconds,
+                              engine::Ref<MoneyAreaScript> tutorialPile) {
     engine::Entity& anchor = *moneyFirstPosRef;
     piece.setParent(anchor.parent(), true);
+    NoteInFlight(piece);
     auto& tweens = scene().tweens();
     tweens.moveLocal(piece, moneyStackCursor, seconds).setEase(engine::Ease::InOutSine);
     tweens.rotateLocal(piece, anchor.localEulerAngles(), seconds).setEase(engine::Ease::InOutSine);
     engine::Ref<GameManager> gm = gameManScr;
     tweens.scale(piece, anchor.localScale(), seconds)
         .setEase(engine::Ease::InOutSine)
-        .onComplete([gm] {
+        .onComplete([gm, tutorialPile] {
             if (gm) gm->AddMoney();
+            if (tutorialPile) tutorialPile->DecreaseMoneyCountOfTutorial();
         });
 }
 
-engine::Routine PlayerScript::CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney) {
+engine::Routine PlayerScript::CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney,
+                                                    engine::Ref<MoneyAreaScript> tutorialPile) {
     moneyCollectionControl = false;
-    if (collectingMoney && moneyFirstPosRef) FlyToStack(*collectingMoney, collectMoneyDelay);
+    if (collectingMoney && moneyFirstPosRef)
+        FlyToStack(*collectingMoney, collectMoneyDelay, tutorialPile);
     co_await engine::wait(collectMoneyDelay);
     moneyCollectionControl = true;
 }
@@ -157,6 +194,7 @@ engine::Routine PlayerScript::UnlockWithMoneyCoroutine(
         targetUnlockable->getComponentInParent<UnlockableContentScript>());
     if (lastMoneyInStack) {
         lastMoneyInStack->setParent(nullptr, true);
+        NoteInFlight(*lastMoneyInStack);
         engine::Ref<GameManager> gm = gameManScr;
         scene()
             .tweens()

@@ -16,6 +16,7 @@ class Image;
 namespace venue {
 
 class GameManager;
+class MoneyAreaScript;
 
 // The carrying logic of the player character: restores the saved player at start, routes the
 // character's contacts by the other volume's tag, keeps the carried money stack and pays carried
@@ -46,7 +47,11 @@ public:
     void onUpdate() override;
     void onContactStay(engine::Collider& other) override;
     void onContactExit(engine::Collider& other) override;
+    void onQuit() override;
 
+    // Most pieces a saved total rebuilds (money 10000): enough for any total reached in play,
+    // few enough that a damaged or hostile record cannot stall the start or exhaust memory.
+    static constexpr int kMaxRebuiltPieces = 1000;
     void LoadMoneyDataAndCreateMoneys();
     // A loose piece caught by the money taker.
     void TakePhysicalMoney(engine::Entity& col);
@@ -57,9 +62,13 @@ private:
     void ComputeMoneyCursor();
     void CollectFromMoneyArea(engine::Entity& area);
     void PayIntoUnlockable(engine::Entity& sign);
-    // The three landing tweens of a carried piece; the money total rises when it lands.
-    void FlyToStack(engine::Entity& piece, float seconds);
-    engine::Routine CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney);
+    // The three landing tweens of a carried piece; the money total rises when it lands (and the
+    // tutorial pile's stored count, if it came from there, falls).
+    void FlyToStack(engine::Entity& piece, float seconds,
+                    engine::Ref<MoneyAreaScript> tutorialPile = nullptr);
+    void NoteInFlight(engine::Entity& piece);
+    engine::Routine CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney,
+                                          engine::Ref<MoneyAreaScript> tutorialPile);
     engine::Routine UnlockWithMoneyCoroutine(engine::Ref<engine::Entity> targetUnlockable);
 
     engine::Ref<GameManager> gameManScr;
@@ -67,6 +76,7 @@ private:
     engine::Vec3 moneyStackCursor;
     bool moneyCollectionControl = true;
     bool moneyToUnlockedAreaControl = true;
+    std::vector<engine::Ref<engine::Entity>> moneyInFlight_;  // collected or paid, not yet landed
 };
 
 }  // namespace venue

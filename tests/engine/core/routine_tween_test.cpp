@@ -171,6 +171,32 @@ TEST_F(TimingFixture, DestroyedTargetEndsItsTweensSilently) {
     EXPECT_EQ(scene.tweens().running(), 0u);
 }
 
+// Ending a target's tweens early: end values applied, each completion called once and never
+// again; a delayed tween that had not begun lands too; other targets and ping-pong go on.
+TEST_F(TimingFixture, CompleteAllEndsATargetsTweensAtOnce) {
+    Entity& other = scene.createEntity("other");
+    entity.setLocalPosition({0, 0, 0});
+    scene.tweens().moveLocal(entity, {1, 0, 0}, 1.0f).onComplete([&] { journal.push_back("move"); });
+    scene.tweens().scale(entity, {2, 2, 2}, 1.0f).setDelay(5).onComplete([&] {
+        journal.push_back("scale");
+        scene.tweens().moveLocal(entity, {9, 0, 0}, 1.0f);  // started by a completion: runs on
+    });
+    scene.tweens().rotateLocalBy(entity, {0, 1, 0}, 90, 1.0f).pingPong();
+    scene.tweens().moveLocal(other, {3, 0, 0}, 1.0f).onComplete([&] { journal.push_back("other"); });
+    frames(6);
+
+    scene.tweens().completeAll(entity);
+    EXPECT_THAT(journal, ElementsAre("move", "scale"));
+    EXPECT_EQ(entity.localPosition(), (Vec3{1, 0, 0}));
+    EXPECT_EQ(entity.localScale(), (Vec3{2, 2, 2}));
+    EXPECT_TRUE(scene.tweens().isTweening(entity));  // the ping-pong and the new move
+    EXPECT_LT(other.localPosition().x, 3.0f);
+
+    frames(120);
+    EXPECT_THAT(journal, ElementsAre("move", "scale", "other"));
+    EXPECT_EQ(entity.localPosition(), (Vec3{9, 0, 0}));
+}
+
 TEST_F(TimingFixture, PingPongGoesBackAndForthForEver) {
     entity.setLocalPosition({0, 0, 0});
     bool completed = false;

@@ -42,6 +42,20 @@ inline NrbfRecord unlockableRecord(int32_t price, int32_t priceTemp, bool decora
     return r;
 }
 
+// The library the "-other-library" reference streams were written in.
+inline constexpr const char* kOtherLibrary =
+    "GameRecords, Version=2.4.1.0, Culture=neutral, PublicKeyToken=null";
+
+inline NrbfRecord fromLibrary(const std::string& library, NrbfRecord r) {
+    r.libraryName = library;
+    return r;
+}
+
+inline NrbfSchema anyLibrary(NrbfSchema s) {
+    s.libraryName = std::nullopt;
+    return s;
+}
+
 inline std::vector<uint8_t> referenceStream(const std::string& name) {
     return readBytes(std::string(VENUE_SHARED_DIR) + "/reference/nrbf/" + name);
 }
@@ -59,6 +73,11 @@ inline std::vector<ReferenceCase> referenceCases() {
         {"player-negative.pemra", playerRecord(-10, 5, {0.1f, 0.0f, 123456.7f}), playerSchema()},
         {"unlockables3.pemra", unlockableRecord(20, 50, true), unlockableSchema()},
         {"unlockables0.pemra", unlockableRecord(0, 100, false), unlockableSchema()},
+        {"player-other-library.pemra",
+         fromLibrary(kOtherLibrary, playerRecord(340, 8, {-3.5f, 0.0f, 4.25f})),
+         anyLibrary(playerSchema())},
+        {"unlockables7-other-library.pemra",
+         fromLibrary(kOtherLibrary, unlockableRecord(15, 60, false)), anyLibrary(unlockableSchema())},
     };
 }
 

@@ -48,6 +48,29 @@ TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
     EXPECT_EQ(number(spot(second.report, 1), {"price"}), 30);
 }
 
+// A run that ends while pieces fly to the stack lands them as it quits: the next run finds
+// every tutorial piece either in the pile's stored count or in the saved total.
+TEST_F(HeadlessRun, EndingWhilePiecesFlyLosesNoMoney) {
+    const std::string demo = std::string(VENUE_CONTENT_DIR) + "/demo/first_steps.timeline";
+    for (const char* seconds : {"1", "1.5", "2.02"}) {
+        SCOPED_TRACE(seconds);
+        const std::string at = data + "/" + seconds;
+        RunResult r =
+            venue("--headless --seconds " + std::string(seconds) + " --data-dir " + at +
+                  " --input " + demo);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const double count = number(r.report, {"prefs", "moneyCountInTutorialStack"});
+        EXPECT_LT(count, 30);  // collecting had begun
+        EXPECT_EQ(number(r.report, {"money", "total"}) / 10 + count, 30);
+
+        RunResult next = venue("--headless --seconds 0.1 --data-dir " + at);
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        EXPECT_EQ(number(next.report, {"money", "total"}) / 10 +
+                      number(next.report, {"prefs", "moneyCountInTutorialStack"}),
+                  30);
+    }
+}
+
 TEST_F(HeadlessRun, DamagedPlayerRecordIsSurvivedWithAWarning) {
     ASSERT_EQ(venue("--headless --seconds 0.2 --data-dir " + data + " --input " +
                     write("w", "0 joystick 0 1\n"))

@@ -63,6 +63,32 @@ DataValue edit(const DataValue& v, const Path& path, size_t depth, const DataVal
     return DataValue::array(std::move(items));
 }
 
+// `v` with the object at `path` given `key` = `value` (replaced, or added last).
+DataValue withMember(const DataValue& v, const Path& path, const std::string& key,
+                     const DataValue& value) {
+    const DataValue* at = &v;
+    for (const Step& step : path) at = step.key.empty() ? &at->items()[step.index] : at->find(step.key);
+    DataValue::Members members;
+    for (const auto& [k, item] : at->members())
+        if (k != key) members.emplace_back(k, item);
+    members.emplace_back(key, value);
+    DataValue changed = DataValue::object(std::move(members));
+    return path.empty() ? changed : edit(v, path, 0, &changed);
+}
+
+// The paths of every entity under `v`'s array `key`, and of their children, depth first.
+void entityPaths(const DataValue& v, const Path& at, const char* key, std::vector<Path>& out) {
+    const DataValue* list = v.find(key);
+    if (!list || !list->isArray()) return;
+    for (size_t i = 0; i < list->items().size(); ++i) {
+        Path path = at;
+        path.push_back({key, 0});
+        path.push_back({"", i});
+        out.push_back(path);
+        entityPaths(list->items()[i], path, "children", out);
+    }
+}
+
 // One place of each kind in the tree: its path and the value there. Places count as the same
 // kind when they differ only in array indices, except that a component is told apart by its
 // type, so that each component type's each field is met once (not once per entity).
@@ -315,6 +341,55 @@ TEST_F(SceneMutation, EachTopLevelEntityDroppedPlays) {
         loadAndPlay(edit(shipped, {{"entities", 0}, {"", i}}, 0, nullptr),
                     "without entity " + (name ? name->asString() : std::to_string(i)), 150);
     }
+}
+
+// Each entity of the scene made inactive, one at a time: its components never register or
+// start. The scene plays, or is refused at load when the game's tuning would never register.
+TEST_F(SceneMutation, EachEntityMadeInactivePlaysOrIsRefused) {
+    std::vector<Path> entities;
+    entityPaths(shipped, {}, "entities", entities);
+    const DataValue inactive = DataValue::boolean(false);
+    for (const Path& path : entities) {
+        const DataValue* at = &shipped;
+        for (const Step& step : path)
+            at = step.key.empty() ? &at->items()[step.index] : at->find(step.key);
+        const DataValue* label = at->find("name") ? at->find("name") : at->find("place");
+        loadAndPlay(withMember(shipped, path, "active", inactive),
+                    "inactive entity " + (label && label->isString() ? label->asString() : "?"),
+                    250);
+    }
+    EXPECT_GT(entities.size(), 10u);
+}
+
+// The tuning moved from the game manager onto an entity of its own that starts inactive: it
+// would never register, and the first step or coin would read it.
+TEST_F(SceneMutation, AnInactiveEntityHoldingTheTuningIsRefused) {
+    const DataValue& hub = shipped.find("entities")->items()[0];
+    ASSERT_EQ(hub.find("name")->asString(), "GameManager");
+    const auto& components = hub.find("components")->items();
+    size_t config = 0;
+    while (config < components.size() &&
+           components[config].find("type")->asString() != "GameConfigBehaviour")
+        ++config;
+    ASSERT_LT(config, components.size());
+    DataValue doc = edit(shipped, {{"entities", 0}, {"", 0}, {"components", 0}, {"", config}}, 0,
+                         nullptr);
+    std::vector<DataValue> entities = doc.find("entities")->items();
+    entities.push_back(DataValue::object({{"name", DataValue::string("Tuning")},
+                                          {"active", DataValue::boolean(false)},
+                                          {"components", DataValue::array({components[config]})}}));
+    doc = withMember(doc, {}, "entities", DataValue::array(std::move(entities)));
+
+    EXPECT_FALSE(loadAndPlay(doc, "tuning on an inactive entity", 250));
+    engine::Platform platform;
+    engine::Scene scene(platform);
+    ASSERT_TRUE(engine::SceneLoader::loadFromString(engine::toJson(doc), kFile, scene, registry,
+                                                    library)
+                    .ok);
+    EXPECT_EQ(venue::SceneWiring::check(scene, kFile).error,
+              "venue.json: entity \"Tuning\", component GameConfigBehaviour: the entity is "
+              "inactive, so the game's tuning is never registered (entity \"GameManager\", "
+              "component GameManager needs it)");
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTypes, SceneMutationPlay,

@@ -26,7 +26,9 @@ struct ConfigAssets : ::testing::Test {
 
 TEST_F(ConfigAssets, LoadEveryValueFromTheAssetFile) {
     ASSERT_TRUE(load(R"({"assets": [
-        {"id": "cfg", "type": "GameConfig", "fields": {"playerSpeed": 0.06, "moneyValue": 10}},
+        {"id": "cfg", "type": "GameConfig", "fields": {"playerSpeed": 0.06, "moneyValue": 10,
+                                                       "maxChairCapacityToHold": 5,
+                                                       "chairProducingInterval": 1.5}},
         {"id": "scenes", "type": "StringList", "fields": {"items": ["Level1", "Level2"]}},
         {"id": "active", "type": "BooleanList", "fields": {"items": [true, false]}},
         {"id": "colors", "type": "ColorList", "fields": {"items": [[1, 0, 0, 1]]}}]})")
@@ -35,7 +37,7 @@ TEST_F(ConfigAssets, LoadEveryValueFromTheAssetFile) {
     ASSERT_NE(cfg, nullptr);
     EXPECT_FLOAT_EQ(cfg->playerSpeed, 0.06f);
     EXPECT_EQ(cfg->moneyValue, 10);
-    EXPECT_EQ(cfg->maxChairCapacityToHold, 0);  // not given: the code supplies no value of its own
+    EXPECT_EQ(cfg->maxChairCapacityToHold, 5);
     EXPECT_EQ(library.asset<StringList>("scenes")->items,
               (std::vector<std::string>{"Level1", "Level2"}));
     EXPECT_EQ(library.asset<BooleanList>("active")->items, (std::vector<bool>{true, false}));
@@ -59,6 +61,32 @@ TEST_F(ConfigAssets, BadValuesAreRefusedWithTheirField) {
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
         EXPECT_NE(r.error.find("config.json"), std::string::npos) << r.error;
     }
+}
+
+// Every value of a configuration asset comes from its file: leaving one out is refused, naming
+// the file, the asset and the field, and leaves the library as it was.
+TEST_F(ConfigAssets, AMissingFieldIsRefusedWithFileAssetAndField) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"assets": [{"id": "cfg", "type": "GameConfig", "fields": {"playerSpeed": 0.06,
+            "maxChairCapacityToHold": 5, "chairProducingInterval": 1.5}}]})",
+         R"(config.json: asset "cfg" (GameConfig), field "moneyValue": missing)"},
+        {R"({"assets": [{"id": "touch", "type": "RunnerTouchConfig"}]})",
+         R"(config.json: asset "touch" (RunnerTouchConfig), field "sensitivity": missing)"},
+        {R"({"assets": [{"id": "names", "type": "StringList", "fields": {}}]})",
+         R"(config.json: asset "names" (StringList), field "items": missing)"},
+    };
+    for (const Case& c : cases) {
+        engine::LoadResult r = load(c.text);
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_TRUE(library.assetIds().empty()) << c.text;
+    }
+    // Materials are not configuration: their colours may be left out.
+    EXPECT_TRUE(load(R"({"assets": [{"id": "m", "type": "Material"}]})").ok);
 }
 
 }  // namespace

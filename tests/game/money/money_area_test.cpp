@@ -3,9 +3,13 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/nrbf_reader.h"
+#include "persistence/player_data.h"
 #include "persistence/delete_preference_keys.h"
 #include "persistence/game_keys.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/expect_near.h"
 
 using namespace venue;
 using namespace venue::testing;
@@ -119,6 +123,47 @@ TEST_F(MoneyArea, TutorialPileHasThreeStoredStates) {
     pile = &addPile({0, 0, 0}, 8, 0, true);
     start();
     EXPECT_TRUE(pile->moneyList.empty());
+}
+
+// What a kill after any frame leaves on disk: the player record's total and the tutorial pile's
+// stored count. Every piece is either still counted in the pile or already in the total.
+TEST_F(MoneyArea, OnDiskEveryTutorialPieceIsInThePileOrInTheTotal) {
+    addPile({0, 0, 0}, 8, 0, true);
+    start();
+    player->setPosition({0, 0, 0});
+    for (int f = 0; f < 120; ++f) {
+        frames(1);
+        auto bytes = engine::readFile(dir.str() + "/player.pemra", 4096);
+        const int saved = bytes ? PlayerData::FromRecord(*engine::readNrbf(bytes->data(),
+                                                                          bytes->size(),
+                                                                          PlayerData::Schema()))
+                                      .moneyValue
+                                : 0;
+        const int stored = engine::PreferenceStore(dir.str() + "/preferences.txt")
+                               .getInt(keys::kMoneyCountInTutorialStack);
+        ASSERT_EQ(saved / config.moneyValue + stored, 30) << "frame " << f + 1;
+    }
+    EXPECT_EQ(gm->totalMoney, 240);
+}
+
+// Quitting while pieces fly: each collected piece lands and is counted, each paid one is paid,
+// and what is saved says so.
+TEST_F(MoneyArea, QuitLandsThePiecesInFlight) {
+    MoneyAreaScript& pile = addPile({0, 0, 0}, 8, 0, true);
+    start();
+    player->setPosition({0, 0, 0});
+    frames(3);  // the first piece has left the pile and is in the air
+    ASSERT_EQ(pile.moneyList.size(), 23u);
+    ASSERT_EQ(gm->totalMoney, 0);
+    scene->quit();
+    EXPECT_EQ(gm->totalMoney, 10);
+    EXPECT_EQ(prefs->getInt(keys::kMoneyCountInTutorialStack), 29);
+    engine::testing::expectNear(playerScript->stackedMoneyList.back()->localPosition(),
+                                anchor->localPosition(), 1e-6f);
+
+    buildScene();
+    start();
+    EXPECT_EQ(gm->totalMoney, 10);
 }
 
 TEST_F(MoneyArea, ResetKeysRefillTheTutorialPileButKeepItsCount) {

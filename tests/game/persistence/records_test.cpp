@@ -64,6 +64,33 @@ TEST_F(Records, ReferenceStreamsReadBackMemberForMember) {
     EXPECT_FALSE(engine::readNrbf(bytes.data(), bytes.size(), PlayerData::Schema()));
 }
 
+// Records written by the standard serializer in another library are ours all the same; the
+// next save writes them back under our own library name.
+TEST_F(Records, RecordsFromAnotherLibraryLoadAndAreSavedAsOurs) {
+    const std::string path = dir.str() + "/player.pemra";
+    auto other = reference("player-other-library.pemra");
+    ASSERT_TRUE(engine::writeFileAtomically(path, other.data(), other.size(), nullptr));
+    start();
+    EXPECT_EQ(gm->totalMoney, 340);
+    EXPECT_EQ(playerScript->chairStackMaxCapacity, 8);
+    EXPECT_EQ(player->position(), (engine::Vec3{-3.5f, 0, 4.25f}));
+    EXPECT_FALSE(engine::fileExists(path + ".damaged"));
+
+    SaveSystemGameData::SavePlayer(*playerScript);
+    const auto written = file(path);
+    auto saved = engine::readNrbf(written.data(), written.size(), PlayerData::Schema());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->libraryName, engine::kNrbfVenueLibrary);
+
+    auto bytes = reference("unlockables7-other-library.pemra");
+    auto record = engine::readNrbf(bytes.data(), bytes.size(), UnlockableContentData::Schema());
+    ASSERT_TRUE(record);
+    UnlockableContentData u = UnlockableContentData::FromRecord(*record);
+    EXPECT_EQ(u.price, 15);
+    EXPECT_EQ(u.priceTemp, 60);
+    EXPECT_FALSE(u.isDecorativeUnlockable);
+}
+
 TEST_F(Records, NoFileMeansNoRecord) {
     start();
     EXPECT_FALSE(SaveSystemGameData::LoadPlayer(*playerScript));

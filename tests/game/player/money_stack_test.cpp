@@ -54,6 +54,27 @@ TEST_F(MoneyStack, RestoresTheRecordAndRebuildsOnePiecePerTen) {
     }
 }
 
+// However large the stored total, the rebuilt stack is bounded; the total stays exactly as
+// saved, and the cut is reported once.
+TEST_F(MoneyStack, AHugeSavedTotalRebuildsABoundedStackAndKeepsTheTotal) {
+    for (int saved : {10000, 10009, 100000000, 2147483647}) {
+        writePlayerRecord(saved, 5, {0, 0, 0});
+        buildScene();
+        platform.log.clearCaptured();
+        start();
+        EXPECT_EQ(playerScript->stackedMoneyList.size(),
+                  static_cast<size_t>(PlayerScript::kMaxRebuiltPieces))
+            << saved;
+        EXPECT_EQ(gm->totalMoney, saved);
+        int warnings = 0;
+        for (const auto& l : platform.log.lines())
+            warnings += l.level == engine::Log::Level::Warning ? 1 : 0;
+        EXPECT_EQ(warnings, saved / 10 > PlayerScript::kMaxRebuiltPieces ? 1 : 0) << saved;
+        frames(1);
+        EXPECT_EQ(moneyText->text, std::to_string(saved));
+    }
+}
+
 TEST_F(MoneyStack, WithoutARecordTheSceneValuesStand) {
     player->setPosition({2, 0, 3});
     playerScript->chairStackMaxCapacity = 4;

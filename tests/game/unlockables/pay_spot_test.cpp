@@ -100,6 +100,25 @@ TEST_F(PaySpot, PieceInFlightWhenThePlayerLeavesIsStillBooked) {
     EXPECT_FALSE(carried[4]);  // the booked piece is gone
 }
 
+// Quitting while a paid piece flies books it: the spot's price and the total both fall, saved.
+TEST_F(PaySpot, QuitBooksThePieceInFlight) {
+    Spot s = addSpot({0, 0, 0}, 50, 1);
+    carry(5);
+    start();
+    for (int f = 0; f < 200 && playerScript->stackedMoneyList.size() == 5; ++f) frames(1);
+    ASSERT_EQ(playerScript->stackedMoneyList.size(), 4u);
+    ASSERT_EQ(s.script->price, 50);
+    scene->quit();
+    EXPECT_EQ(s.script->price, 40);
+    EXPECT_EQ(gm->totalMoney, 40);
+
+    buildScene();
+    Spot again = addSpot({0, 0, 0}, 50, 1);
+    start();
+    EXPECT_EQ(again.script->price, 40);
+    EXPECT_EQ(gm->totalMoney, 40);
+}
+
 TEST_F(PaySpot, NoMoneyOnlyRunsTheCountdown) {
     Spot s = addSpot({0, 0, 0}, 30, 1);
     start();
