@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/venue/change_trace.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/scene/component_registry.h"
@@ -40,6 +41,8 @@ public:
     engine::PreferenceStore& prefs() { return *prefs_; }
     // Watches the scene every frame; its record lives in the data directory.
     ProgressTracker& progress() { return *progress_; }
+    // Camera and material changes, kept by the runner for the report.
+    ChangeTrace& trace() { return trace_; }
 
     // Carries out a scene load that the playing scene asked for; tells whether it changed.
     bool applyRequestedLoad();
@@ -56,6 +59,7 @@ private:
     engine::ContentLibrary library_;
     std::unique_ptr<engine::SceneDirector> director_;
     ProgressTracker* progress_ = nullptr;  // a system of the playing scene
+    ChangeTrace trace_;
 };
 
 }  // namespace venue

@@ -41,6 +41,7 @@ long HeadlessRunner::run(GameSession& session, Options options) {
     double completeAt = -1;  // scene time when the progression was found complete
 
     session.scene().start();
+    session.trace().observe(session.scene());
     if (options.narrateTo) narrator.observe(session.scene());
     long frame = 0;
     for (; frame < options.frames; ++frame) {
@@ -64,6 +65,7 @@ long HeadlessRunner::run(GameSession& session, Options options) {
         scene.update(frameLength);
         input.endFrame();
         for (const std::string& key : pressed) input.releaseKey(key);
+        session.trace().observe(scene);
         if (options.narrateTo) narrator.observe(scene);
         if (session.platform().app.quitRequested) {
             ++frame;

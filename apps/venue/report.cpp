@@ -5,6 +5,8 @@
 #include "core/game_manager.h"
 #include "persistence/game_keys.h"
 #include "player/player_script.h"
+#include "tutorial/tutorial_manager.h"
+#include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
 
 namespace venue {
@@ -25,15 +27,60 @@ DataValue playerPart(const GameManager* gm) {
                               {"capacity", num(player->chairStackMaxCapacity)}});
 }
 
+const char* kindName(UnlockableContentScript::Kind kind) {
+    using Kind = UnlockableContentScript::Kind;
+    switch (kind) {
+        case Kind::Capacity:
+            return "capacity";
+        case Kind::Hiring:
+            return "hiring";
+        case Kind::GroundTexture:
+            return "groundTexture";
+        case Kind::TableUpgrade:
+            return "tableUpgrade";
+        case Kind::Plain:
+            break;
+    }
+    return "plain";
+}
+
+// The sign can be seen: active in the hierarchy and of a size on every axis.
+bool signShown(const UnlockableContentScript& s) {
+    const engine::Entity* sign = s.SignEntity();
+    if (!sign || !sign->activeInHierarchy()) return false;
+    const engine::Vec3 scale = sign->lossyScale();
+    return scale.x != 0 && scale.y != 0 && scale.z != 0;
+}
+
 DataValue unlockablesPart(engine::Scene& scene) {
     std::vector<DataValue> spots;
     for (const auto& e : scene.entities())
         for (UnlockableContentScript* s : e->getComponents<UnlockableContentScript>())
-            spots.push_back(DataValue::object({{"id", num(s->unlockableId)},
-                                               {"price", num(s->price)},
-                                               {"priceTemp", num(s->priceTemp)},
-                                               {"unlocked", DataValue::boolean(s->isUnlocked())}}));
+            spots.push_back(
+                DataValue::object({{"id", num(s->unlockableId)},
+                                   {"price", num(s->price)},
+                                   {"priceTemp", num(s->priceTemp)},
+                                   {"unlocked", DataValue::boolean(s->isUnlocked())},
+                                   {"kind", DataValue::string(kindName(s->kind()))},
+                                   {"decorative", DataValue::boolean(s->isDecorativeUnlockable)},
+                                   {"shown", DataValue::boolean(signShown(*s))}}));
     return DataValue::array(std::move(spots));
+}
+
+DataValue assistantsPart(engine::Scene& scene) {
+    int hired = 0;
+    for (const auto& e : scene.entities())
+        for (const HiringAssistantParentScript* chain :
+             e->getComponents<HiringAssistantParentScript>())
+            hired += chain->hiredCount();
+    return DataValue::object({{"hired", num(hired)}});
+}
+
+DataValue tutorialPart(const GameManager* gm) {
+    const TutorialManager* tutorial = gm ? gm->tutorialManScr.get() : nullptr;
+    return DataValue::object(
+        {{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
+         {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
 }
 
 DataValue prefsPart(const engine::PreferenceStore& prefs) {
@@ -60,7 +107,10 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"player", playerPart(gm)},
                               {"unlockables", unlockablesPart(session.scene())},
                               {"prefs", prefsPart(session.prefs())},
-                              {"progress", session.progress().report()}});
+                              {"progress", session.progress().report()},
+                              {"assistants", assistantsPart(session.scene())},
+                              {"tutorial", tutorialPart(gm)},
+                              {"trace", session.trace().report()}});
 }
 
 }  // namespace venue

@@ -9,7 +9,10 @@ class GameSession;
 // The state at the end of a headless run:
 // {"frames", "seconds", "money": {"total", "carried"}, "player": {"position", "yaw", "capacity"},
 //  "unlockables": [{"id", "price", "priceTemp", "unlocked"}], "prefs": {key: value},
-//  "progress": ProgressTracker::report()}
+//  "progress": ProgressTracker::report(), "assistants": {"hired"}, "tutorial": {"active", "arrow"},
+//  "trace": ChangeTrace::report()}
+// Each unlockable also tells its "kind" (plain, capacity, hiring, groundTexture, tableUpgrade),
+// "decorative" (revealed as a decorative spot) and "shown" (its sign active and not scaled to 0).
 engine::DataValue buildReport(GameSession& session, long frames, double seconds);
 
 }  // namespace venue

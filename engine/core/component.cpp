@@ -29,6 +29,10 @@ void Component::startRoutine(Routine routine) {
     scene().routines().start(std::move(routine), *this);
 }
 
+void Component::startRoutine(Routine routine, std::vector<Ref<Object>> touches) {
+    scene().routines().start(std::move(routine), *this, std::move(touches));
+}
+
 void Component::stopAllRoutines() {
     scene().routines().stopAll(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -37,6 +38,10 @@ public:
     // Starts a routine run by this component; it ends with this entity's destruction or
     // deactivation (and does not run at all while the entity is inactive).
     void startRoutine(Routine routine);
+    // The same for a routine that runs code of, or acts on, other objects (a member coroutine of
+    // another component, a chair it shrinks): it also ends, before its next step, once any of
+    // `touches` reads empty, so it never runs into a destroyed object.
+    void startRoutine(Routine routine, std::vector<Ref<Object>> touches);
     void stopAllRoutines();
     // Calls `fn` after `delay` seconds, as a routine of this component.
     void invokeAfter(float delay, std::function<void()> fn);

@@ -26,14 +26,16 @@ RoutineScheduler::~RoutineScheduler() {
         if (e->handle) e->handle.destroy();
 }
 
-void RoutineScheduler::start(Routine routine, Component& owner) {
+void RoutineScheduler::start(Routine routine, Component& owner, std::vector<Ref<Object>> touches) {
     // It would end with its entity's deactivation, which has already happened: it never runs.
     if (!owner.entity().activeInHierarchy()) return;
+    for (const Ref<Object>& t : touches)
+        if (!t) return;  // what it would run on is gone already
     Routine::Handle h = routine.release();
     if (!h) return;
     h.promise().scheduler = this;
-    entries_.push_back(
-        std::make_unique<Entry>(Entry{h, Ref<Component>(owner), &owner, &owner.entity()}));
+    entries_.push_back(std::make_unique<Entry>(
+        Entry{h, Ref<Component>(owner), &owner, &owner.entity(), std::move(touches)}));
     resume(*entries_.back());
     removeFinished();
 }
@@ -52,6 +54,12 @@ bool RoutineScheduler::due(const Entry& e) const {
     return true;
 }
 
+bool RoutineScheduler::touchesGone(const Entry& e) {
+    for (const Ref<Object>& t : e.touches)
+        if (!t) return true;
+    return false;
+}
+
 void RoutineScheduler::resume(Entry& e) {
     ++depth_;
     e.resuming = true;
@@ -67,7 +75,7 @@ void RoutineScheduler::resumeDue() {
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
         if (e.stopped || e.handle.done()) continue;
-        if (!e.owner) {
+        if (!e.owner || touchesGone(e)) {
             e.stopped = true;
             continue;
         }

@@ -45,7 +45,8 @@ protected:
     Tween(Object& target, float duration) : target_(&target), duration_(duration) {}
     // Takes the start value from the target.
     virtual void begin() = 0;
-    // Applies the eased progress (0 = start value, 1 = end value).
+    // Applies the eased progress (0 = start value, 1 = end value). The last step passes exactly
+    // 1, which must set exactly the end value.
     virtual void apply(float progress) = 0;
 
 private:

@@ -21,7 +21,7 @@ public:
     }
     void apply(float p) override {
         Entity& e = entityOf(*this);
-        Vec3 v = lerp(from_, to_, p);
+        Vec3 v = p >= 1.0f ? to_ : lerp(from_, to_, p);
         local_ ? e.setLocalPosition(v) : e.setPosition(v);
     }
 
@@ -67,7 +67,9 @@ class ScaleTween final : public Tween {
 public:
     ScaleTween(Entity& e, Vec3 to, float d) : Tween(e, d), to_(to) {}
     void begin() override { from_ = entityOf(*this).localScale(); }
-    void apply(float p) override { entityOf(*this).setLocalScale(lerp(from_, to_, p)); }
+    void apply(float p) override {
+        entityOf(*this).setLocalScale(p >= 1.0f ? to_ : lerp(from_, to_, p));
+    }
 
 private:
     Vec3 from_, to_;
@@ -79,7 +81,7 @@ public:
         : Tween(owner, d), from_(from), to_(to), set_(std::move(set)) {}
     void begin() override {}
     void apply(float p) override {
-        if (set_) set_(from_ + (to_ - from_) * p);
+        if (set_) set_(p >= 1.0f ? to_ : from_ + (to_ - from_) * p);
     }
 
 private:
@@ -184,7 +186,8 @@ void Tweens::stepOne(Tween& t) {
         }
         progress = static_cast<float>(std::clamp(p, 0.0, 1.0));
     }
-    t.apply(applyEase(t.ease_, progress));
+    // The last step is the target itself: an eased 1 may round off, and so may from + (to - from).
+    t.apply(ends ? 1.0f : applyEase(t.ease_, progress));
     if (t.onStep_) t.onStep_();
     if (ends && !t.finished()) {
         t.completed_ = true;

@@ -20,7 +20,7 @@ void AnchoredPositionTween::apply(float p) {
         kill();
         return;
     }
-    const Vec2 v = lerp(from_, to_, p);
+    const Vec2 v = p >= 1.0f ? to_ : lerp(from_, to_, p);
     const Vec2 now = rt->anchoredPosition();
     switch (axes_) {
         case Axes::Both:

@@ -238,3 +238,58 @@ TEST_F(TimingFixture, ValueTweenStepsAndEndsWithItsOwner) {
 }
 
 }  // namespace
+
+// A routine that runs the code of another component (a member coroutine of `Chair`, run by
+// `runner`) touches that component on every step; it ends once the component is gone, even
+// though its runner lives on.
+struct Chair : Component {
+    int claps = 0;
+    Routine Clap(std::vector<std::string>& journal) {
+        for (;;) {
+            ++claps;  // reads and writes this component
+            journal.push_back("clap " + std::to_string(claps));
+            co_await wait(0.05f);
+        }
+    }
+};
+
+TEST_F(TimingFixture, RoutineRunningAnotherComponentsCodeEndsWhenThatComponentIsGone) {
+    Entity& chairEntity = scene.createEntity("chair");
+    Chair& chair = chairEntity.addComponent<Chair>();
+    runner.startRoutine(chair.Clap(journal), {Ref<Object>(chair)});
+    frames(3);
+    EXPECT_THAT(journal, ElementsAre("clap 1", "clap 2"));
+    scene.destroy(chairEntity);
+    frames(10);  // without the handle the next step would write into the freed chair
+    EXPECT_THAT(journal, ElementsAre("clap 1", "clap 2"));
+    EXPECT_EQ(scene.routines().running(), 0u);
+    EXPECT_TRUE(entity.activeSelf());
+
+    // One that is already gone when the routine starts never runs.
+    Entity& other = scene.createEntity("other");
+    Chair& gone = other.addComponent<Chair>();
+    Ref<Object> handle(gone);
+    scene.destroy(other);
+    frames(1);
+    Chair spare;  // stands in for the coroutine's object; never resumed
+    runner.startRoutine(spare.Clap(journal), {handle});
+    EXPECT_THAT(journal, ElementsAre("clap 1", "clap 2"));
+    EXPECT_EQ(scene.routines().running(), 0u);
+}
+
+// Whatever the easing and start value, a tween's last step is its target, not one rounding off.
+TEST_F(TimingFixture, TweensLandExactlyOnTheirTargets) {
+    for (Ease ease : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine})
+        for (float from : {-100.0f, -99.7f, 0.1f, 3.3f, 174.9f, 1e-3f}) {
+            entity.setLocalPosition({from, from, from});
+            entity.setLocalScale({from, 1, 1});
+            scene.tweens().moveLocal(entity, {175, 0.3f, -7.1f}, 0.15f).setEase(ease);
+            scene.tweens().scale(entity, {0.7f, 0.1f, 1.9f}, 0.15f).setEase(ease);
+            float value = 0;
+            scene.tweens().value(runner, from, 0.3f, 0.15f, [&](float v) { value = v; }).setEase(ease);
+            frames(10);
+            EXPECT_EQ(entity.localPosition(), (Vec3{175, 0.3f, -7.1f})) << from;
+            EXPECT_EQ(entity.localScale(), (Vec3{0.7f, 0.1f, 1.9f})) << from;
+            EXPECT_EQ(value, 0.3f) << from;
+        }
+}

@@ -66,4 +66,15 @@ TEST_F(TweenFixture, BothAxesAndStopsSilentlyWithoutItsRect) {
     EXPECT_FALSE(scene.tweens().isTweening(button));
 }
 
+// The start button's resting places are compared exactly: the slide ends on them from any start.
+TEST_F(TweenFixture, AnchoredSlideEndsExactlyOnItsTargetFromAnyStart) {
+    for (float from : {-100.0f, -99.7f, 0.1f, 3.3f, 174.9f, 12.34f})
+        for (Ease ease : {Ease::OutSine, Ease::InSine}) {
+            rect.setAnchoredPosition({30, from});
+            tweenAnchoredY(scene.tweens(), rect, 175, 0.15f).setEase(ease);
+            for (int i = 0; i < 10; ++i) scene.update(kFrame);
+            EXPECT_EQ(rect.anchoredPosition().y, 175.0f) << from;
+        }
+}
+
 }  // namespace
