@@ -14,6 +14,7 @@
 
 namespace {
 
+using engine::NavAgentId;
 using engine::NavBox;
 using engine::NavCrowd;
 using engine::NavMesh;
@@ -73,10 +74,10 @@ void BM_CrowdUpdateTenAgents(benchmark::State& state) {
     NavCrowd crowd(mesh);
     Lcg lcg;
     auto random = [&lcg] { return lcg(); };
-    std::vector<int> agents;
+    std::vector<NavAgentId> agents;
     while (agents.size() < 10) {
-        const int id = crowd.addAgent(*mesh.randomPoint(random));
-        if (id == NavCrowd::kNoAgent) continue;
+        const NavAgentId id = crowd.addAgent(*mesh.randomPoint(random));
+        if (!id.isSet()) continue;
         crowd.setDestination(id, *mesh.randomPoint(random));
         agents.push_back(id);
     }
@@ -86,7 +87,7 @@ void BM_CrowdUpdateTenAgents(benchmark::State& state) {
     long arrivals = 0;
     for (auto _ : state) {
         crowd.update(1.0f / 60.0f);
-        for (int id : agents)
+        for (NavAgentId id : agents)
             if (crowd.remainingDistance(id) == 0) {
                 crowd.setDestination(id, *mesh.randomPoint(random));
                 ++arrivals;

@@ -7,6 +7,7 @@
 #include "engine/register_engine_types.h"
 #include "engine/storage/data_directory.h"
 #include "register_game.h"
+#include "tools/register_tools.h"
 
 namespace venue {
 
@@ -48,6 +49,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
 
     engine::registerEngineTypes(s->registry_);
     registerGameTypes(s->registry_);
+    registerToolTypes(s->registry_);
 
     engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok) {

@@ -3,8 +3,11 @@
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "persistence/game_keys.h"
 #include "player/player_script.h"
+#include "tools/mouse_brain_script.h"
+#include "tools/navigation_test.h"
 #include "tutorial/tutorial_manager.h"
 #include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
@@ -83,6 +86,38 @@ DataValue tutorialPart(const GameManager* gm) {
          {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
 }
 
+DataValue point(engine::Vec3 p) {
+    return DataValue::array({num(p.x), num(p.y), num(p.z)});
+}
+
+// The first component of type T in the scene, if any.
+template <class T>
+T* findFirst(engine::Scene& scene) {
+    for (const auto& e : scene.entities())
+        if (T* c = e->getComponent<T>()) return c;
+    return nullptr;
+}
+
+// The extras, in scenes that have them: where the mouse and its lead point are, and how far
+// the navigation test's agent is from its target.
+void addExtras(engine::Scene& scene, DataValue::Members& report) {
+    if (const MouseBrainScript* mouse = findFirst<MouseBrainScript>(scene)) {
+        const engine::Entity* lead = mouse->itsTarget.get();
+        report.emplace_back(
+            "mouse", DataValue::object({{"position", point(mouse->entity().position())},
+                                        {"target", lead ? point(lead->position()) : DataValue()}}));
+    }
+    if (const NavigationTest* test = findFirst<NavigationTest>(scene)) {
+        const engine::Entity* target = test->targetPoint.get();
+        const engine::NavMeshAgent* agent = test->entity().getComponent<engine::NavMeshAgent>();
+        report.emplace_back(
+            "navTest",
+            DataValue::object({{"position", point(test->entity().position())},
+                               {"target", target ? point(target->position()) : DataValue()},
+                               {"remaining", num(agent ? agent->remainingDistance() : 0)}}));
+    }
+}
+
 DataValue prefsPart(const engine::PreferenceStore& prefs) {
     DataValue::Members keys;
     for (const char* key : {keys::kFirstWeddingFinished, keys::kIsTutorialCompleted,
@@ -101,7 +136,7 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
     DataValue money = DataValue::object(
         {{"total", num(gm ? gm->totalMoney : 0)},
          {"carried", num(player ? static_cast<double>(player->stackedMoneyList.size()) : 0)}});
-    return DataValue::object({{"frames", num(static_cast<double>(frames))},
+    DataValue::Members report{{"frames", num(static_cast<double>(frames))},
                               {"seconds", num(seconds)},
                               {"money", std::move(money)},
                               {"player", playerPart(gm)},
@@ -110,7 +145,9 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"progress", session.progress().report()},
                               {"assistants", assistantsPart(session.scene())},
                               {"tutorial", tutorialPart(gm)},
-                              {"trace", session.trace().report()}});
+                              {"trace", session.trace().report()}};
+    addExtras(session.scene(), report);
+    return DataValue::object(std::move(report));
 }
 
 }  // namespace venue

@@ -13,6 +13,8 @@ class GameSession;
 //  "trace": ChangeTrace::report()}
 // Each unlockable also tells its "kind" (plain, capacity, hiring, groundTexture, tableUpgrade),
 // "decorative" (revealed as a decorative spot) and "shown" (its sign active and not scaled to 0).
+// In scenes that have them, also "mouse": {"position", "target"} and
+// "navTest": {"position", "target", "remaining"}.
 engine::DataValue buildReport(GameSession& session, long frames, double seconds);
 
 }  // namespace venue

@@ -3,6 +3,9 @@
 #include "core/game_config_behaviour.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "tools/mouse_brain_script.h"
+#include "tools/navigation_test.h"
 #include "tutorial/tutorial_manager.h"
 #include "unlockables/capacity_upgrade_parent_script.h"
 #include "unlockables/hiring_assistant_parent_script.h"
@@ -23,7 +26,8 @@ engine::LoadResult checkReferences(const engine::Scene& scene, const std::string
                                    const char* type) {
     for (const auto& e : scene.entities())
         for (const T* c : e->getComponents<T>())
-            if (MaybeFieldFault fault = c->MissingReference()) return refuse(file, *e, type, *fault);
+            if (MaybeFieldFault fault = c->MissingReference())
+                return refuse(file, *e, type, *fault);
     return engine::LoadResult::success();
 }
 
@@ -82,6 +86,35 @@ engine::LoadResult checkFloorPieces(const engine::Scene& scene, const std::strin
     return engine::LoadResult::success();
 }
 
+// The extras' references: the mouse chases its lead point in their common parent's
+// coordinates, and the navigation test steers its own entity's agent.
+engine::LoadResult checkExtras(const engine::Scene& scene, const std::string& file) {
+    for (const auto& e : scene.entities()) {
+        if (const MouseBrainScript* mouse = e->getComponent<MouseBrainScript>()) {
+            const engine::Entity* lead = mouse->itsTarget.get();
+            if (!lead)
+                return refuse(file, *e, "MouseBrainScript",
+                              {"itsTarget", "is not set (the lead point the mouse chases)"});
+            if (lead->parent() != e->parent() || lead == e.get())
+                return refuse(file, *e, "MouseBrainScript",
+                              {"itsTarget",
+                               "must be another entity with the mouse's parent (both move in "
+                               "that parent's coordinates)"});
+        }
+        if (const NavigationTest* test = e->getComponent<NavigationTest>()) {
+            if (!test->targetPoint)
+                return refuse(file, *e, "NavigationTest",
+                              {"targetPoint", "is not set (where the agent goes)"});
+            if (!e->getComponent<engine::NavMeshAgent>())
+                return engine::LoadResult::failure(
+                    file + ": entity \"" + e->name() +
+                    "\", component NavigationTest: needs a NavMeshAgent on its entity, and "
+                    "there is none");
+        }
+    }
+    return engine::LoadResult::success();
+}
+
 }  // namespace
 
 engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::string& file) {
@@ -90,7 +123,8 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<UnlockableContentScript>(scene, file, "UnlockableContentScript"),
           checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
           checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
-          checkReferences<TutorialManager>(scene, file, "TutorialManager")})
+          checkReferences<TutorialManager>(scene, file, "TutorialManager"),
+          checkExtras(scene, file)})
         if (!r.ok) return r;
     return engine::LoadResult::success();
 }

@@ -122,4 +122,16 @@ float angleBetween(const Quat& a, const Quat& b) {
     return 2.0f * std::acos(d) * kRadToDeg;
 }
 
+Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
+    const float angle = angleBetween(from, to);
+    if (angle <= maxDegrees || angle == 0.0f) return to;
+    if (!(maxDegrees > 0.0f)) return from;
+    return slerp(from, to, maxDegrees / angle);
+}
+
+Quat lookRotationOr(Vec3 forward, const Quat& keep, Vec3 up) {
+    if (forward.normalized().length() == 0.0f) return keep;
+    return Quat::lookRotation(forward, up);
+}
+
 }  // namespace engine

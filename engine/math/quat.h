@@ -29,6 +29,12 @@ float dot(const Quat& a, const Quat& b);
 Quat slerp(Quat a, Quat b, float t);
 // Angle in degrees between two rotations.
 float angleBetween(const Quat& a, const Quat& b);
+// `from` turned towards `to` along the shorter arc by at most `maxDegrees`, landing exactly on
+// `to` when that is within reach. A step below 0 (or not a number) counts as 0.
+Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+// Quat::lookRotation(forward, up), except that a zero `forward` (shorter than 1e-5) has no
+// heading to give and yields `keep`: a thing with nowhere to look keeps its facing.
+Quat lookRotationOr(Vec3 forward, const Quat& keep, Vec3 up = Vec3::up());
 // Normalises an angle in degrees to [0, 360).
 float normalizeDegrees(float degrees);
 

@@ -56,5 +56,15 @@ inline float distance(Vec3 a, Vec3 b) {
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
+// `current` moved straight towards `target` by at most `maxDistance`, landing exactly on
+// `target` when that is within reach. A step below 0 (or not a number) counts as 0: it never
+// moves away.
+inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistance) {
+    const Vec3 delta = target - current;
+    const float length = delta.length();
+    if (length <= maxDistance || length == 0.0f) return target;
+    if (!(maxDistance > 0.0f)) return current;
+    return current + delta * (maxDistance / length);
+}
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "DetourCommon.h"
 #include "DetourCrowd.h"
@@ -100,15 +100,57 @@ struct NavCrowd::Agent {
     float heading = 0.0f;
 };
 
+namespace {
+
+// Each crowd signs its ids, so that one crowd's ids name nothing in another.
+uint32_t nextCrowdSerial() {
+    static uint32_t serial = 0;
+    return ++serial;
+}
+
+}  // namespace
+
 struct NavCrowd::Impl {
+    // A place in the table of agents. Its generation moves on whenever its agent is removed,
+    // so the ids given out for that agent name nothing from then on.
+    struct Slot {
+        uint32_t generation = 1;
+        std::optional<Agent> agent;
+    };
+
     std::shared_ptr<const impl::NavMeshData> mesh;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
-    std::map<int, Agent> agents;
-    int nextId = 1;
+    uint32_t serial = nextCrowdSerial();
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    int agentCount = 0;
 
-    Agent* find(int id) {
-        auto it = agents.find(id);
-        return it == agents.end() ? nullptr : &it->second;
+    Agent* find(NavAgentId id) {
+        if (id.crowd_ != serial || id.slot_ >= slots.size()) return nullptr;
+        Slot& slot = slots[id.slot_];
+        return slot.agent && slot.generation == id.generation_ ? &*slot.agent : nullptr;
+    }
+
+    NavAgentId insert(const Agent& agent) {
+        uint32_t index;
+        if (!freeSlots.empty()) {
+            index = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            index = uint32_t(slots.size());
+            slots.emplace_back();
+        }
+        slots[index].agent = agent;
+        ++agentCount;
+        return NavAgentId(serial, index, slots[index].generation);
+    }
+
+    void erase(NavAgentId id) {
+        Slot& slot = slots[id.slot_];
+        slot.agent.reset();
+        if (++slot.generation == 0) slot.generation = 1;  // 0 is the default id's
+        freeSlots.push_back(id.slot_);
+        --agentCount;
     }
 
     // The mesh point nearest to `point` within the query extents.
@@ -250,35 +292,33 @@ bool NavCrowd::isValid() const {
 }
 
 int NavCrowd::agentCount() const {
-    return int(impl_->agents.size());
+    return impl_->agentCount;
 }
 
-int NavCrowd::addAgent(const Vec3& position, const NavAgentParams& params) {
-    if (!isValid()) return kNoAgent;
+NavAgentId NavCrowd::addAgent(const Vec3& position, const NavAgentParams& params) {
+    if (!isValid()) return {};
     dtPolyRef ref = 0;
     Vec3 snapped;
-    if (!impl_->snap(position, ref, snapped)) return kNoAgent;
+    if (!impl_->snap(position, ref, snapped)) return {};
     Agent agent;
     agent.params = sanitized(params);
-    if (!impl_->place(agent, snapped)) return kNoAgent;
-    const int id = impl_->nextId++;
-    impl_->agents.emplace(id, agent);
-    return id;
+    if (!impl_->place(agent, snapped)) return {};
+    return impl_->insert(agent);
 }
 
-bool NavCrowd::removeAgent(int id) {
+bool NavCrowd::removeAgent(NavAgentId id) {
     Agent* a = impl_->find(id);
     if (!a) return false;
     if (a->enabled && a->index >= 0) impl_->crowd->removeAgent(a->index);
-    impl_->agents.erase(id);
+    impl_->erase(id);
     return true;
 }
 
-bool NavCrowd::hasAgent(int id) const {
-    return impl_->agents.count(id) != 0;
+bool NavCrowd::hasAgent(NavAgentId id) const {
+    return impl_->find(id) != nullptr;
 }
 
-bool NavCrowd::setDestination(int id, const Vec3& target) {
+bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
     Agent* a = impl_->find(id);
     if (!a || !a->enabled) return false;
     dtPolyRef ref = 0;
@@ -302,13 +342,13 @@ bool NavCrowd::setDestination(int id, const Vec3& target) {
     return true;
 }
 
-std::optional<Vec3> NavCrowd::destination(int id) const {
+std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     if (!a || !a->hasDestination) return std::nullopt;
     return a->destination;
 }
 
-void NavCrowd::clearDestination(int id) {
+void NavCrowd::clearDestination(NavAgentId id) {
     Agent* a = impl_->find(id);
     if (!a || !a->hasDestination) return;
     a->hasDestination = false;
@@ -322,13 +362,13 @@ void NavCrowd::clearDestination(int id) {
     }
 }
 
-bool NavCrowd::hasPath(int id) const {
+bool NavCrowd::hasPath(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     const dtCrowdAgent* ag = a ? impl_->slot(*a) : nullptr;
     return ag && a->hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
-bool NavCrowd::pathPending(int id) const {
+bool NavCrowd::pathPending(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     const dtCrowdAgent* ag = a ? impl_->slot(*a) : nullptr;
     if (!ag || !a->hasDestination) return false;
@@ -337,33 +377,33 @@ bool NavCrowd::pathPending(int id) const {
            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-float NavCrowd::remainingDistance(int id) const {
+float NavCrowd::remainingDistance(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     if (!a) return 0.0f;
     const float r = impl_->remaining(*a);
     return r <= kArrivalTolerance ? 0.0f : r;
 }
 
-void NavCrowd::stop(int id) {
+void NavCrowd::stop(NavAgentId id) {
     Agent* a = impl_->find(id);
     if (!a || a->stopped) return;
     a->stopped = true;
     impl_->apply(*a);
 }
 
-void NavCrowd::resume(int id) {
+void NavCrowd::resume(NavAgentId id) {
     Agent* a = impl_->find(id);
     if (!a || !a->stopped) return;
     a->stopped = false;
     impl_->apply(*a);
 }
 
-bool NavCrowd::isStopped(int id) const {
+bool NavCrowd::isStopped(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     return a && a->stopped;
 }
 
-bool NavCrowd::setEnabled(int id, bool enabled) {
+bool NavCrowd::setEnabled(NavAgentId id, bool enabled) {
     Agent* a = impl_->find(id);
     if (!a) return false;
     if (a->enabled == enabled) return true;
@@ -387,81 +427,81 @@ bool NavCrowd::setEnabled(int id, bool enabled) {
     return true;
 }
 
-bool NavCrowd::isEnabled(int id) const {
+bool NavCrowd::isEnabled(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     return a && a->enabled;
 }
 
-void NavCrowd::setSpeed(int id, float speed) {
+void NavCrowd::setSpeed(NavAgentId id, float speed) {
     if (Agent* a = impl_->find(id)) {
         a->params.speed = sanitized(speed, 0.0f, a->params.speed);
         impl_->apply(*a);
     }
 }
 
-float NavCrowd::speed(int id) const {
+float NavCrowd::speed(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     return a ? a->params.speed : 0.0f;
 }
 
-void NavCrowd::setStoppingDistance(int id, float distance) {
+void NavCrowd::setStoppingDistance(NavAgentId id, float distance) {
     if (Agent* a = impl_->find(id))
         a->params.stoppingDistance = sanitized(distance, 0.0f, a->params.stoppingDistance);
 }
 
-float NavCrowd::stoppingDistance(int id) const {
+float NavCrowd::stoppingDistance(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     return a ? a->params.stoppingDistance : 0.0f;
 }
 
-void NavCrowd::setAcceleration(int id, float acceleration) {
+void NavCrowd::setAcceleration(NavAgentId id, float acceleration) {
     if (Agent* a = impl_->find(id)) {
         a->params.acceleration = sanitized(acceleration, 0.0f, a->params.acceleration);
         impl_->apply(*a);
     }
 }
 
-void NavCrowd::setAngularSpeed(int id, float degreesPerSecond) {
+void NavCrowd::setAngularSpeed(NavAgentId id, float degreesPerSecond) {
     if (Agent* a = impl_->find(id))
         a->params.angularSpeed = sanitized(degreesPerSecond, 0.0f, a->params.angularSpeed);
 }
 
-void NavCrowd::setParams(int id, const NavAgentParams& params) {
+void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
     if (Agent* a = impl_->find(id)) {
         a->params = sanitized(params);
         impl_->apply(*a);
     }
 }
 
-const NavAgentParams* NavCrowd::params(int id) const {
+const NavAgentParams* NavCrowd::params(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     return a ? &a->params : nullptr;
 }
 
-Vec3 NavCrowd::position(int id) const {
+Vec3 NavCrowd::position(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     if (!a) return {};
     const dtCrowdAgent* ag = impl_->slot(*a);
     return ag ? fromDetour(ag->npos) : a->position;
 }
 
-Vec3 NavCrowd::velocity(int id) const {
+Vec3 NavCrowd::velocity(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     const dtCrowdAgent* ag = a ? impl_->slot(*a) : nullptr;
     return ag ? fromDetour(ag->vel) : Vec3{};
 }
 
-float NavCrowd::heading(int id) const {
+float NavCrowd::heading(NavAgentId id) const {
     const Agent* a = impl_->find(id);
     return a ? a->heading : 0.0f;
 }
 
-void NavCrowd::setHeading(int id, float yawDegrees) {
+void NavCrowd::setHeading(NavAgentId id, float yawDegrees) {
     if (Agent* a = impl_->find(id); a && std::isfinite(yawDegrees))
         a->heading = normalizedDegrees(yawDegrees);
 }
 
-bool NavCrowd::warp(int id, const Vec3& position) {
+bool NavCrowd::warp(NavAgentId id, const Vec3& position) {
     Agent* a = impl_->find(id);
     if (!a) return false;
     dtPolyRef ref = 0;
@@ -488,7 +528,8 @@ bool NavCrowd::warp(int id, const Vec3& position) {
 void NavCrowd::update(float dt) {
     if (!isValid() || !(dt > 0.0f) || !std::isfinite(dt)) return;
     impl_->crowd->update(dt, nullptr);
-    for (auto& [id, agent] : impl_->agents) impl_->settle(agent, dt);
+    for (Impl::Slot& slot : impl_->slots)
+        if (slot.agent) impl_->settle(*slot.agent, dt);
 }
 
 }  // namespace engine

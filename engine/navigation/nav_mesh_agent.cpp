@@ -59,14 +59,14 @@ NavigationWorld& NavMeshAgent::world() const {
 
 bool NavMeshAgent::isOnNavMesh() const {
     const NavigationWorld* w = scene().findSystem<NavigationWorld>();
-    return w && w->crowd_ && crowdId_ != NavCrowd::kNoAgent && w->crowd_->hasAgent(crowdId_);
+    return w && w->crowd_ && w->crowd_->hasAgent(crowdId_);
 }
 
 bool NavMeshAgent::setDestination(Vec3 target) {
     if (!isActiveAndEnabled()) return false;
     NavigationWorld& w = world();
-    const int id = w.agentId(*this);
-    if (id == NavCrowd::kNoAgent || !w.crowd_->setDestination(id, target)) return false;
+    const NavAgentId id = w.agentId(*this);
+    if (!id.isSet() || !w.crowd_->setDestination(id, target)) return false;
     destination_ = target;
     return true;
 }
@@ -130,7 +130,7 @@ Vec3 NavMeshAgent::velocity() const {
 bool NavMeshAgent::warp(Vec3 position) {
     if (!isActiveAndEnabled()) return false;
     NavigationWorld& w = world();
-    if (w.agentId(*this) == NavCrowd::kNoAgent) {
+    if (!w.agentId(*this).isSet()) {
         // Not on the mesh where it stands: try it where it is sent.
         w.ensureBuilt();
         if (!w.crowd_ || !w.crowd_->isValid()) return false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/vec3.h"
+#include "engine/navigation/nav_agent_id.h"
 #include "engine/navigation/nav_agent_params.h"
 #include "engine/scene/fields.h"
 
@@ -88,7 +89,7 @@ private:
     std::optional<Vec3> destination_;  // as asked, kept so a rebuilt mesh can plan it again
 
     // Kept by the navigation world.
-    int crowdId_ = -1;
+    NavAgentId crowdId_;
     Vec3 lastPlaced_;           // entity position the world last wrote
     float lastHeading_ = 0.0f;  // yaw the world last wrote
     bool warnedOffMesh_ = false;

@@ -39,7 +39,7 @@ NavigationWorld::NavigationWorld() = default;
 NavigationWorld::~NavigationWorld() {
     // Components that outlive the world (not in a scene's teardown) must not point into it.
     for (const Ref<NavMeshAgent>& r : agents_)
-        if (NavMeshAgent* a = r.get()) a->crowdId_ = NavCrowd::kNoAgent;
+        if (NavMeshAgent* a = r.get()) a->crowdId_ = {};
 }
 
 void NavigationWorld::setSettings(const NavMeshSettings& settings) {
@@ -77,7 +77,7 @@ std::string NavigationWorld::build() {
     mesh_ = std::move(mesh);
     crowd_ = std::make_unique<NavCrowd>(mesh_);
     for (const Ref<NavMeshAgent>& r : agents_) {
-        r->crowdId_ = NavCrowd::kNoAgent;
+        r->crowdId_ = {};
         place(*r);
     }
     return {};
@@ -120,8 +120,8 @@ void NavigationWorld::addAgent(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::removeAgent(NavMeshAgent& agent) {
-    if (crowd_ && agent.crowdId_ != NavCrowd::kNoAgent) crowd_->removeAgent(agent.crowdId_);
-    agent.crowdId_ = NavCrowd::kNoAgent;
+    if (crowd_) crowd_->removeAgent(agent.crowdId_);
+    agent.crowdId_ = {};
     forget(agents_, agent);
 }
 
@@ -129,8 +129,8 @@ bool NavigationWorld::place(NavMeshAgent& agent) {
     if (!crowd_ || !agent.isActiveAndEnabled()) return false;
     Entity& entity = agent.entity();
     const Vec3 feet = entity.position() - Vec3{0, agent.baseOffset_, 0};
-    const int id = crowd_->addAgent(feet, agent.params_);
-    if (id == NavCrowd::kNoAgent) {
+    const NavAgentId id = crowd_->addAgent(feet, agent.params_);
+    if (!id.isSet()) {
         if (!agent.warnedOffMesh_)
             warn("NavMeshAgent on \"" + entity.name() + "\" is too far from the navigation mesh");
         agent.warnedOffMesh_ = true;
@@ -147,11 +147,11 @@ bool NavigationWorld::place(NavMeshAgent& agent) {
     return true;
 }
 
-int NavigationWorld::agentId(NavMeshAgent& agent) {
+NavAgentId NavigationWorld::agentId(NavMeshAgent& agent) {
     ensureBuilt();
-    if (!crowd_ || !agent.isActiveAndEnabled()) return NavCrowd::kNoAgent;
-    if (agent.crowdId_ == NavCrowd::kNoAgent || !crowd_->hasAgent(agent.crowdId_)) {
-        agent.crowdId_ = NavCrowd::kNoAgent;
+    if (!crowd_ || !agent.isActiveAndEnabled()) return {};
+    if (!crowd_->hasAgent(agent.crowdId_)) {
+        agent.crowdId_ = {};
         place(agent);
     }
     return agent.crowdId_;
@@ -159,7 +159,7 @@ int NavigationWorld::agentId(NavMeshAgent& agent) {
 
 void NavigationWorld::writeEntity(NavMeshAgent& agent) {
     Entity& entity = agent.entity();
-    const int id = agent.crowdId_;
+    const NavAgentId id = agent.crowdId_;
     const Vec3 p = crowd_->position(id) + Vec3{0, agent.baseOffset_, 0};
     entity.setPosition(p);
     agent.lastPlaced_ = entity.position();
@@ -182,7 +182,7 @@ void NavigationWorld::frameStep(Scene& scene, float dt) {
     for (const Ref<NavMeshAgent>& r : agents) {
         NavMeshAgent& agent = *r;
         if (!agent.isActiveAndEnabled()) continue;
-        if (agent.crowdId_ == NavCrowd::kNoAgent || !crowd_->hasAgent(agent.crowdId_)) {
+        if (!crowd_->hasAgent(agent.crowdId_)) {
             place(agent);  // not on the mesh yet: try again where it stands now
             continue;
         }
@@ -198,9 +198,7 @@ void NavigationWorld::frameStep(Scene& scene, float dt) {
     }
     crowd_->update(dt);
     for (const Ref<NavMeshAgent>& r : agents)
-        if (r && r->isActiveAndEnabled() && r->crowdId_ != NavCrowd::kNoAgent &&
-            crowd_->hasAgent(r->crowdId_))
-            writeEntity(*r);
+        if (r && r->isActiveAndEnabled() && crowd_->hasAgent(r->crowdId_)) writeEntity(*r);
 }
 
 void NavigationWorld::warn(const std::string& text) {

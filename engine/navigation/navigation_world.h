@@ -63,8 +63,8 @@ private:
     // Puts an enabled agent into the crowd where its entity stands. False if that is off the
     // mesh (warned about once) or there is no mesh.
     bool place(NavMeshAgent& agent);
-    // The crowd agent behind a component, placing it first if need be; kNoAgent if none.
-    int agentId(NavMeshAgent& agent);
+    // The crowd agent behind a component, placing it first if need be; the default id if none.
+    NavAgentId agentId(NavMeshAgent& agent);
     void writeEntity(NavMeshAgent& agent);
     void warn(const std::string& text);
 

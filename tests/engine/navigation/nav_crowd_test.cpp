@@ -10,6 +10,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "tests/engine/navigation/nav_levels.h"
 
+using engine::NavAgentId;
 using engine::NavAgentParams;
 using engine::NavCrowd;
 using engine::NavMesh;
@@ -49,7 +50,7 @@ protected:
 
     // Until the agent stands at the end of its walk: at its goal, or its stopping distance
     // short of it.
-    float runUntilArrived(int id, float seconds, const std::function<void()>& each = {}) {
+    float runUntilArrived(NavAgentId id, float seconds, const std::function<void()>& each = {}) {
         return run(seconds, each, [&] {
             return crowd->hasPath(id) && crowd->velocity(id).length() == 0 &&
                    crowd->remainingDistance(id) <= crowd->stoppingDistance(id) + 0.1f;
@@ -62,8 +63,8 @@ protected:
 
 TEST_F(CrowdInRoom, WalksAroundTheWallWithRemainingDistanceFalling) {
     const Vec3 start{0, 0, -3}, goal{0, 0, 3};
-    const int id = crowd->addAgent(start);
-    ASSERT_NE(id, NavCrowd::kNoAgent);
+    const NavAgentId id = crowd->addAgent(start);
+    ASSERT_TRUE(id.isSet());
     EXPECT_EQ(crowd->remainingDistance(id), 0) << "no destination yet";
     ASSERT_TRUE(crowd->setDestination(id, goal));
     // Until the next update plans the path, the straight line is all there is to go by.
@@ -99,7 +100,7 @@ TEST_F(CrowdInRoom, WalksAroundTheWallWithRemainingDistanceFalling) {
 
 TEST_F(CrowdInRoom, StopFreezesTheAgentAndResumeWalksOnToTheSameGoal) {
     const Vec3 goal{0, 0, 3};
-    const int id = crowd->addAgent({0, 0, -3});
+    const NavAgentId id = crowd->addAgent({0, 0, -3});
     ASSERT_TRUE(crowd->setDestination(id, goal));
     run(1);
     ASSERT_GT(crowd->velocity(id).length(), 1);
@@ -132,7 +133,7 @@ TEST_F(CrowdInRoom, StoppingDistanceEndsTheWalkShortOfTheGoal) {
         SCOPED_TRACE(stopping);
         NavAgentParams params;
         params.stoppingDistance = stopping;
-        const int id = crowd->addAgent(start, params);
+        const NavAgentId id = crowd->addAgent(start, params);
         ASSERT_TRUE(crowd->setDestination(id, goal));
         EXPECT_LT(runUntilArrived(id, 10), 10);
         const float left = flatDistance(crowd->position(id), goal);
@@ -149,7 +150,7 @@ TEST_F(CrowdInRoom, StoppingDistanceEndsTheWalkShortOfTheGoal) {
 TEST_F(CrowdInRoom, LoweringTheStoppingDistanceWalksTheRestOfTheWay) {
     NavAgentParams params;
     params.stoppingDistance = 2;
-    const int id = crowd->addAgent({-3, 0, -3}, params);
+    const NavAgentId id = crowd->addAgent({-3, 0, -3}, params);
     ASSERT_TRUE(crowd->setDestination(id, {3, 0, -3}));
     runUntilArrived(id, 10);
     ASSERT_GT(crowd->remainingDistance(id), 1.8f);
@@ -160,7 +161,7 @@ TEST_F(CrowdInRoom, LoweringTheStoppingDistanceWalksTheRestOfTheWay) {
 
 TEST_F(CrowdInRoom, DisabledAgentStandsStillAndForgetsItsDestination) {
     const Vec3 start{-3, 0, -3};
-    const int id = crowd->addAgent(start);
+    const NavAgentId id = crowd->addAgent(start);
     ASSERT_TRUE(crowd->setDestination(id, {3, 0, -3}));
     crowd->update(kStep);
     ASSERT_TRUE(crowd->setEnabled(id, false));
@@ -186,8 +187,8 @@ TEST_F(CrowdInRoom, DisabledAgentStandsStillAndForgetsItsDestination) {
 TEST_F(CrowdInRoom, DisabledAgentIsNoObstacleToOthers) {
     // One agent parked on the route of another, then disabled: the walker goes straight
     // through where it stands.
-    const int parked = crowd->addAgent({0, 0, -3});
-    const int walker = crowd->addAgent({-3, 0, -3});
+    const NavAgentId parked = crowd->addAgent({0, 0, -3});
+    const NavAgentId walker = crowd->addAgent({-3, 0, -3});
     ASSERT_TRUE(crowd->setEnabled(parked, false));
     ASSERT_TRUE(crowd->setDestination(walker, {3, 0, -3}));
     float widest = 0;
@@ -212,7 +213,7 @@ TEST_F(CrowdInRoom, DestinationsOffTheMeshAreSnappedOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int id = crowd->addAgent({-3, 0, -3});
+        const NavAgentId id = crowd->addAgent({-3, 0, -3});
         ASSERT_TRUE(crowd->setDestination(id, {-3, 0, -2}));
         EXPECT_EQ(crowd->setDestination(id, c.target), c.accepted);
         ASSERT_TRUE(crowd->destination(id));
@@ -235,12 +236,12 @@ TEST_F(CrowdInRoom, DestinationsOffTheMeshAreSnappedOrRefused) {
 TEST_F(CrowdInRoom, SettingTheSameDestinationEveryFrameKeepsThePath) {
     // What a follower does: give the destination again before every step.
     const Vec3 goal{0, 0, 3};
-    const int once = crowd->addAgent({0, 0, -3});
+    const NavAgentId once = crowd->addAgent({0, 0, -3});
     ASSERT_TRUE(crowd->setDestination(once, goal));
     const float tOnce = runUntilArrived(once, 15);
     crowd->removeAgent(once);
 
-    const int repeated = crowd->addAgent({0, 0, -3});
+    const NavAgentId repeated = crowd->addAgent({0, 0, -3});
     const float tRepeated = run(
         15, [&] { crowd->setDestination(repeated, goal); },
         [&] { return crowd->remainingDistance(repeated) == 0 && crowd->hasPath(repeated); });
@@ -251,7 +252,7 @@ TEST_F(CrowdInRoom, SettingTheSameDestinationEveryFrameKeepsThePath) {
 TEST_F(CrowdInRoom, SpeedCapsHowFastAnAgentWalks) {
     for (float speed : {1.0f, 3.0f}) {
         SCOPED_TRACE(speed);
-        const int id = crowd->addAgent({-3, 0, -3});
+        const NavAgentId id = crowd->addAgent({-3, 0, -3});
         crowd->setSpeed(id, speed);
         EXPECT_EQ(crowd->speed(id), speed);
         ASSERT_TRUE(crowd->setDestination(id, {3, 0, -3}));
@@ -266,7 +267,7 @@ TEST_F(CrowdInRoom, SpeedCapsHowFastAnAgentWalks) {
 TEST_F(CrowdInRoom, HeadingTurnsTowardsTheVelocityAtTheAngularSpeed) {
     NavAgentParams params;
     params.angularSpeed = 90;
-    const int id = crowd->addAgent({-3, 0, -3}, params);
+    const NavAgentId id = crowd->addAgent({-3, 0, -3}, params);
     EXPECT_EQ(crowd->heading(id), 0);                    // facing +z
     ASSERT_TRUE(crowd->setDestination(id, {3, 0, -3}));  // due +x: yaw 90
     run(0.5f, [&] { ASSERT_LE(crowd->heading(id), 45.5f); });
@@ -279,7 +280,7 @@ TEST_F(CrowdInRoom, HeadingTurnsTowardsTheVelocityAtTheAngularSpeed) {
 }
 
 TEST_F(CrowdInRoom, WarpMovesTheAgentAndKeepsItsDestination) {
-    const int id = crowd->addAgent({0, 0, -3});
+    const NavAgentId id = crowd->addAgent({0, 0, -3});
     ASSERT_TRUE(crowd->setDestination(id, {0, 0, 3}));
     run(0.5f);
     ASSERT_TRUE(crowd->warp(id, {2, 0, 2}));
@@ -293,8 +294,8 @@ TEST_F(CrowdInRoom, WarpMovesTheAgentAndKeepsItsDestination) {
 }
 
 TEST_F(CrowdInRoom, AgentsPassEachOtherWithoutOverlapping) {
-    const int a = crowd->addAgent({-3, 0, -3});
-    const int b = crowd->addAgent({3, 0, -3});
+    const NavAgentId a = crowd->addAgent({-3, 0, -3});
+    const NavAgentId b = crowd->addAgent({3, 0, -3});
     ASSERT_TRUE(crowd->setDestination(a, {3, 0, -3}));
     ASSERT_TRUE(crowd->setDestination(b, {-3, 0, -3}));
     float closest = 100;
@@ -308,7 +309,7 @@ TEST_F(CrowdInRoom, AgentsPassEachOtherWithoutOverlapping) {
 }
 
 TEST_F(CrowdInRoom, ClearedDestinationStopsTheAgent) {
-    const int id = crowd->addAgent({-3, 0, -3});
+    const NavAgentId id = crowd->addAgent({-3, 0, -3});
     ASSERT_TRUE(crowd->setDestination(id, {3, 0, -3}));
     run(1);
     crowd->clearDestination(id);
@@ -321,37 +322,61 @@ TEST_F(CrowdInRoom, ClearedDestinationStopsTheAgent) {
 }
 
 TEST_F(CrowdInRoom, AgentsOffTheMeshAndUnknownIdsAreRefusedHarmlessly) {
-    EXPECT_EQ(crowd->addAgent({40, 0, 40}), NavCrowd::kNoAgent);
-    const int inWall = crowd->addAgent({1, 0, 0});
-    ASSERT_NE(inWall, NavCrowd::kNoAgent);
+    EXPECT_FALSE(crowd->addAgent({40, 0, 40}).isSet());
+    const NavAgentId inWall = crowd->addAgent({1, 0, 0});
+    ASSERT_TRUE(inWall.isSet());
     EXPECT_GE(footprintDistance(navtest::middleWall(), crowd->position(inWall)), 0.2f)
         << "put beside the wall, on the mesh";
 
-    const int id = crowd->addAgent({1, 0.5f, 2});
-    ASSERT_NE(id, NavCrowd::kNoAgent);
+    const NavAgentId id = crowd->addAgent({1, 0.5f, 2});
+    ASSERT_TRUE(id.isSet());
     EXPECT_NEAR(crowd->position(id).y, 0, 0.01) << "snapped down onto the floor";
     EXPECT_TRUE(crowd->removeAgent(id));
     EXPECT_FALSE(crowd->removeAgent(id));
-    EXPECT_NE(crowd->addAgent({1, 0, 2}), id) << "ids are not reused";
+}
 
-    const int unknown = 12345;
-    EXPECT_FALSE(crowd->hasAgent(unknown));
-    EXPECT_FALSE(crowd->setDestination(unknown, {1, 0, 1}));
-    EXPECT_FALSE(crowd->warp(unknown, {1, 0, 1}));
-    EXPECT_FALSE(crowd->setEnabled(unknown, true));
-    crowd->stop(unknown);
-    crowd->setSpeed(unknown, 2);
-    EXPECT_EQ(crowd->remainingDistance(unknown), 0);
-    EXPECT_EQ(crowd->position(unknown), Vec3{});
-    EXPECT_FALSE(crowd->isStopped(unknown));
-    EXPECT_EQ(crowd->params(unknown), nullptr);
+// An id that names no agent of the crowd: the default one, a removed agent's (whose slot has
+// since taken a new agent) and another crowd's. Each reads as nothing and changes nothing, and
+// above all never reaches the agent that took the slot.
+TEST_F(CrowdInRoom, IdsOfRemovedAgentsAndOtherCrowdsNameNothing) {
+    const NavAgentId removed = crowd->addAgent({-3, 0, -3});
+    ASSERT_TRUE(crowd->removeAgent(removed));
+    const NavAgentId successor = crowd->addAgent({3, 0, -3});
+    ASSERT_TRUE(successor.isSet());
+    EXPECT_NE(successor, removed);
+    EXPECT_EQ(crowd->agentCount(), 1);
+
+    NavCrowd other(mesh);
+    const NavAgentId foreign = other.addAgent({-3, 0, 3});
+    ASSERT_TRUE(foreign.isSet());
+
+    for (const NavAgentId& unknown : {NavAgentId{}, removed, foreign}) {
+        EXPECT_FALSE(crowd->hasAgent(unknown));
+        EXPECT_FALSE(crowd->setDestination(unknown, {1, 0, 1}));
+        EXPECT_FALSE(crowd->warp(unknown, {1, 0, 1}));
+        EXPECT_FALSE(crowd->setEnabled(unknown, false));
+        crowd->stop(unknown);
+        crowd->setSpeed(unknown, 2);
+        EXPECT_FALSE(crowd->removeAgent(unknown));
+        EXPECT_EQ(crowd->remainingDistance(unknown), 0);
+        EXPECT_EQ(crowd->position(unknown), Vec3{});
+        EXPECT_FALSE(crowd->isStopped(unknown));
+        EXPECT_EQ(crowd->params(unknown), nullptr);
+    }
+    // The agent in the reused slot kept its own state throughout.
+    EXPECT_TRUE(crowd->hasAgent(successor));
+    EXPECT_TRUE(crowd->isEnabled(successor));
+    EXPECT_FALSE(crowd->isStopped(successor));
+    EXPECT_EQ(crowd->speed(successor), NavAgentParams{}.speed);
+    EXPECT_LT(flatDistance(crowd->position(successor), {3, 0, -3}), 0.1f);
+    EXPECT_TRUE(other.hasAgent(foreign));
 }
 
 TEST(NavCrowd, OutlivesTheMeshItWasMadeOn) {
     auto mesh = std::make_unique<NavMesh>();
     ASSERT_EQ(mesh->build(navtest::roomWithWall()), "");
     NavCrowd crowd(*mesh);
-    const int id = crowd.addAgent({0, 0, -3});
+    const NavAgentId id = crowd.addAgent({0, 0, -3});
     ASSERT_TRUE(crowd.setDestination(id, {0, 0, 3}));
     mesh.reset();
     for (int i = 0; i < 120; ++i) crowd.update(kStep);
@@ -362,7 +387,7 @@ TEST(NavCrowd, IgnoresBadTimeSteps) {
     NavMesh mesh;
     ASSERT_EQ(mesh.build(navtest::roomWithWall()), "");
     NavCrowd crowd(mesh);
-    const int id = crowd.addAgent({-3, 0, -3});
+    const NavAgentId id = crowd.addAgent({-3, 0, -3});
     ASSERT_TRUE(crowd.setDestination(id, {3, 0, -3}));
     for (float dt : {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::nanf("")})
         crowd.update(dt);

@@ -11,6 +11,7 @@
 #include "engine/navigation/nav_crowd.h"
 #include "tests/engine/navigation/nav_levels.h"
 
+using engine::NavAgentId;
 using engine::NavBox;
 using engine::NavCrowd;
 using engine::NavMesh;
@@ -193,7 +194,7 @@ TEST(NavMesh, DegenerateLevelsReportAnErrorAndLeaveAnEmptyMesh) {
         EXPECT_FALSE(mesh.randomPoint(Lcg{1}));
         NavCrowd crowd(mesh);
         EXPECT_FALSE(crowd.isValid());
-        EXPECT_EQ(crowd.addAgent({0, 0, 0}), NavCrowd::kNoAgent);
+        EXPECT_FALSE(crowd.addAgent({0, 0, 0}).isSet());
         crowd.update(0.1f);
     }
 }

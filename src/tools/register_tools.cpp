@@ -1,0 +1,13 @@
+#include "tools/register_tools.h"
+
+#include "tools/mouse_brain_script.h"
+#include "tools/navigation_test.h"
+
+namespace venue {
+
+void registerToolTypes(engine::ComponentRegistry& registry) {
+    registry.addComponent<MouseBrainScript>("MouseBrainScript");
+    registry.addComponent<NavigationTest>("NavigationTest");
+}
+
+}  // namespace venue
