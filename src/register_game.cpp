@@ -1,5 +1,6 @@
 #include "register_game.h"
 
+#include "chairs/follower_guest_creator_script.h"
 #include "core/game_manager.h"
 #include "core/register_core.h"
 #include "money/money_area_script.h"
@@ -26,6 +27,7 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addComponent<CapacityUpgradeParentScript>("CapacityUpgradeParentScript");
     registry.addComponent<HiringAssistantParentScript>("HiringAssistantParentScript");
     registry.addComponent<TutorialManager>("TutorialManager");
+    registry.addComponent<FollowerGuestCreatorScript>("FollowerGuestCreatorScript");
 }
 
 }  // namespace venue

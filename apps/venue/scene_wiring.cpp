@@ -1,5 +1,6 @@
 #include "apps/venue/scene_wiring.h"
 
+#include "chairs/follower_guest_creator_script.h"
 #include "core/game_config_behaviour.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
@@ -59,13 +60,13 @@ engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& fi
         }
     }
     if (!needsConfig || hasConfig) return engine::LoadResult::success();
-    const std::string needing =
-        "entity \"" + needsConfig->name() + "\", component " + needingType;
+    const std::string needing = "entity \"" + needsConfig->name() + "\", component " + needingType;
     if (inactiveConfig)
         return engine::LoadResult::failure(
             file + ": entity \"" + inactiveConfig->name() +
             "\", component GameConfigBehaviour: the entity is inactive, so the game's tuning "
-            "is never registered (" + needing + " needs it)");
+            "is never registered (" +
+            needing + " needs it)");
     return engine::LoadResult::failure(file + ": " + needing +
                                        ": needs a GameConfigBehaviour with the game's tuning "
                                        "in the scene, and there is none");
@@ -124,6 +125,7 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
           checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
           checkReferences<TutorialManager>(scene, file, "TutorialManager"),
+          checkReferences<FollowerGuestCreatorScript>(scene, file, "FollowerGuestCreatorScript"),
           checkExtras(scene, file)})
         if (!r.ok) return r;
     return engine::LoadResult::success();

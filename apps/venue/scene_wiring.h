@@ -21,6 +21,7 @@ public:
     // The references the game indexes without looking: the steps of the upgrade chains and the
     // hiring mark, the tutorial's arrows, the two tables of a table-upgrade spot, the material of
     // a floor-texture spot and the floor pieces it changes.
+    // The follower guests' templates and their five waiting places.
     // The extras: a mouse needs its lead point, under the mouse's own parent; a navigation test
     // needs its target and a NavMeshAgent on its entity.
     static engine::LoadResult check(const engine::Scene& scene, const std::string& file);

@@ -37,7 +37,8 @@ void GameManager::declareFields(engine::Fields<GameManager>& f) {
         .add("cpiChairStack", &GameManager::cpiChairStack)
         .add("cpiGroundTexture", &GameManager::cpiGroundTexture)
         .add("cpiChurch", &GameManager::cpiChurch)
-        .add("cpiFollowerGuests", &GameManager::cpiFollowerGuests);
+        .add("cpiFollowerGuests", &GameManager::cpiFollowerGuests)
+        .add("followerGuestCreator", &GameManager::followerGuestCreator);
 }
 
 GameManager* FindGameManager(const engine::Component& from) {
@@ -52,7 +53,8 @@ PlayerScript* GameManager::playerScript() const {
 MaybeFieldFault GameManager::MissingFloorPiece() const {
     if (!cpiGroundTexture) return std::nullopt;  // the floor keeps its material
     if (groundPiecesList.empty())
-        return FieldFault{"groundPiecesList", "a floor-texture spot needs floor pieces, and there are none"};
+        return FieldFault{"groundPiecesList",
+                          "a floor-texture spot needs floor pieces, and there are none"};
     if (MaybeFieldFault unset = FirstUnsetEntry(groundPiecesList, "groundPiecesList")) return unset;
     for (size_t i = 0; i < groundPiecesList.size(); ++i)
         if (!groundPiecesList[i]->getComponent<engine::MeshRenderer>())

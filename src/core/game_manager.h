@@ -30,16 +30,17 @@ public:
     engine::TemplateRef moneyPrefab;
 
     // The upgrade chains and the tutorial.
-    engine::Ref<TutorialManager> tutorialManScr;           // runs while its entity is active
-    engine::Ref<engine::Entity> capacityUpgradeArea;       // carries CapacityUpgradeParentScript
-    engine::Ref<engine::Entity> hiringAssistantArea;       // carries HiringAssistantParentScript
-    std::vector<engine::TemplateRef> assistantList;        // one template per hiring level
+    engine::Ref<TutorialManager> tutorialManScr;      // runs while its entity is active
+    engine::Ref<engine::Entity> capacityUpgradeArea;  // carries CapacityUpgradeParentScript
+    engine::Ref<engine::Entity> hiringAssistantArea;  // carries HiringAssistantParentScript
+    std::vector<engine::TemplateRef> assistantList;   // one template per hiring level
     std::vector<engine::Ref<engine::Entity>> groundPiecesList;  // floor pieces, each a renderer
     // Scene variants.
     bool cpiChairStack = false;
     bool cpiGroundTexture = false;
     bool cpiChurch = false;
     bool cpiFollowerGuests = false;
+    engine::Ref<engine::Entity> followerGuestCreator;  // carries FollowerGuestCreatorScript
 
     static void declareFields(engine::Fields<GameManager>& f);
 
