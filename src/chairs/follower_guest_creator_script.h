@@ -38,7 +38,7 @@ public:
     MaybeFieldFault MissingReference() const;
 
 private:
-    const int maxFollowerGuestCapacity = kGroupSize;  // not read: the group size is fixed
+    [[maybe_unused]] const int maxFollowerGuestCapacity = kGroupSize;  // the group size is fixed
     const float creationDelay = 0.05f;
 };
 
