@@ -51,8 +51,8 @@ void ChangeTrace::observe(engine::Scene& scene) {
     for (const auto& e : scene.entities()) {
         for (engine::FocusCamera* cam : e->getComponents<engine::FocusCamera>())
             if (known_.insert(cam->lifeline().get()).second)
-                cameras_.push_back(
-                    {engine::Ref<engine::FocusCamera>(cam), cam->lifeline().get(), cam->priority()});
+                cameras_.push_back({engine::Ref<engine::FocusCamera>(cam), cam->lifeline().get(),
+                                    cam->priority()});
         for (engine::MeshRenderer* mr : e->getComponents<engine::MeshRenderer>())
             if (known_.insert(mr->lifeline().get()).second)
                 renderers_.push_back(

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "apps/venue/game_sounds.h"
 #include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
+#include "apps/venue/sound_cues.h"
 #include "engine/register_engine_types.h"
 #include "engine/storage/data_directory.h"
 #include "register_game.h"
@@ -23,6 +25,7 @@ bool GameSession::applyRequestedLoad() {
     if (!director_->applyRequestedLoad()) return false;
     progress_ = &scene().system<ProgressTracker>();
     progress_->open(platform_.dataPath, platform_.log);
+    scene().system<SoundCues>();
     return true;
 }
 
@@ -75,6 +78,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     }
     s->progress_ = &s->scene().system<ProgressTracker>();
     s->progress_->open(dir->path(), log);
+    addGameSounds(s->platform_.audio);
+    s->scene().system<SoundCues>();
     return s;
 }
 

@@ -1,5 +1,8 @@
 #include "apps/venue/report.h"
 
+#include <map>
+#include <string>
+
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
@@ -81,9 +84,8 @@ DataValue assistantsPart(engine::Scene& scene) {
 
 DataValue tutorialPart(const GameManager* gm) {
     const TutorialManager* tutorial = gm ? gm->tutorialManScr.get() : nullptr;
-    return DataValue::object(
-        {{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
-         {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
+    return DataValue::object({{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
+                              {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
 }
 
 DataValue point(engine::Vec3 p) {
@@ -127,6 +129,15 @@ DataValue prefsPart(const engine::PreferenceStore& prefs) {
     return DataValue::object(std::move(keys));
 }
 
+// How often each sound was played (headless runs only record them).
+DataValue soundsPart(const engine::Audio& audio) {
+    std::map<std::string, int> counts;
+    for (const std::string& name : audio.played()) ++counts[name];
+    DataValue::Members sounds;
+    for (const auto& [name, count] : counts) sounds.emplace_back(name, num(count));
+    return DataValue::object(std::move(sounds));
+}
+
 }  // namespace
 
 DataValue buildReport(GameSession& session, long frames, double seconds) {
@@ -145,7 +156,8 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"progress", session.progress().report()},
                               {"assistants", assistantsPart(session.scene())},
                               {"tutorial", tutorialPart(gm)},
-                              {"trace", session.trace().report()}};
+                              {"trace", session.trace().report()},
+                              {"sounds", soundsPart(session.platform().audio)}};
     addExtras(session.scene(), report);
     return DataValue::object(std::move(report));
 }

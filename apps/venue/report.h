@@ -10,7 +10,7 @@ class GameSession;
 // {"frames", "seconds", "money": {"total", "carried"}, "player": {"position", "yaw", "capacity"},
 //  "unlockables": [{"id", "price", "priceTemp", "unlocked"}], "prefs": {key: value},
 //  "progress": ProgressTracker::report(), "assistants": {"hired"}, "tutorial": {"active", "arrow"},
-//  "trace": ChangeTrace::report()}
+//  "trace": ChangeTrace::report(), "sounds": {name: times played}}
 // Each unlockable also tells its "kind" (plain, capacity, hiring, groundTexture, tableUpgrade),
 // "decorative" (revealed as a decorative spot) and "shown" (its sign active and not scaled to 0).
 // In scenes that have them, also "mouse": {"position", "target"} and

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/haptics.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -20,14 +21,15 @@ struct AppSettings {
     bool quitRequested = false;
 };
 
-// The platform services a scene's components reach: log, random numbers, input, haptics, the
-// persistent data directory, the preference store and scene loading. Owned by the application (or a
-// test).
+// The platform services a scene's components reach: log, random numbers, input, haptics, sound,
+// the persistent data directory, the preference store and scene loading. Owned by the
+// application (or a test).
 struct Platform {
     Log log;
     Random random;
     Input input;
     Haptics haptics;
+    Audio audio;
     AppSettings app;
     SceneLoading scenes{log};
     std::string dataPath;              // persistent data directory, no trailing slash

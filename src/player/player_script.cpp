@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/platform.h"
-
 #include "core/game_manager.h"
 #include "engine/camera/camera.h"
 #include "engine/core/entity.h"
+#include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

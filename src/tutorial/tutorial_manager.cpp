@@ -51,7 +51,11 @@ void TutorialManager::ShowArrow() {
     arrow->setActive(true);
     engine::Vec3 top = arrow->localPosition();
     top.y += kBobHeight;
-    scene().tweens().moveLocal(*arrow, top, kBobSeconds).setEase(engine::Ease::InOutSine).pingPong();
+    scene()
+        .tweens()
+        .moveLocal(*arrow, top, kBobSeconds)
+        .setEase(engine::Ease::InOutSine)
+        .pingPong();
 }
 
 }  // namespace venue

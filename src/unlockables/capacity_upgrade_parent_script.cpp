@@ -27,7 +27,8 @@ MaybeFieldFault CapacityUpgradeParentScript::MissingReference() const {
 
 void CapacityUpgradeParentScript::onCreate() {
     engine::PreferenceStore& prefs = *scene().platform().prefs;
-    if (prefs.getInt(keys::kCapacityUpgradeLevel) == 0) prefs.setInt(keys::kCapacityUpgradeLevel, 1);
+    if (prefs.getInt(keys::kCapacityUpgradeLevel) == 0)
+        prefs.setInt(keys::kCapacityUpgradeLevel, 1);
 }
 
 void CapacityUpgradeParentScript::onStart() {

@@ -24,10 +24,9 @@ engine::Entity* HiringAssistantParentScript::StepAt(int level) const {
 }
 
 int HiringAssistantParentScript::hiredCount() const {
-    return static_cast<int>(std::count_if(hired_.begin(), hired_.end(),
-                                          [](const engine::Ref<engine::Entity>& a) {
-                                              return static_cast<bool>(a);
-                                          }));
+    return static_cast<int>(
+        std::count_if(hired_.begin(), hired_.end(),
+                      [](const engine::Ref<engine::Entity>& a) { return static_cast<bool>(a); }));
 }
 
 MaybeFieldFault HiringAssistantParentScript::MissingReference() const {

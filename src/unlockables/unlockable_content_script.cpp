@@ -76,11 +76,14 @@ bool UnlockableContentScript::TakesPayment() const {
 MaybeFieldFault UnlockableContentScript::MissingReference() const {
     switch (kind()) {
         case Kind::GroundTexture:
-            if (!groundMat) return FieldFault{"groundMat", "a floor-texture spot needs its material"};
+            if (!groundMat)
+                return FieldFault{"groundMat", "a floor-texture spot needs its material"};
             break;
         case Kind::TableUpgrade:
-            if (!table_1) return FieldFault{"table_1", "a table-upgrade spot needs the table it replaces"};
-            if (!table_2) return FieldFault{"table_2", "a table-upgrade spot needs its upgraded table"};
+            if (!table_1)
+                return FieldFault{"table_1", "a table-upgrade spot needs the table it replaces"};
+            if (!table_2)
+                return FieldFault{"table_2", "a table-upgrade spot needs its upgraded table"};
             break;
         default:
             break;
@@ -134,7 +137,8 @@ void UnlockableContentScript::onStart() {
 
 // A decorative spot already revealed shows its sign at once; otherwise it is revealed now.
 void UnlockableContentScript::RevealDecorative() {
-    UnlockableContentScript* decorative = decorativeToFocus->getComponent<UnlockableContentScript>();
+    UnlockableContentScript* decorative =
+        decorativeToFocus->getComponent<UnlockableContentScript>();
     if (!decorative || decorative == this) return;
     decorative->Restore();  // its stored flag, not the scene's, decides
     if (!decorative->isDecorativeUnlockable) {
@@ -230,8 +234,7 @@ void UnlockableContentScript::RevealContent() {
             scene().destroy(*touch);  // the sign can no longer be touched
     engine::Tweens& tweens = scene().tweens();
     ShrinkSign([&tweens, content, contentScale] {
-        if (content)
-            tweens.scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
+        if (content) tweens.scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
     });
     if (!gameManScr) return;
     if (PlayerScript* player = gameManScr->playerScript()) player->unlockableDelayTime = 1.0f;
@@ -255,7 +258,10 @@ engine::Routine UnlockableContentScript::OpenDecorativeWithCamMove() {
     co_await engine::wait(0.25f);
     if (!decorative) co_return;
     if (engine::Entity* sign = decorative->SignEntity())
-        scene().tweens().scale(*sign, engine::Vec3::one(), kShrink).setEase(engine::Ease::InOutSine);
+        scene()
+            .tweens()
+            .scale(*sign, engine::Vec3::one(), kShrink)
+            .setEase(engine::Ease::InOutSine);
     co_await engine::wait(1.0f);
     if (decorative) SetPriority(decorative->decorativeFocusCam, kUnfocusPriority);
 }
@@ -282,8 +288,7 @@ void UnlockableContentScript::ChangeGroundTexture(engine::Ref<engine::Material> 
         .setEase(engine::Ease::InSine)
         .onComplete([&tweens, floor, s, setMaterials] {
             setMaterials();
-            if (floor)
-                tweens.scale(*floor, s, kFloorDipSeconds).setEase(engine::Ease::OutSine);
+            if (floor) tweens.scale(*floor, s, kFloorDipSeconds).setEase(engine::Ease::OutSine);
         });
 }
 

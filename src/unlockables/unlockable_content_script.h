@@ -43,11 +43,11 @@ public:
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Canvas> canvas;  // the sign; its entity holds the "Unlockable" trigger
     engine::Ref<engine::Image> fillerImage;
-    engine::Ref<engine::Entity> unlockedContent;         // what a plain spot reveals
-    engine::Ref<engine::Entity> decorativeToFocus;       // a decorative spot revealed at creation
-    engine::Ref<engine::FocusCamera> decorativeFocusCam; // frames this spot when it is revealed
-    engine::Ref<engine::Text> capacityLevelText;         // a capacity step: the carried capacity
-    bool isTutorialUnlockable = false;  // unlocking moves the tutorial on, once
+    engine::Ref<engine::Entity> unlockedContent;          // what a plain spot reveals
+    engine::Ref<engine::Entity> decorativeToFocus;        // a decorative spot revealed at creation
+    engine::Ref<engine::FocusCamera> decorativeFocusCam;  // frames this spot when it is revealed
+    engine::Ref<engine::Text> capacityLevelText;          // a capacity step: the carried capacity
+    bool isTutorialUnlockable = false;                    // unlocking moves the tutorial on, once
     bool isCapacityUpgrade = false;
     bool isHiringAssistant = false;
     bool isDecorative = false;            // itself decorative: reveals no other spot

@@ -67,7 +67,8 @@ DataValue edit(const DataValue& v, const Path& path, size_t depth, const DataVal
 DataValue withMember(const DataValue& v, const Path& path, const std::string& key,
                      const DataValue& value) {
     const DataValue* at = &v;
-    for (const Step& step : path) at = step.key.empty() ? &at->items()[step.index] : at->find(step.key);
+    for (const Step& step : path)
+        at = step.key.empty() ? &at->items()[step.index] : at->find(step.key);
     DataValue::Members members;
     for (const auto& [k, item] : at->members())
         if (k != key) members.emplace_back(k, item);
@@ -372,8 +373,8 @@ TEST_F(SceneMutation, AnInactiveEntityHoldingTheTuningIsRefused) {
            components[config].find("type")->asString() != "GameConfigBehaviour")
         ++config;
     ASSERT_LT(config, components.size());
-    DataValue doc = edit(shipped, {{"entities", 0}, {"", 0}, {"components", 0}, {"", config}}, 0,
-                         nullptr);
+    DataValue doc =
+        edit(shipped, {{"entities", 0}, {"", 0}, {"components", 0}, {"", config}}, 0, nullptr);
     std::vector<DataValue> entities = doc.find("entities")->items();
     entities.push_back(DataValue::object({{"name", DataValue::string("Tuning")},
                                           {"active", DataValue::boolean(false)},
@@ -383,9 +384,9 @@ TEST_F(SceneMutation, AnInactiveEntityHoldingTheTuningIsRefused) {
     EXPECT_FALSE(loadAndPlay(doc, "tuning on an inactive entity", 250));
     engine::Platform platform;
     engine::Scene scene(platform);
-    ASSERT_TRUE(engine::SceneLoader::loadFromString(engine::toJson(doc), kFile, scene, registry,
-                                                    library)
-                    .ok);
+    ASSERT_TRUE(
+        engine::SceneLoader::loadFromString(engine::toJson(doc), kFile, scene, registry, library)
+            .ok);
     EXPECT_EQ(venue::SceneWiring::check(scene, kFile).error,
               "venue.json: entity \"Tuning\", component GameConfigBehaviour: the entity is "
               "inactive, so the game's tuning is never registered (entity \"GameManager\", "
@@ -396,6 +397,7 @@ INSTANTIATE_TEST_SUITE_P(GameTypes, SceneMutationPlay,
                          ::testing::Values("GameManager", "GameConfigBehaviour", "PlayerScript",
                                            "MoneyAreaScript", "MoneyTakerScript", "MoneyScript",
                                            "UnlockableContentScript", "Animator", "Joystick",
-                                           "Text", "Image", "Canvas", "BoxCollider", "Camera"));
+                                           "Text", "Image", "Canvas", "BoxCollider", "Camera",
+                                           "TutorialManager", "FocusCamera"));
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "apps/venue/scene_wiring.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "apps/venue/scene_wiring.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/game/unlockables/spot_fixture.h"
@@ -44,7 +45,12 @@ TEST_F(Wiring, MissingIndexedReferencesAreRefusedByName) {
         std::string message;  // empty: accepted
     };
     const Case cases[] = {
-        {"floor spot with its pieces", [](Wiring& w) { w.floorSpot(); w.addFloorPiece(true); }, ""},
+        {"floor spot with its pieces",
+         [](Wiring& w) {
+             w.floorSpot();
+             w.addFloorPiece(true);
+         },
+         ""},
         {"floor spot without pieces", [](Wiring& w) { w.floorSpot(); },
          "entity \"GameManager\", component GameManager, field \"groundPiecesList\": a "
          "floor-texture spot needs floor pieces, and there are none"},
@@ -55,9 +61,18 @@ TEST_F(Wiring, MissingIndexedReferencesAreRefusedByName) {
              w.gm->groundPiecesList.emplace_back();
          },
          "field \"groundPiecesList\": item 1 is not set"},
-        {"floor piece without renderer", [](Wiring& w) { w.floorSpot(); w.addFloorPiece(false); },
+        {"floor piece without renderer",
+         [](Wiring& w) {
+             w.floorSpot();
+             w.addFloorPiece(false);
+         },
          "field \"groundPiecesList\": item 0 (\"FloorPiece\") has no MeshRenderer"},
-        {"floor variant off", [](Wiring& w) { w.floorSpot(); w.gm->cpiGroundTexture = false; }, ""},
+        {"floor variant off",
+         [](Wiring& w) {
+             w.floorSpot();
+             w.gm->cpiGroundTexture = false;
+         },
+         ""},
         {"floor spot without material",
          [](Wiring& w) {
              w.floorSpot().groundMat = {};
@@ -81,7 +96,8 @@ TEST_F(Wiring, MissingIndexedReferencesAreRefusedByName) {
          "not set"},
         {"capacity step that is a plain spot",
          [](Wiring& w) {
-             auto& c = w.scene->createEntity("Capacity").addComponent<CapacityUpgradeParentScript>();
+             auto& c =
+                 w.scene->createEntity("Capacity").addComponent<CapacityUpgradeParentScript>();
              c.CapacityUpgradeUnlockableList.emplace_back(w.addSpot({0, 0, 0}, 10, 1).entity());
          },
          "component CapacityUpgradeParentScript, field \"CapacityUpgradeUnlockableList\": item 0 "

@@ -45,8 +45,8 @@ struct UpgradesRun : VenueRun {
         d.chairStackMaxCapacity = 5;
         d.playerPosition = at;
         auto bytes = engine::writeNrbf(d.ToRecord());
-        ASSERT_TRUE(
-            engine::writeFileAtomically(data + "/player.pemra", bytes.data(), bytes.size(), nullptr));
+        ASSERT_TRUE(engine::writeFileAtomically(data + "/player.pemra", bytes.data(), bytes.size(),
+                                                nullptr));
     }
 };
 
@@ -121,8 +121,9 @@ struct ChainsRun : UpgradesRun {
             seedKey(keys::kFirstWeddingFinished, 1);
             seedPlayer(60, {0, 0, 0});
         }
-        RunResult r = venue("--headless --seconds " + std::to_string(seconds) + " --scene " + scene +
-                            " --data-dir " + data + (timeline.empty() ? "" : " --input " + timeline));
+        RunResult r =
+            venue("--headless --seconds " + std::to_string(seconds) + " --scene " + scene +
+                  " --data-dir " + data + (timeline.empty() ? "" : " --input " + timeline));
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return r;
     }
@@ -147,9 +148,7 @@ TEST_F(ChainsRun, EachCapacityStepRaisesTheCapacityAndShowsTheNext) {
     const Case cases[] = {
         {1.5, 5, 1, {10, 20}},  // paying the first step
         {2.2, 6, 2, {20}},      // bought; the next one not grown in yet
-        {3.0, 6, 2, {11, 20}},
-        {4.8, 7, 3, {12, 20}},
-        {7.0, 8, 4, {20}},  // the chain is bought out
+        {3.0, 6, 2, {11, 20}}, {4.8, 7, 3, {12, 20}}, {7.0, 8, 4, {20}},  // the chain is bought out
     };
     const std::string base = data;
     for (const Case& c : cases) {

@@ -15,7 +15,8 @@ struct CapacityChain : ChainFixture {
 
     void build(int stepCount) {
         chain = &addArea<CapacityUpgradeParentScript>(
-            "CapacityArea", stepCount, 100, &CapacityUpgradeParentScript::CapacityUpgradeUnlockableList,
+            "CapacityArea", stepCount, 100,
+            &CapacityUpgradeParentScript::CapacityUpgradeUnlockableList,
             &UnlockableContentScript::isCapacityUpgrade);
         gm->capacityUpgradeArea = engine::Ref<engine::Entity>(*area);
         for (Spot& s : steps) {

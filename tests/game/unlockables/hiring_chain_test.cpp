@@ -39,9 +39,7 @@ struct HiringChain : ChainFixture {
         }
     }
     int stored() const { return level(keys::kHiredAssistantLevel); }
-    engine::Entity* assistant(int i) const {
-        return scene->find("Assistant" + std::to_string(i));
-    }
+    engine::Entity* assistant(int i) const { return scene->find("Assistant" + std::to_string(i)); }
 };
 
 TEST_F(HiringChain, FirstRunHidesTheAreaAndHiresNobodyUntilItOpens) {

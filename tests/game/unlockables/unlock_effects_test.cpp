@@ -228,7 +228,8 @@ TEST_F(UnlockEffects, TableUpgradeSwapsTheTablesUnderItsCamera) {
     // The sign shrinks in 0.25 s; then the swap starts.
     float newTableLargest = 0;
     const std::vector<Change> priority = watch(2.5, [&] {
-        if (newTable.activeSelf()) newTableLargest = std::max(newTableLargest, newTable.localScale().x);
+        if (newTable.activeSelf())
+            newTableLargest = std::max(newTableLargest, newTable.localScale().x);
         return static_cast<float>(cam.priority());
     });
     ASSERT_EQ(priority.size(), 2u);

@@ -1,0 +1,39 @@
+#include "apps/venue/sound_cues.h"
+
+#include "apps/venue/game_sounds.h"
+#include "core/game_manager.h"
+#include "engine/core/scene.h"
+#include "unlockables/unlockable_content_script.h"
+
+namespace venue {
+
+void SoundCues::frameStep(engine::Scene& scene, float) {
+    engine::Platform& platform = scene.platform();
+    engine::Audio& audio = platform.audio;
+    if (platform.input.keyDown(kMuteKey)) audio.setMuted(!audio.muted());
+
+    engine::Entity* hub = scene.find("GameManager");
+    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    const int total = gm ? gm->totalMoney : 0;
+    // The total rises only when a piece lands on the character's back.
+    if (!first_ && total > total_) audio.play(sounds::kPiecePicked);
+    total_ = total;
+
+    bool paid = false, unlocked = false;
+    std::map<const UnlockableContentScript*, int> prices;  // only the spots there are now
+    for (const auto& e : scene.entities())
+        for (const UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
+            auto before = prices_.find(spot);
+            if (!first_ && before != prices_.end() && spot->price < before->second) {
+                paid = true;
+                unlocked = unlocked || spot->price == 0;
+            }
+            prices.emplace(spot, spot->price);
+        }
+    prices_ = std::move(prices);
+    if (paid) audio.play(sounds::kPiecePaid);
+    if (unlocked) audio.play(sounds::kSpotUnlocked);
+    first_ = false;
+}
+
+}  // namespace venue

@@ -1,0 +1,74 @@
+#include "engine/audio/sdl_audio_output.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Linear resampling, for a clip made at another rate than the device's.
+std::shared_ptr<const SoundClip> atRate(std::shared_ptr<const SoundClip> clip, int rate) {
+    if (clip->sampleRate == rate || clip->sampleRate <= 0 || clip->samples.empty()) return clip;
+    auto out = std::make_shared<SoundClip>();
+    out->sampleRate = rate;
+    const double step = static_cast<double>(clip->sampleRate) / rate;
+    const size_t n = static_cast<size_t>(static_cast<double>(clip->samples.size()) / step);
+    out->samples.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double at = static_cast<double>(i) * step;
+        const size_t j = static_cast<size_t>(at);
+        const float next = j + 1 < clip->samples.size() ? clip->samples[j + 1] : 0.0f;
+        const float t = static_cast<float>(at - static_cast<double>(j));
+        out->samples[i] = clip->samples[j] * (1 - t) + next * t;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = std::string("no sound: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec want{};
+    want.freq = sampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = nullptr;  // queued from the main thread
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        if (error) *error = std::string("no sound: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, sampleRate));
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::start(std::shared_ptr<const SoundClip> clip) {
+    if (clip) mixer_.start(atRate(std::move(clip), sampleRate_));
+}
+
+size_t SdlAudioOutput::queuedSamples() const {
+    return SDL_GetQueuedAudioSize(device_) / sizeof(float);
+}
+
+void SdlAudioOutput::pump() {
+    const size_t lead = static_cast<size_t>(kLeadSeconds * sampleRate_);
+    const size_t queued = queuedSamples();
+    if (queued >= lead || mixer_.playing() == 0) return;  // silence needs no feeding
+    std::vector<float> block(lead - queued);
+    mixer_.mix(block.data(), block.size());
+    SDL_QueueAudio(device_, block.data(), static_cast<Uint32>(block.size() * sizeof(float)));
+}
+
+}  // namespace engine

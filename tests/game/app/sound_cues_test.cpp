@@ -1,0 +1,83 @@
+// The game's sounds: what they are made of, and when a headless run records them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "apps/venue/game_sounds.h"
+#include "engine/audio/audio.h"
+#include "tests/game/app/venue_run.h"
+
+namespace venue::testing {
+namespace {
+
+// Recording the real sounds through an output that keeps them.
+struct Keeper : engine::AudioOutput {
+    std::shared_ptr<const engine::SoundClip>* last;
+    explicit Keeper(std::shared_ptr<const engine::SoundClip>* l) : last(l) {}
+    void start(std::shared_ptr<const engine::SoundClip> clip) override { *last = clip; }
+    void pump() override {}
+};
+
+TEST(GameSounds, EverySoundIsShortAudibleAndUnclipped) {
+    struct Case {
+        const char* name;
+        double maxSeconds;
+    };
+    const Case cases[] = {{sounds::kPiecePicked, 0.08}, {sounds::kPiecePaid, 0.08},
+                          {sounds::kSpotUnlocked, 0.6}, {sounds::kChairPlaced, 0.2},
+                          {sounds::kGuestSeated, 0.25}, {sounds::kCeremony, 2.0}};
+    engine::Audio audio;
+    addGameSounds(audio);
+    std::shared_ptr<const engine::SoundClip> clip;
+    audio.setOutput(std::make_unique<Keeper>(&clip));
+    for (const Case& c : cases) {
+        clip.reset();
+        audio.play(c.name);
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_EQ(clip->sampleRate, sounds::kSampleRate);
+        EXPECT_GT(clip->seconds(), 0.03) << c.name;
+        EXPECT_LE(clip->seconds(), c.maxSeconds) << c.name;
+        float peak = 0;
+        for (float s : clip->samples) peak = std::fmax(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.05f) << c.name;
+        EXPECT_LT(peak, 1.0f) << c.name;
+        EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << c.name << " ends with a click";
+    }
+}
+
+// Collect the tutorial pile (24 pieces) and pay the table's spot (30$).
+constexpr const char* kPileThenSpot =
+    "0.00 joystick -0.7071 0.7071\n"
+    "1.18 joystick 0 0\n"
+    "4.00 joystick 0 1\n"
+    "5.67 joystick 0 0\n";
+
+using SoundCues = VenueRun;
+
+TEST_F(SoundCues, HeadlessRunsRecordEachPieceEachPaymentAndTheUnlock) {
+    RunResult r = venue("--headless --seconds 8 --data-dir " + data + " --input " +
+                        write("t", kPileThenSpot));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(number(r.report, {"sounds", "piecePicked"}), 24);
+    EXPECT_EQ(number(r.report, {"sounds", "piecePaid"}), 3);
+    EXPECT_EQ(number(r.report, {"sounds", "spotUnlocked"}), 1);
+}
+
+TEST_F(SoundCues, TheMuteKeySilencesUntilPressedAgain) {
+    // Muted while collecting, unmuted before paying.
+    RunResult r = venue("--headless --seconds 8 --data-dir " + data + " --input " +
+                        write("t",
+                              "0.00 key M\n"
+                              "0.00 joystick -0.7071 0.7071\n"
+                              "1.18 joystick 0 0\n"
+                              "4.00 joystick 0 1\n"
+                              "5.00 key M\n"
+                              "5.67 joystick 0 0\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(number(r.report, {"sounds", "piecePicked"}), -12345);  // none recorded
+    EXPECT_EQ(number(r.report, {"sounds", "piecePaid"}), 3);
+}
+
+}  // namespace
+}  // namespace venue::testing
