@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of the web build (Bullet, Recast/Detour) with emscripten from
-# Debian's own source packages, fetched with apt, and installs them with the JSON header into
-# one prefix. The prefix is cached: a second run does nothing.
+# Debian's own source packages, fetched with apt, and installs them with the header-only
+# libraries into one prefix. The built libraries are cached: a second run only refreshes the
+# headers.
 #
-#   scripts/web_deps.sh OUT     (OUT/prefix receives include/ and lib/)
+#   scripts/web_deps.sh OUT     (OUT/prefix receives include/, lib/ and share/)
 #
 # apt runs on a private configuration under OUT/apt (source lines only), so the machine's own
 # package sources stay as they are. Bookworm's archive lacks Recast's source, so it comes from
@@ -14,7 +15,6 @@ set -euo pipefail
 OUT=$(realpath -m "${1:?usage: web_deps.sh OUT}")
 PREFIX=$OUT/prefix
 STAMP=$PREFIX/.built-1
-[ -f "$STAMP" ] && exit 0
 
 JOBS=${JOBS:-3}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's JS tools need Debian's acorn
@@ -24,18 +24,9 @@ for tool in emcmake emmake apt-get patch; do
 done
 
 APT=$OUT/apt
-mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$APT/parts" "$OUT/src"
-KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
-cat >"$APT/sources.list" <<EOF
-deb-src [signed-by=$KEYRING] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$KEYRING] http://deb.debian.org/debian forky main
-EOF
 APT_OPTS=(-o "Dir::Etc::SourceList=$APT/sources.list" -o "Dir::Etc::SourceParts=$APT/parts"
           -o "Dir::State::Lists=$APT/lists" -o "Dir::Cache=$APT/cache"
           -o "APT::Sandbox::User=root" -qq)
-
-echo "web_deps: fetching the source packages"
-apt-get "${APT_OPTS[@]}" update
 
 # fetch PACKAGE/SUITE DIR: the upstream and Debian archives of PACKAGE, unpacked with the
 # Debian patches applied, into OUT/src/DIR.
@@ -55,9 +46,6 @@ fetch() {
   fi
 }
 
-fetch bullet/bookworm bullet
-fetch recastnavigation/forky recast
-
 # build DIR CMAKE-OPTIONS...: configure, build and install one library into the prefix.
 build() {
   local dir=$1
@@ -74,17 +62,39 @@ build() {
   fi
 }
 
-build bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-  -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
-  -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON
-build recast -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
-  -DRECASTNAVIGATION_EXAMPLES=OFF
+if [ ! -f "$STAMP" ]; then
+  echo "web_deps: fetching the source packages"
+  mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$APT/parts" "$OUT/src"
+  KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
+  cat >"$APT/sources.list" <<EOF
+deb-src [signed-by=$KEYRING] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=$KEYRING] http://deb.debian.org/debian forky main
+EOF
+  apt-get "${APT_OPTS[@]}" update
+  fetch bullet/bookworm bullet
+  fetch recastnavigation/forky recast
 
-# The JSON library is headers only: Debian's installed copy (with its CMake package, which
-# finds the headers relative to itself) serves both builds.
+  build bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+    -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
+    -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON
+  build recast -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+    -DRECASTNAVIGATION_EXAMPLES=OFF
+  touch "$STAMP"
+fi
+
+# The header-only libraries: Debian's installed copies serve both builds. The JSON library's
+# CMake package finds its headers relative to itself, so it is copied along.
 mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
-cp -r /usr/include/nlohmann "$PREFIX/include/"
+for headers in nlohmann glm stb; do
+  if [ -d "/usr/include/$headers" ]; then cp -r "/usr/include/$headers" "$PREFIX/include/"; fi
+done
 cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
 
-touch "$STAMP"
-echo "web_deps: done, in $PREFIX"
+# OpenGL ES 3.0 and EGL come with emscripten itself (WebGL2 underneath): their pkg-config
+# entries only say so, for the build's package checks.
+mkdir -p "$PREFIX/lib/pkgconfig"
+for pc in glesv2 egl; do
+  printf 'Name: %s\nDescription: provided by emscripten\nVersion: 3.0\nLibs:\nCflags:\n' "$pc" \
+    >"$PREFIX/lib/pkgconfig/$pc.pc"
+done
+echo "web_deps: ready in $PREFIX"
