@@ -33,9 +33,11 @@ engine::Entity* signOf(const UnlockableContentScript& spot) {
     return spot.canvas ? &spot.canvas->entity() : nullptr;
 }
 
+// Active, with its trigger on, and not scaled to nothing (a hidden chain's spots are).
 bool takesContacts(const engine::Entity& e) {
     const engine::Collider* c = e.getComponent<engine::Collider>();
-    return e.activeInHierarchy() && c && c->enabled();
+    const engine::Vec3 s = e.lossyScale();
+    return e.activeInHierarchy() && c && c->enabled() && s.x * s.y * s.z != 0;
 }
 
 }  // namespace
@@ -48,8 +50,10 @@ struct AutoplayBot::View {
     GameManager* gm = nullptr;
     PlayerScript* player = nullptr;
     engine::Vec3 at;
-    int carriedMoney = 0;                 // the value of the pieces on the character's back
-    std::vector<MoneyAreaScript*> piles;  // holding pieces
+    int carriedMoney = 0;  // the value of the pieces on the character's back
+    // Changes whenever standing on a goal does something: pieces taken or paid, money counted.
+    long doing = 0;
+    std::vector<MoneyAreaScript*> piles;              // holding pieces
     std::vector<UnlockableContentScript*> openSpots;  // showing a price
 
     engine::Entity* nearest(const std::vector<engine::Entity*>& candidates) const {
@@ -132,6 +136,9 @@ void AutoplayBot::step(engine::Scene& scene) {
     const GameConfigBehaviour* config = GameConfigBehaviour::Instance();
     const int pieceValue = config && config->cfg ? config->cfg->moneyValue : 0;
     view.carriedMoney = static_cast<int>(view.player->stackedMoneyList.size()) * pieceValue;
+    view.doing = static_cast<long>(view.player->stackedMoneyList.size()) +
+                 1000L * static_cast<long>(view.player->stackedChairList.size()) +
+                 1000000L * view.gm->totalMoney;
     for (const auto& e : scene.entities()) {
         if (shunned(*e, now)) continue;
         if (MoneyAreaScript* pile = e->getComponent<MoneyAreaScript>())
@@ -170,6 +177,11 @@ void AutoplayBot::choose(const View& view) {
     bestDistance_ = std::numeric_limits<float>::max();
 }
 
+void AutoplayBot::shun(double now) {
+    shunned_.push_back({goal_.target, now + kShunSeconds});
+    goal_ = {};
+}
+
 bool AutoplayBot::shunned(const engine::Entity& target, double now) const {
     for (const Shunned& s : shunned_)
         if (s.target == &target && s.until > now) return true;
@@ -180,16 +192,18 @@ void AutoplayBot::walkTo(engine::Scene& scene, const View& view, engine::Vec3 po
     const double now = scene.time();
     const float left = flatDistance(view.at, point);
     if (left <= kArrive) {
-        lastHeadway_ = now;  // standing on the goal is what it is there for
+        // Standing on the goal is headway while it does something.
+        if (view.doing != lastDoing_) lastHeadway_ = now;
+        lastDoing_ = view.doing;
         setStick(view, 0, 0);
+        if (now - lastHeadway_ > kStuckSeconds) shun(now);
         return;
     }
     if (left < bestDistance_ - kHeadway) {
         bestDistance_ = left;
         lastHeadway_ = now;
     } else if (now - lastHeadway_ > kStuckSeconds) {
-        shunned_.push_back({goal_.target, now + kShunSeconds});
-        goal_ = {};
+        shun(now);
         setStick(view, 0, 0);
         return;
     }

@@ -24,7 +24,8 @@ class PlayerScript;
 // joystick's deflection and presses of the on-screen button. It draws no random numbers, so a
 // run is exactly as repeatable as the game under its seed.
 //
-// A goal that makes no headway for kStuckSeconds is dropped and left alone for kShunSeconds.
+// A goal that makes no headway for kStuckSeconds (the character comes no closer, or stands on
+// it and nothing happens) is dropped and left alone for kShunSeconds.
 class AutoplayBot {
 public:
     static constexpr float kStuckSeconds = 3.0f;
@@ -52,6 +53,8 @@ private:
     bool lasts(const View& view) const;
     void choose(const View& view);
     bool shunned(const engine::Entity& target, double now) const;
+    // Gives the goal up and leaves it alone for a while.
+    void shun(double now);
     void walkTo(engine::Scene& scene, const View& view, engine::Vec3 point);
     void setStick(const View& view, float h, float v);
 
@@ -62,6 +65,7 @@ private:
     double plannedAt_ = 0;
     double lastHeadway_ = 0;  // scene time of the last step closer to the goal
     float bestDistance_ = 0;
+    long lastDoing_ = 0;
     std::vector<Shunned> shunned_;
 };
 

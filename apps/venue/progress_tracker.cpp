@@ -1,5 +1,6 @@
 #include "apps/venue/progress_tracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -8,6 +9,10 @@
 #include "engine/scene/json_writer.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_directory.h"
+#include "engine/storage/preference_store.h"
+#include "persistence/game_keys.h"
+#include "unlockables/capacity_upgrade_parent_script.h"
+#include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
 
 namespace venue {
@@ -17,16 +22,37 @@ using engine::DataValue;
 
 constexpr double kSaveEvery = 1.0;  // game seconds between saves of the running time
 
-// What the scene offers to progress through; a milestone of something it lacks is not
-// waited for.
+// A chain is bought out when the pay spot of every step is paid; an empty chain never is.
+bool allPaid(const std::vector<engine::Ref<engine::Entity>>& steps) {
+    for (const auto& step : steps) {
+        const UnlockableContentScript* spot =
+            step ? step->getComponent<UnlockableContentScript>() : nullptr;
+        if (!spot || !spot->isUnlocked()) return false;
+    }
+    return !steps.empty();
+}
+
+// What the scene offers to progress through, and how far each has come; a milestone of
+// something the scene lacks is not waited for.
 struct Features {
     bool weddings = false;
-    bool capacityChain = false;
-    bool hiringChain = false;
+    bool capacityChain = false, capacityDone = false;
+    bool hiringChain = false, hiringDone = false;
 };
 
-Features featuresOf(const engine::Scene&) {
-    return {};
+Features featuresOf(const engine::Scene& scene) {
+    Features f;
+    for (const auto& e : scene.entities()) {
+        if (const auto* c = e->getComponent<CapacityUpgradeParentScript>()) {
+            f.capacityChain = true;
+            f.capacityDone = allPaid(c->CapacityUpgradeUnlockableList);
+        }
+        if (const auto* h = e->getComponent<HiringAssistantParentScript>()) {
+            f.hiringChain = true;
+            f.hiringDone = allPaid(h->HiringAssistantUnlockableList);
+        }
+    }
+    return f;
 }
 
 }  // namespace
@@ -122,9 +148,15 @@ void ProgressTracker::observe(engine::Scene& scene) {
             if (spot->isUnlocked()) ++spotsUnlocked_;
         }
 
+    // The hiring level counts the steps bought, each one assistant.
+    const engine::PreferenceStore* prefs = scene.platform().prefs;
+    assistants_ = prefs ? std::max(0, prefs->getInt(keys::kHiredAssistantLevel) - 1) : 0;
+
     const Features has = featuresOf(scene);
     reach("firstWedding", weddings_ >= 1);
     reach("allSpots", spots_ > 0 && spotsUnlocked_ == spots_);
+    reach("allCapacity", has.capacityDone);
+    reach("allAssistants", has.hiringDone);
     reach("tenWeddings", weddings_ >= 10);
     const auto done = [this](bool offered, const char* name) {
         return !offered || milestone(name) >= 0;
