@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,16 @@ bool checkReportPath(const std::string& path, std::string& error) {
     return true;
 }
 
+// A number, checked before any range so that a word is named as what it is.
+const CLI::Validator kNumber(
+    [](std::string& text) {
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        const bool whole = !text.empty() && end == text.c_str() + text.size();
+        return whole ? std::string() : text + " is not a number";
+    },
+    "NUMBER");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,8 +72,10 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window");
     auto* secondsOpt =
         app.add_option("--seconds", seconds, "Seconds of play: round(S x fps) frames")
+            ->check(kNumber)
             ->check(CLI::Range(0.0, 86400.0));
     app.add_option("--fps", fps, "Frames per second of the fixed frame length")
+        ->check(kNumber)
         ->check(CLI::Range(1.0, 1000.0));
     app.add_option("--seed", seed, "Seed of the random numbers");
     app.add_option("--scene", scenePath, "Scene file to play")->check(CLI::ExistingFile);

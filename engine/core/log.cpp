@@ -1,6 +1,28 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace engine {
+namespace {
+
+// Opens a regular file for appending, never blocking: a FIFO in its place would wait for a
+// reader (or feed one) and is refused, like any other file that is not regular.
+std::FILE* openRegularForAppend(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
+}
+
+}  // namespace
 
 Log::~Log() {
     if (file_) std::fclose(file_);
@@ -20,7 +42,7 @@ bool Log::contains(const std::string& fragment) const {
 }
 
 bool Log::openFile(const std::string& path, long maxBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::FILE* f = openRegularForAppend(path);
     if (!f) return false;
     if (file_) std::fclose(file_);
     file_ = f;
@@ -34,7 +56,7 @@ bool Log::openFile(const std::string& path, long maxBytes) {
 void Log::rotateFile() {
     std::fclose(file_);
     std::rename(filePath_.c_str(), (filePath_ + ".1").c_str());
-    file_ = std::fopen(filePath_.c_str(), "a");
+    file_ = openRegularForAppend(filePath_);
     fileBytes_ = 0;
 }
 

@@ -29,9 +29,10 @@ public:
     void clearCaptured() { lines_.clear(); }
     bool contains(const std::string& fragment) const;
 
-    // Appends every line to this file from now on. Returns false if it can't be opened. Once the
-    // file passes `maxBytes` it is moved to "<path>.1" (replacing an older one) and begun anew,
-    // so a long run keeps at most about twice that on disk.
+    // Appends every line to this file from now on. Returns false if it can't be opened or is not
+    // a regular file (a FIFO is refused without blocking on it). Once the file passes `maxBytes`
+    // it is moved to "<path>.1" (replacing an older one) and begun anew, so a long run keeps at
+    // most about twice that on disk.
     bool openFile(const std::string& path, long maxBytes = 8L << 20);
     void setWarningsToStderr(bool on) { warningsToStderr_ = on; }
     void setEchoToStdout(bool on) { echo_ = on; }

@@ -141,7 +141,7 @@ void Tweens::completeAll(const Object& target) {
             t.begun_ = true;
             t.begin();
         }
-        t.apply(applyEase(t.ease_, 1.0f));
+        t.apply(1.0f);  // the end value itself, as on a last step
         if (t.onStep_) t.onStep_();
         t.completed_ = true;
         if (t.onComplete_) t.onComplete_();

@@ -55,6 +55,12 @@ public:
     }
 
     const TypeInfo* component(const std::string& name) const { return lookup(components_, name); }
+    // Every registered component type's name, in name order.
+    std::vector<std::string> componentNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : components_) names.push_back(entry.first);
+        return names;
+    }
     const TypeInfo* asset(const std::string& name) const { return lookup(assets_, name); }
     // The same description, shared: templates keep it so they build without the registry.
     std::shared_ptr<const TypeInfo> componentType(const std::string& name) const {

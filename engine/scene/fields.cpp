@@ -13,6 +13,14 @@ bool expect(const DataValue& v, DataValue::Kind kind, std::string& error) {
     return false;
 }
 
+// A JSON number as a float: finite and within the float range, checked before narrowing
+// (1e308 is a finite double but no float).
+bool toFloat(double n, float& out) {
+    if (!std::isfinite(n) || std::fabs(n) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(n);
+    return true;
+}
+
 bool readFloats(const DataValue& v, float* out, size_t count, std::string& error) {
     if (!expect(v, DataValue::Kind::Array, error)) return false;
     if (v.items().size() != count) {
@@ -26,7 +34,10 @@ bool readFloats(const DataValue& v, float* out, size_t count, std::string& error
             error = "item " + std::to_string(i) + " is not a finite number";
             return false;
         }
-        out[i] = static_cast<float>(item.asNumber());
+        if (!toFloat(item.asNumber(), out[i])) {
+            error = "item " + std::to_string(i) + " is beyond the range of a float";
+            return false;
+        }
     }
     return true;
 }
@@ -35,7 +46,7 @@ bool readFloats(const DataValue& v, float* out, size_t count, std::string& error
 bool refId(const DataValue& v, const char* key, std::string& id, std::string& error) {
     const DataValue* idValue = v.isObject() && v.members().size() == 1 ? v.find(key) : nullptr;
     if (!idValue || !idValue->isString()) {
-        error = std::string("expected a reference {\"") + key + "\": \"<id>\"";
+        error = std::string("expected a reference {\"") + key + "\": \"<id>\"}";
         return false;
     }
     id = idValue->asString();
@@ -68,7 +79,10 @@ bool readValue(const DataValue& v, float& out, const LoadContext&, std::string& 
         error = "expected a finite number";
         return false;
     }
-    out = static_cast<float>(v.asNumber());
+    if (!toFloat(v.asNumber(), out)) {
+        error = "expected a number within the range of a float";
+        return false;
+    }
     return true;
 }
 

@@ -108,11 +108,20 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
     return true;
 }
 
-bool restoreInterruptedSave(const std::string& path) {
+bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWhole,
+                            size_t maxBytes) {
     const std::string tmp = temporaryPathFor(path);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
     if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (isWhole) {
+        // A first save cut short leaves a temporary file and no record: it is no record either.
+        const std::optional<std::vector<uint8_t>> bytes = readFile(tmp, maxBytes);
+        if (!bytes || !isWhole(*bytes)) {
+            if (::unlink(tmp.c_str()) == 0) ++changeCount;
+            return false;
+        }
+    }
     if (::rename(tmp.c_str(), path.c_str()) != 0) return false;
     ++changeCount;
     return true;
@@ -124,7 +133,8 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t max
         if (error != nullptr) *error = {kind, message};
         return std::nullopt;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer; the check below refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         return fail(err == ENOENT ? ReadFileError::Kind::NotFound : ReadFileError::Kind::Unreadable,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,15 @@ namespace engine {
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error);
 
+// Whether bytes read from a temporary file make one whole file of its kind.
+using WholeFileCheck = std::function<bool(const std::vector<uint8_t>&)>;
+
 // After a save that stopped between removing the old file and renaming the new one into place,
-// puts the complete temporary file back under `path`. True if it did.
-bool restoreInterruptedSave(const std::string& path);
+// puts the complete temporary file back under `path`. True if it did. With `isWhole`, only a
+// regular temporary file of at most `maxBytes` that it accepts is put back; one it refuses (an
+// empty or half-written first save, say) is removed.
+bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWhole = nullptr,
+                            size_t maxBytes = 1 << 20);
 
 // The temporary file that writeFileAtomically uses for `path`.
 std::string temporaryPathFor(const std::string& path);
@@ -33,7 +40,8 @@ struct ReadFileError {
     std::string message;
 };
 
-// Reads a whole regular file. Files larger than maxBytes are refused without reading them.
+// Reads a whole regular file. Files larger than maxBytes are refused without reading them, and
+// anything else (a FIFO, a device, a directory) is refused without blocking on it.
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes,
                                              ReadFileError* error = nullptr);
 
@@ -44,8 +52,9 @@ std::string damagedPathFor(const std::string& path);
 // so that the next save starts afresh while the old bytes stay available for inspection.
 bool moveFileAside(const std::string& path, std::string* error);
 
-// How many times this process has put a file in place through writeFileAtomically,
-// restoreInterruptedSave or moveFileAside. A shell that mirrors the data directory into other
+// How many times this process has changed the data directory's files through
+// writeFileAtomically, restoreInterruptedSave (a restore, or a torn temporary file dropped) or
+// moveFileAside. A shell that mirrors the data directory into other
 // storage (the browser's) compares it with the count of its last copy to know when to copy.
 uint64_t savedFileChangeCount();
 

@@ -146,7 +146,13 @@ PreferenceStore::PreferenceStore(std::string filePath, WarningSink sink)
 }
 
 void PreferenceStore::load() {
-    restoreInterruptedSave(filePath_);
+    restoreInterruptedSave(
+        filePath_,
+        [](const std::vector<uint8_t>& bytes) {
+            std::map<std::string, int32_t> values;
+            return decode(std::string(bytes.begin(), bytes.end()), values);
+        },
+        kMaxFileBytes);
     ReadFileError readError;
     std::optional<std::vector<uint8_t>> bytes = readFile(filePath_, kMaxFileBytes, &readError);
     if (!bytes && readError.kind == ReadFileError::Kind::NotFound) return;

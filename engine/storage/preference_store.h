@@ -21,6 +21,9 @@ namespace engine {
 // Keys are sorted. In a key, backslash, tab, newline, carriage return and other control bytes
 // are escaped (\\ \t \n \r \xHH), so that no key can break a line. A file that does not follow
 // the format exactly is moved aside to "<file>.damaged", reported, and the store starts empty.
+// A temporary file left by a write cut short replaces a missing file only if it decodes whole
+// (otherwise it is removed). A path that is not a regular file (a FIFO, a directory) is never
+// opened for reading: that is reported, and the store starts empty as without a file.
 class PreferenceStore {
 public:
     using WarningSink = std::function<void(const std::string&)>;

@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/math/saturating.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/joystick.h"
@@ -121,16 +122,17 @@ void GameManager::Move(PlayerScript& script, float h, float v) {
 }
 
 void GameManager::AddMoney() {
-    ChangeMoney(GameConfigBehaviour::Instance()->cfg->moneyValue);
+    ChangeMoney(engine::addSaturating(totalMoney, GameConfigBehaviour::Instance()->cfg->moneyValue));
 }
 
-// No lower bound: a total below one money value goes negative.
+// No lower bound: a total below one money value goes negative (held only at the int32 limit).
 void GameManager::PayMoney() {
-    ChangeMoney(-GameConfigBehaviour::Instance()->cfg->moneyValue);
+    ChangeMoney(
+        engine::subtractSaturating(totalMoney, GameConfigBehaviour::Instance()->cfg->moneyValue));
 }
 
-void GameManager::ChangeMoney(int delta) {
-    totalMoney += delta;
+void GameManager::ChangeMoney(int total) {
+    totalMoney = total;
     PlayerScript* script = playerScript();
     if (!script) return;
     script->moneyValue = totalMoney;

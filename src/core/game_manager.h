@@ -59,7 +59,8 @@ public:
     MaybeFieldFault MissingFloorPiece() const;
 
 private:
-    void ChangeMoney(int delta);
+    // Sets the money total, mirrors it into the player and saves the player record.
+    void ChangeMoney(int total);
     void Idle(PlayerScript& script);
     void Move(PlayerScript& script, float h, float v);
 };

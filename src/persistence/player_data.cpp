@@ -1,5 +1,7 @@
 #include "persistence/player_data.h"
 
+#include <cmath>
+
 #include "engine/core/entity.h"
 #include "player/player_script.h"
 
@@ -39,6 +41,12 @@ PlayerData PlayerData::FromRecord(const engine::NrbfRecord& record) {
     const auto& pos = std::get<std::vector<float>>(record.members[2].value);
     d.playerPosition = {pos[0], pos[1], pos[2]};
     return d;
+}
+
+bool PlayerData::InRange(const engine::NrbfRecord& record) {
+    for (float c : std::get<std::vector<float>>(record.members[2].value))
+        if (!std::isfinite(c)) return false;
+    return true;
 }
 
 }  // namespace venue

@@ -23,6 +23,8 @@ struct PlayerData {
     static const engine::NrbfSchema& Schema();
     engine::NrbfRecord ToRecord() const;
     static PlayerData FromRecord(const engine::NrbfRecord& record);
+    // Whether a record of this schema can be used: its position must be finite.
+    static bool InRange(const engine::NrbfRecord& record);
 };
 
 }  // namespace venue

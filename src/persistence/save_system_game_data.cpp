@@ -45,7 +45,7 @@ void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
 std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
     std::optional<engine::NrbfRecord> record =
-        Load(platform, PlayerPath(platform), PlayerData::Schema());
+        Load(platform, PlayerPath(platform), PlayerData::Schema(), &PlayerData::InRange);
     if (!record) return std::nullopt;
     return PlayerData::FromRecord(*record);
 }
@@ -79,15 +79,30 @@ void SaveSystemGameData::Save(engine::Platform& platform, const std::string& pat
         platform.log.warning("could not save " + path + " (the previous record is kept): " + error);
 }
 
+std::optional<engine::NrbfRecord> SaveSystemGameData::Decode(const std::vector<uint8_t>& bytes,
+                                                             const engine::NrbfSchema& schema,
+                                                             RecordCheck inRange) {
+    std::optional<engine::NrbfRecord> record = engine::readNrbf(bytes.data(), bytes.size(), schema);
+    if (record && inRange && !inRange(*record)) return std::nullopt;
+    return record;
+}
+
 std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& platform,
                                                            const std::string& path,
-                                                           const engine::NrbfSchema& schema) {
-    engine::restoreInterruptedSave(path);
+                                                           const engine::NrbfSchema& schema,
+                                                           RecordCheck inRange) {
+    // Only a temporary file that holds a whole record takes the record's place.
+    engine::restoreInterruptedSave(
+        path,
+        [&schema, inRange](const std::vector<uint8_t>& b) {
+            return Decode(b, schema, inRange).has_value();
+        },
+        kMaxRecordBytes);
     if (!engine::fileExists(path)) return std::nullopt;
     engine::ReadFileError readError;
     std::optional<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes, &readError);
     std::optional<engine::NrbfRecord> record;
-    if (bytes) record = engine::readNrbf(bytes->data(), bytes->size(), schema);
+    if (bytes) record = Decode(*bytes, schema, inRange);
     if (record) return record;
 
     // Keep the bytes a player might still recover before the next save replaces them.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "persistence/player_data.h"
 #include "persistence/unlockable_content_data.h"
@@ -22,8 +24,10 @@ class UnlockableContentScript;
 //
 // A save replaces the file whole or not at all (temporary file, then rename): a crash or a full
 // disk never leaves a torn record; a failed save keeps the previous record and warns once until
-// a save of that file succeeds again. A record that exists but cannot be decoded is kept aside
-// as "<file>.damaged", reported, and read as absent.
+// a save of that file succeeds again. A temporary file left by a save cut short takes the
+// record's place only if it holds a whole record; otherwise it is removed. A record that exists
+// but cannot be decoded, or holds values out of range (a position that is not finite), is kept
+// aside as "<file>.damaged", reported, and read as absent.
 class SaveSystemGameData {
 public:
     static void SavePlayer(const PlayerScript& player);
@@ -36,11 +40,18 @@ public:
     static std::string UnlockablePath(const engine::Platform& platform, int unlockableId);
 
 private:
+    // Whether a decoded record's values can be used; one that fails counts as damaged.
+    using RecordCheck = bool (*)(const engine::NrbfRecord&);
+
     static void Save(engine::Platform& platform, const std::string& path,
                      const engine::NrbfRecord& record);
+    static std::optional<engine::NrbfRecord> Decode(const std::vector<uint8_t>& bytes,
+                                                    const engine::NrbfSchema& schema,
+                                                    RecordCheck inRange);
     static std::optional<engine::NrbfRecord> Load(engine::Platform& platform,
                                                   const std::string& path,
-                                                  const engine::NrbfSchema& schema);
+                                                  const engine::NrbfSchema& schema,
+                                                  RecordCheck inRange = nullptr);
 };
 
 }  // namespace venue

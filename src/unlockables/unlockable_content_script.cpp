@@ -7,6 +7,7 @@
 #include "engine/camera/focus_camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/math/saturating.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -96,10 +97,12 @@ engine::Entity* UnlockableContentScript::SignEntity() const {
 }
 
 // The paid share of the full price. A spot with no full price counts as paid (the fraction
-// would otherwise divide by zero).
+// would otherwise divide by zero). In double: a stored price may be any int32, and the
+// difference of two need not fit one.
 float UnlockableContentScript::PaidFraction() const {
     if (priceTemp <= 0) return 1.0f;
-    return static_cast<float>(priceTemp - price) / static_cast<float>(priceTemp);
+    const double paid = static_cast<double>(priceTemp) - static_cast<double>(price);
+    return static_cast<float>(paid / static_cast<double>(priceTemp));
 }
 
 void UnlockableContentScript::onCreate() {
@@ -158,7 +161,7 @@ void UnlockableContentScript::SaveUnlockableData() {
 
 void UnlockableContentScript::PayToUnlock() {
     if (!TakesPayment()) return;
-    price -= GameConfigBehaviour::Instance()->cfg->moneyValue;
+    price = engine::subtractSaturating(price, GameConfigBehaviour::Instance()->cfg->moneyValue);
     SaveUnlockableData();
     if (fillerImage) {
         engine::Ref<engine::Image> filler = fillerImage;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/fifo.h"
+
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -49,6 +51,20 @@ TEST(Log, FilePastItsLimitMovesAsideAndBeginsAnew) {
     EXPECT_EQ(slurp(path), "after\n");
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".1");
+}
+
+// A FIFO where the log file goes is refused at once, never waited on.
+TEST(Log, AFifoInTheFilesPlaceIsRefusedWithoutBlocking) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "venue-log-fifo.log").string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(engine::testing::makeFifo(path));
+    engine::Log log;
+    bool opened = true;
+    EXPECT_TRUE(engine::testing::returnsWithoutBlocking(path, [&] { opened = log.openFile(path); }));
+    EXPECT_FALSE(opened);
+    log.info("still fine");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

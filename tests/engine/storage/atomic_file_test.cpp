@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "tests/engine/storage/temp_dir.h"
+#include "tests/support/fifo.h"
 
 namespace engine {
 namespace {
 
 using testing::listDir;
+using testing::makeFifo;
 using testing::readText;
+using testing::returnsWithoutBlocking;
 using testing::TempDir;
 using testing::writeText;
 
@@ -139,6 +142,45 @@ TEST(AtomicFile, InterruptedSaveIsRestoredFromTheTemporaryFile) {
     EXPECT_FALSE(restoreInterruptedSave(dir.file("nothing")));
 }
 
+// With no file yet, a temporary file takes its place only if it holds a whole file of its kind;
+// an empty or half-written one is removed.
+TEST(AtomicFile, InterruptedFirstSaveIsRestoredOnlyWhenWhole) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool restored;
+    };
+    const auto isWhole = [](const std::vector<uint8_t>& b) {
+        return std::string(b.begin(), b.end()) == "whole record";
+    };
+    for (const Case& c : {Case{"whole", "whole record", true}, Case{"empty", "", false},
+                          Case{"half-written", "whole re", false}}) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = dir.file("player.pemra");
+        writeText(temporaryPathFor(path), c.bytes);
+        EXPECT_EQ(restoreInterruptedSave(path, isWhole), c.restored);
+        EXPECT_EQ(listDir(dir.path()), c.restored ? std::vector<std::string>{"player.pemra"}
+                                                  : std::vector<std::string>{});
+        if (c.restored) {
+            EXPECT_EQ(readText(path), c.bytes);
+        }
+    }
+}
+
+// A FIFO (or device) in a file's place is refused at once, never waited on.
+TEST(AtomicFile, ReadingAFifoNeitherBlocksNorReads) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    ASSERT_TRUE(makeFifo(path));
+    ReadFileError error;
+    std::optional<std::vector<uint8_t>> bytes;
+    EXPECT_TRUE(returnsWithoutBlocking(path, [&] { bytes = readFile(path, 100, &error); }));
+    EXPECT_FALSE(bytes);
+    EXPECT_EQ(error.kind, ReadFileError::Kind::Unreadable);
+    EXPECT_NE(error.message.find("not a regular file"), std::string::npos) << error.message;
+}
+
 TEST(AtomicFile, MissingDirectoryIsReported) {
     TempDir dir;
     std::string error;
@@ -213,6 +255,13 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
         {"move aside", [&] { return moveFileAside(path, nullptr); }, true},
         {"move aside what is gone", [&] { return moveFileAside(path, nullptr); }, false},
         {"restore with no temporary file", [&] { return restoreInterruptedSave(path); }, false},
+        {"drop a torn first save",
+         [&] {
+             writeText(temporaryPathFor(path), "torn");
+             return !restoreInterruptedSave(path,
+                                            [](const std::vector<uint8_t>&) { return false; });
+         },
+         true},
         {"restore an interrupted save",
          [&] {
              writeText(temporaryPathFor(path), "three");

@@ -4,15 +4,19 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <memory>
 
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_directory.h"
 #include "tests/engine/storage/temp_dir.h"
+#include "tests/support/fifo.h"
 
 namespace engine {
 namespace {
 
 using testing::listDir;
+using testing::makeFifo;
+using testing::returnsWithoutBlocking;
 using testing::readText;
 using testing::TempDir;
 using testing::writeText;
@@ -142,6 +146,33 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReported) {
     store.setInt("CURRENT_LEVEL", 1);
     EXPECT_EQ(PreferenceStore(path()).getInt("CURRENT_LEVEL"), 1);
     EXPECT_EQ(readText(damagedPathFor(path())), damaged);
+}
+
+// A FIFO named as the preferences file: the store does not wait on it, warns, starts empty as
+// without a file, and its first write puts a real file in its place.
+TEST_F(PreferenceStoreTest, AFifoInTheFilesPlaceIsWarnedAboutAndNotWaitedOn) {
+    ASSERT_TRUE(makeFifo(path()));
+    std::unique_ptr<PreferenceStore> store;
+    ASSERT_TRUE(returnsWithoutBlocking(
+        path(), [&] { store = std::make_unique<PreferenceStore>(path(), collect()); }));
+    EXPECT_FALSE(store->hasKey("CURRENT_LEVEL"));
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("not a regular file"), std::string::npos) << warnings_[0];
+    store->setInt("CURRENT_LEVEL", 2);
+    EXPECT_EQ(PreferenceStore(path()).getInt("CURRENT_LEVEL"), 2);
+}
+
+// With no file yet, a torn first write is dropped, never taken for a damaged file.
+TEST_F(PreferenceStoreTest, TornFirstWriteIsRemovedAndTheStoreStartsEmpty) {
+    for (const char* torn : {"", "venue-preferences 1\nCURRENT_L"}) {
+        writeText(temporaryPathFor(path()), torn);
+        PreferenceStore store(path(), collect());
+        EXPECT_FALSE(store.hasKey("CURRENT_LEVEL"));
+        EXPECT_TRUE(warnings_.empty()) << warnings_[0];
+        EXPECT_EQ(listDir(dir_.path()), std::vector<std::string>{});
+    }
+    writeText(temporaryPathFor(path()), "venue-preferences 1\nCURRENT_LEVEL\t4\n");
+    EXPECT_EQ(PreferenceStore(path()).getInt("CURRENT_LEVEL"), 4);
 }
 
 TEST_F(PreferenceStoreTest, OversizedFileCountsAsDamaged) {

@@ -106,6 +106,8 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         {"--headless --seconds 1 --scene " + noConfig,
          "entity \"GameManager\", component GameConfigBehaviour, field \"cfg\": is not set"},
         {"--headless --seconds -1", "--seconds"},
+        {"--headless --seconds abc", "--seconds: abc is not a number"},
+        {"--headless --seconds 1 --fps 6x", "--fps: 6x is not a number"},
         {"--headless --seconds 1 --fps 0", "--fps"},
         {"--headless --seconds 1 --bogus", "bogus"},
         {"--headless", "--seconds"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 
 #include "tests/game/game_fixture.h"
@@ -138,6 +140,20 @@ TEST_F(Movement, MoneyTotalIsShownAndMirroredIntoThePlayerRecord) {
     for (int i = 0; i < 3; ++i) gm->PayMoney();  // no lower bound
     EXPECT_EQ(gm->GetTotalMoney(), -10);
     EXPECT_EQ(playerScript->moneyValue, -10);
+}
+
+// A total restored at the end of the int32 range holds there instead of overflowing.
+TEST_F(Movement, MoneyTotalHoldsAtTheLimitsOfItsRange) {
+    start();
+    gm->totalMoney = INT_MAX - 5;
+    gm->AddMoney();
+    EXPECT_EQ(gm->GetTotalMoney(), INT_MAX);
+    EXPECT_EQ(playerScript->moneyValue, INT_MAX);
+    gm->totalMoney = INT_MIN + 5;
+    gm->PayMoney();
+    EXPECT_EQ(gm->GetTotalMoney(), INT_MIN);
+    gm->AddMoney();
+    EXPECT_EQ(gm->GetTotalMoney(), INT_MIN + 10);
 }
 
 TEST_F(Movement, StoppedGameDoesNothing) {

@@ -23,6 +23,13 @@ struct MoneyArea : GameFixture {
         for (const auto& p : pile.moneyList) h.push_back(p->localPosition().y);
         return h;
     }
+    // Whole layers of `perLayer` pieces, from the floor up, each 0.1 above the one below.
+    static void expectLayers(const MoneyAreaScript& pile, size_t perLayer, size_t layers) {
+        const std::vector<float> h = heights(pile);
+        ASSERT_EQ(h.size(), perLayer * layers);
+        for (size_t i = 0; i < h.size(); ++i)
+            EXPECT_NEAR(h[i], 0.05f + 0.1f * static_cast<float>(i / perLayer), 1e-5f) << i;
+    }
 };
 
 TEST_F(MoneyArea, CreateMoneyLaysLayersOnePieceAtATime) {
@@ -94,7 +101,7 @@ TEST_F(MoneyArea, TutorialPileHasThreeStoredStates) {
     // First run: 30 stored, 3 whole layers of 8 laid, the pile marked as filled.
     MoneyAreaScript* pile = &addPile({0, 0, 0}, 8, 0, true);
     start();
-    EXPECT_EQ(pile->moneyList.size(), 24u);
+    expectLayers(*pile, 8, 3);
     EXPECT_EQ(pile->moneyCountInTutorialStack, 30);
     EXPECT_EQ(prefs->getInt(keys::kIsTutorialStackFinished), 1);
 
@@ -114,7 +121,7 @@ TEST_F(MoneyArea, TutorialPileHasThreeStoredStates) {
     buildScene();
     pile = &addPile({0, 0, 0}, 8, 0, true);
     start();
-    EXPECT_EQ(pile->moneyList.size(), 16u);
+    expectLayers(*pile, 8, 2);
     EXPECT_EQ(pile->moneyCountInTutorialStack, 17);
 
     // Emptied: stays empty.

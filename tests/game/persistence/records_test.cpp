@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/nrbf_reader.h"
+#include "engine/storage/nrbf_writer.h"
 #include "persistence/player_data.h"
 #include "persistence/save_system_game_data.h"
 #include "persistence/unlockable_content_data.h"
@@ -108,6 +110,59 @@ TEST_F(Records, DamagedRecordIsKeptAsideAndReadAsAbsent) {
     EXPECT_TRUE(platform.log.contains(path));
     EXPECT_EQ(file(path + ".damaged"), damaged);
     EXPECT_FALSE(engine::fileExists(path));
+}
+
+// A first save cut short leaves only a temporary file: unless it holds a whole record it is
+// dropped, and the game starts as on a first run with nothing set aside.
+TEST_F(Records, TornFirstSaveIsDroppedNotSetAside) {
+    const auto whole = reference("player.pemra");
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {{"empty", {}},
+                          {"half-written", {whole.begin(), whole.begin() + 100}},
+                          {"all but the end", {whole.begin(), whole.end() - 1}}};
+    const std::string path = dir.str() + "/player.pemra";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(engine::writeFileAtomically(engine::temporaryPathFor(path), c.bytes.data(),
+                                                c.bytes.size(), nullptr));
+        buildScene();
+        player->setPosition({3, 0, 3});
+        platform.log.clearCaptured();
+        start();
+        EXPECT_EQ(gm->totalMoney, 0);
+        EXPECT_EQ(player->position(), (engine::Vec3{3, 0, 3}));
+        EXPECT_FALSE(engine::fileExists(path + ".damaged"));
+        EXPECT_FALSE(engine::fileExists(engine::temporaryPathFor(path)));
+        EXPECT_FALSE(platform.log.contains("no readable"));
+    }
+}
+
+// A position that is not a finite number makes the record damaged: set aside, not restored and
+// never saved again.
+TEST_F(Records, NonFinitePositionsAreDamaged) {
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    const std::string path = dir.str() + "/player.pemra";
+    for (float value : bad)
+        for (size_t axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE(std::to_string(value) + " on axis " + std::to_string(axis));
+            std::vector<float> position{1, 0, 2};
+            position[axis] = value;
+            engine::NrbfRecord r = PlayerData().ToRecord();
+            r.members[0].value = int32_t{50};
+            r.members[2].value = position;
+            const auto bytes = engine::writeNrbf(r);
+            ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
+            buildScene();
+            player->setPosition({3, 0, 3});
+            start();
+            EXPECT_EQ(gm->totalMoney, 0);
+            EXPECT_EQ(player->position(), (engine::Vec3{3, 0, 3}));
+            EXPECT_EQ(file(path + ".damaged"), bytes);
+            EXPECT_FALSE(engine::fileExists(path));
+        }
 }
 
 TEST_F(Records, FailedSaveKeepsThePreviousRecordAndWarnsOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -149,6 +150,29 @@ TEST_F(PaySpot, PartPaidSpotRestoresItsLabelAndFill) {
     EXPECT_NEAR(s.fill->fillAmount(), 0.6f, 1e-6f);
     EXPECT_TRUE(s.sign->activeSelf());
     EXPECT_FALSE(s.content->activeSelf());
+}
+
+// Stored prices at the ends of the int32 range restore their fill without overflow; negative
+// prices stay as stored.
+TEST_F(PaySpot, ExtremeStoredPricesRestoreTheirFill) {
+    struct Case {
+        int price, priceTemp;
+        float fill;
+    };
+    const Case cases[] = {{INT_MIN, 100, 1.0f},     {INT_MIN, INT_MAX, 1.0f}, {-10, 50, 1.0f},
+                          {INT_MAX, INT_MAX, 0.0f}, {INT_MAX, 1, 0.0f},       {25, 100, 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.price) + " of " + std::to_string(c.priceTemp));
+        writeRecord(5, c.price, c.priceTemp);
+        buildScene();
+        player->setPosition({50, 0, 50});
+        Spot s = addSpot({0, 0, 0}, 50, 5);
+        start();
+        frames(1);
+        EXPECT_EQ(s.script->price, c.price);
+        EXPECT_EQ(s.label->text, std::to_string(c.price) + "$");
+        EXPECT_NEAR(s.fill->fillAmount(), c.fill, 1e-6f);
+    }
 }
 
 TEST_F(PaySpot, SpotsWithTheSameIdShareOneFile) {
