@@ -6,6 +6,7 @@
 #include "engine/scene/entity_builder.h"
 #include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
+#include "engine/scene/scene_variant.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ bool readScene(const std::string& text, const std::string& file, const Component
     DataValue doc;
     std::string what;
     if (!JsonReader::parse(text, doc, what)) return fail(what);
+    if (!SceneVariant::resolve(doc, file, error)) return false;
     if (!doc.isObject())
         return fail("expected a scene object {\"scene\": ..., \"entities\": [...]}, got " +
                     got(doc));

@@ -23,6 +23,7 @@ void FollowerGuestCreatorScript::CreateNewGuestFollowerGroup() {
 }
 
 engine::Routine FollowerGuestCreatorScript::CreateFollowerGuestGroup(int count) {
+    ++groupsStarted;
     for (int i = 0; i < count; ++i) {
         engine::Random& random = scene().platform().random;
         const int pick = random.range(0, static_cast<int>(followerGuestPrefabs.size()));

@@ -37,9 +37,13 @@ public:
 
     MaybeFieldFault MissingReference() const;
 
+    // Groups started in this run.
+    int groupCount() const { return groupsStarted; }
+
 private:
     [[maybe_unused]] const int maxFollowerGuestCapacity = kGroupSize;  // the group size is fixed
     const float creationDelay = 0.05f;
+    int groupsStarted = 0;
 };
 
 }  // namespace venue

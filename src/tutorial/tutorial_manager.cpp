@@ -35,7 +35,10 @@ void TutorialManager::onStart() {
 void TutorialManager::PassToOtherArrow() {
     const int count = static_cast<int>(tutorialArrowList.size());
     if (arrowCursor >= count) return;  // already past the last arrow
-    if (engine::Entity* arrow = tutorialArrowList[arrowCursor].get()) arrow->setActive(false);
+    if (engine::Entity* arrow = tutorialArrowList[arrowCursor].get()) {
+        arrow->setActive(false);
+        scene().tweens().killAll(*arrow);  // its bob would run on unseen for ever
+    }
     ++arrowCursor;
     if (arrowCursor == count) {
         entity().setActive(false);

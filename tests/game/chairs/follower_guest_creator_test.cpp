@@ -100,6 +100,7 @@ TEST_F(CreatorFixture, ANewGroupStartsOnlyWhenTheLastGuestIsSeated) {
         for (size_t place = 0; place < 5; ++place) EXPECT_EQ(guestsAt(place), 1) << place;
     }
     EXPECT_GT(drawn.size(), 1u) << "models are drawn at random";
+    EXPECT_EQ(creator.groupCount(), 7) << "the first and six more";
 }
 
 // A guest of a group still being created sits down at once: the next group starts while the
