@@ -8,6 +8,7 @@
 #include "apps/venue/sound_cues.h"
 #include "engine/register_engine_types.h"
 #include "engine/storage/data_directory.h"
+#include "framework/register_framework.h"
 #include "register_game.h"
 #include "tools/register_tools.h"
 
@@ -52,6 +53,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
 
     engine::registerEngineTypes(s->registry_);
     registerGameTypes(s->registry_);
+    registerFrameworkTypes(s->registry_);
     registerToolTypes(s->registry_);
 
     engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "apps/venue/framework_report.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
@@ -126,6 +127,8 @@ DataValue prefsPart(const engine::PreferenceStore& prefs) {
                             keys::kIsTutorialStackFinished, keys::kMoneyCountInTutorialStack,
                             keys::kCapacityUpgradeLevel, keys::kHiredAssistantLevel})
         keys.emplace_back(key, num(prefs.getInt(key)));
+    for (const char* key : frameworkPreferenceKeys())
+        keys.emplace_back(key, num(prefs.getInt(key)));
     return DataValue::object(std::move(keys));
 }
 
@@ -157,7 +160,8 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"assistants", assistantsPart(session.scene())},
                               {"tutorial", tutorialPart(gm)},
                               {"trace", session.trace().report()},
-                              {"sounds", soundsPart(session.platform().audio)}};
+                              {"sounds", soundsPart(session.platform().audio)},
+                              {"framework", frameworkReport(session.scene(), session.platform())}};
     addExtras(session.scene(), report);
     return DataValue::object(std::move(report));
 }

@@ -178,7 +178,9 @@ struct SceneMutation : ::testing::Test {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::recursive_directory_iterator(VENUE_CONTENT_DIR)) {
             const fs::path& p = entry.path();
-            if (p.extension() != ".json" || p.parent_path().filename() == "scenes") continue;
+            // As the library reads them: everything but the scenes/ folder, at any depth.
+            const std::string relative = fs::relative(p, VENUE_CONTENT_DIR).generic_string();
+            if (p.extension() != ".json" || relative.rfind("scenes/", 0) == 0) continue;
             engine::ContentLibrary::Source source{p.generic_string(), {}};
             std::string error;
             EXPECT_TRUE(engine::JsonReader::readFile(source.name, source.text, error)) << error;

@@ -1,0 +1,31 @@
+#include "framework/background_color_change.h"
+
+#include "framework/save_system.h"
+#include "framework/wrap_index.h"
+
+namespace venue {
+
+void BackgroundColorChange::declareFields(engine::Fields<BackgroundColorChange>& f) {
+    f.add<int>("levelCountToChangeColor",
+               std::function<bool(BackgroundColorChange&, const int&, std::string&)>(
+                   [](BackgroundColorChange& c, const int& count, std::string& error) {
+                       if (count < 1) {
+                           error = "must be at least 1 (levels per colour), got " +
+                                   std::to_string(count);
+                           return false;
+                       }
+                       c.levelCountToChangeColor = count;
+                       return true;
+                   }))
+        .add("mr", &BackgroundColorChange::mr)
+        .add("bgMaterials", &BackgroundColorChange::bgMaterials);
+}
+
+void BackgroundColorChange::onStart() {
+    if (bgMaterials.empty() || !mr) return;
+    const SaveSystem* save = SaveSystem::Instance();
+    const int level = save ? save->currentLevel : 1;
+    mr->setMaterial(bgMaterials[wrapIndex(level / levelCountToChangeColor, bgMaterials.size())]);
+}
+
+}  // namespace venue

@@ -1,0 +1,29 @@
+#include "framework/level3_manager.h"
+
+#include "framework/game_flow_actions.h"
+#include "framework/level_content.h"
+
+namespace venue {
+
+void Level3Manager::onCreate() {
+    RegisterInstance();
+    SetupLevelIndex();
+    if (levelCreator) levelCreator->CreateLevel();
+    if (GameFlowActions* hub = GameFlowActions::Instance())
+        hub->LevelCreated();
+    else
+        scene().platform().log.warning("Level3Manager: no GameFlowActions in the scene");
+}
+
+void Level3Manager::SetupLevelIndex() {
+    engine::Log& log = scene().platform().log;
+    const int counter = LevelContent::counter(levelTypeValue(levelType), log, "Level3Manager");
+    if (testMode) {
+        currentLevelType1Content = levelType1ToTest;
+        return;
+    }
+    currentLevelType1Content =
+        LevelContent::pick(counter, allLevels, repeatLevels, log, "Level3Manager");
+}
+
+}  // namespace venue

@@ -1,0 +1,12 @@
+#include "framework/level_creator.h"
+
+#include "engine/core/scene.h"
+#include "framework/level_content.h"
+
+namespace venue {
+
+void LevelCreator::CreateLevel() {
+    scene().platform().log.warning(kCreateLevelReminder);
+}
+
+}  // namespace venue

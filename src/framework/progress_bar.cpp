@@ -1,0 +1,56 @@
+#include "framework/progress_bar.h"
+
+#include "framework/game_flow_actions.h"
+
+namespace venue {
+
+void ProgressBar::declareFields(engine::Fields<ProgressBar>& f) {
+    f.add<int>("goalCount",
+               std::function<bool(ProgressBar&, const int&, std::string&)>(
+                   [](ProgressBar& bar, const int& count, std::string& error) {
+                       if (count < 1) {
+                           error = "must be at least 1 (the items that fill the bar), got " +
+                                   std::to_string(count);
+                           return false;
+                       }
+                       bar.goalCount = count;
+                       return true;
+                   }))
+        .add("fillSpeed", &ProgressBar::fillSpeed)
+        .add("barForegroundColor", &ProgressBar::barForegroundColor)
+        .add("nextLevelBgImage", &ProgressBar::nextLevelBgImage)
+        .add("slider", &ProgressBar::slider);
+}
+
+void ProgressBar::IncrementProgress(int incrementAmount) {
+    targetProgress += percentIncreasePerItem * static_cast<float>(incrementAmount);
+}
+
+void ProgressBar::FillNextLevelBar(LevelType) {
+    FillNextLevelBar();
+}
+
+void ProgressBar::FillNextLevelBar() {
+    if (nextLevelBgImage) nextLevelBgImage->color = barForegroundColor;
+}
+
+void ProgressBar::onStart() {
+    percentIncreasePerItem = 1.0f / static_cast<float>(goalCount);
+    if (slider) slider->setValue(0);
+    if (GameFlowActions* hub = GameFlowActions::Instance()) {
+        hub->onLevelCompleted.add(*this, &ProgressBar::FillNextLevelBar);
+        subscribed_ = true;
+    }
+}
+
+void ProgressBar::onUpdate() {
+    if (slider && slider->value() < targetProgress)
+        slider->setValue(slider->value() + fillSpeed * deltaTime());
+}
+
+void ProgressBar::onDestroy() {
+    if (GameFlowActions* hub = GameFlowActions::Instance(); hub && subscribed_)
+        hub->onLevelCompleted.remove(*this, &ProgressBar::FillNextLevelBar);
+}
+
+}  // namespace venue
