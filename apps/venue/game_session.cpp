@@ -6,8 +6,10 @@
 #include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
 #include "apps/venue/sound_cues.h"
+#include "core/game_manager.h"
 #include "engine/register_engine_types.h"
 #include "engine/storage/data_directory.h"
+#include "engine/ui/joystick.h"
 #include "framework/register_framework.h"
 #include "register_game.h"
 #include "tools/register_tools.h"
@@ -83,6 +85,21 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     addGameSounds(s->platform_.audio);
     s->scene().system<SoundCues>();
     return s;
+}
+
+}  // namespace venue
+
+namespace venue {
+
+engine::Joystick* GameSession::joystick() {
+    engine::Entity* hub = scene().find("GameManager");
+    GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    return gm && gm->joystick ? gm->joystick.get() : nullptr;
+}
+
+engine::Vec2 GameSession::joystickInput() {
+    const engine::Joystick* stick = joystick();
+    return stick ? stick->input() : engine::Vec2{};
 }
 
 }  // namespace venue

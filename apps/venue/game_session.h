@@ -13,6 +13,10 @@
 #include "engine/scene/scene_director.h"
 #include "engine/storage/preference_store.h"
 
+namespace engine {
+class Joystick;
+}
+
 namespace venue {
 
 class ProgressTracker;
@@ -39,6 +43,10 @@ public:
     // The scene playing now; another one after a scene load.
     engine::Scene& scene() { return director_->scene(); }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    // The on-screen joystick the game manager reads, and its deflection (0 without one).
+    engine::Joystick* joystick();
+    engine::Vec2 joystickInput();
+
     // Watches the scene every frame; its record lives in the data directory.
     ProgressTracker& progress() { return *progress_; }
     // Camera and material changes, kept by the runner for the report.

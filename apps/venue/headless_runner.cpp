@@ -63,6 +63,7 @@ long HeadlessRunner::run(GameSession& session, Options options) {
         }
         if (options.autoplay) bot.step(scene);
         scene.update(frameLength);
+        if (options.afterFrame) options.afterFrame();
         input.endFrame();
         for (const std::string& key : pressed) input.releaseKey(key);
         session.trace().observe(scene);

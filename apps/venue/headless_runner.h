@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "apps/venue/timeline.h"
@@ -19,6 +20,8 @@ public:
         double fps = 60;
         std::optional<Timeline> timeline;
         std::FILE* narrateTo = nullptr;  // null: silent
+        // Runs after each frame (a renderer drawing what captures asked for); may be empty.
+        std::function<void()> afterFrame = nullptr;
         // The bot plays instead of a timeline, and the run ends a second after the whole
         // progression is complete.
         bool autoplay = false;

@@ -1,5 +1,6 @@
 #include "engine/camera/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/entity.h"
@@ -90,6 +91,14 @@ void Camera::declareFields(Fields<Camera>& f) {
         return true;
     });
     f.add("backgroundColor", &Camera::backgroundColor);
+    f.add<float>("blendTime", [](Camera& c, const float& v, std::string& err) {
+        if (!(v >= 0)) {
+            err = "must not be negative";
+            return false;
+        }
+        c.blendTime = std::min(v, 5.0f);
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/math/vec2.h"
 #include "engine/math/vec3.h"
@@ -8,6 +9,7 @@
 
 namespace engine {
 
+class RenderTexture;
 class Scene;
 
 // A perspective camera looking along its entity's +z, +y up. The main camera is the one the
@@ -22,6 +24,11 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    // Seconds the main camera takes to glide to a focus camera that has become live, and back;
+    // 0 cuts at once. Scene files: clamped to [0, 5].
+    float blendTime = 0;
+    // Where it draws: this texture, or the screen when empty.
+    Ref<RenderTexture> targetTexture;
 
     // Width over height of the platform's screen; 1 when it has no size.
     float aspect() const;

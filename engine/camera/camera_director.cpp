@@ -4,6 +4,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/focus_camera.h"
+#include "engine/core/ease.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 
@@ -41,9 +42,27 @@ void CameraDirector::refresh(Scene& scene) {
     Camera* main = Camera::main(scene);
     if (!live || !main || &live->entity() == &main->entity()) return;
     Entity& view = main->entity();
-    view.setPosition(live->entity().position());
-    view.setRotation(live->entity().rotation());
-    main->fieldOfView = live->fieldOfView;
+    if (followed_.get() != live) {
+        // The very first camera of a run is no change of view: nothing to glide from.
+        blending_ = hadLive_ && main->blendTime > 0;
+        hadLive_ = true;
+        followed_ = Ref<FocusCamera>(live);
+        blendStart_ = scene.time();
+        fromPosition_ = view.position();
+        fromRotation_ = view.rotation();
+        fromFieldOfView_ = main->fieldOfView;
+    }
+    const Vec3 toPosition = live->entity().position();
+    const Quat toRotation = live->entity().rotation();
+    float t = 1;
+    if (blending_) {
+        t = static_cast<float>((scene.time() - blendStart_) / main->blendTime);
+        if (t >= 1) blending_ = false;
+    }
+    t = t >= 1 ? 1.0f : t <= 0 ? 0.0f : applyEase(Ease::InOutSine, t);
+    view.setPosition(lerp(fromPosition_, toPosition, t));
+    view.setRotation(slerp(fromRotation_, toRotation, t));
+    main->fieldOfView = fromFieldOfView_ + (live->fieldOfView - fromFieldOfView_) * t;
 }
 
 }  // namespace engine

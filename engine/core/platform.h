@@ -12,6 +12,7 @@
 namespace engine {
 
 class PreferenceStore;
+class RenderPipeline;
 
 // Application-wide settings that components may change.
 struct AppSettings {
@@ -22,8 +23,8 @@ struct AppSettings {
 };
 
 // The platform services a scene's components reach: log, random numbers, input, haptics, sound,
-// the persistent data directory, the preference store and scene loading. Owned by the
-// application (or a test).
+// the persistent data directory, the preference store, scene loading and, when the run draws,
+// the renderer. Owned by the application (or a test).
 struct Platform {
     Log log;
     Random random;
@@ -34,6 +35,7 @@ struct Platform {
     SceneLoading scenes{log};
     std::string dataPath;              // persistent data directory, no trailing slash
     PreferenceStore* prefs = nullptr;  // owned by the application
+    RenderPipeline* render = nullptr;  // the renderer, when the run draws; owned by the application
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace {
 const EnumName<MeshRenderer::Mesh> kMeshes[] = {
     {"Box", MeshRenderer::Mesh::Box},           {"Sphere", MeshRenderer::Mesh::Sphere},
     {"Cylinder", MeshRenderer::Mesh::Cylinder}, {"Capsule", MeshRenderer::Mesh::Capsule},
-    {"Plane", MeshRenderer::Mesh::Plane},
+    {"Plane", MeshRenderer::Mesh::Plane},       {"Quad", MeshRenderer::Mesh::Quad},
 };
 
 }  // namespace

@@ -11,10 +11,11 @@ class Material;
 // Draws a mesh at its entity's transform with a shared material; drawn only while the
 // component is enabled and its entity active. Primitive meshes are unit sized around the
 // entity's origin (a box of side 1, a sphere of diameter 1, a cylinder and a capsule 2 tall and
-// 1 across along +y, a plane of 10 x 10 facing +y); the entity's scale sizes them.
+// 1 across along +y, a plane of 10 x 10 facing +y, a quad of 1 x 1 in the x-y plane); the
+// entity's scale sizes them.
 class MeshRenderer : public Component {
 public:
-    enum class Mesh { Box, Sphere, Cylinder, Capsule, Plane };
+    enum class Mesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
     Mesh mesh = Mesh::Box;
     Ref<Material> sharedMaterial;

@@ -1,5 +1,7 @@
 #include "engine/render/render_components.h"
 
+#include "engine/render/blob_shadow.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -7,6 +9,8 @@ namespace engine {
 
 void registerRenderComponents(ComponentRegistry& registry) {
     registry.addComponent<MeshRenderer>("MeshRenderer");
+    registry.addComponent<DirectionalLight>("DirectionalLight");
+    registry.addComponent<BlobShadow>("BlobShadow");
     registry.addAsset<Material>("Material");
 }
 

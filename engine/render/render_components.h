@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Registers the rendering data scene files may name: the MeshRenderer component and the
-// Material asset.
+// Registers the rendering data scene files may name: the MeshRenderer, DirectionalLight and
+// BlobShadow components and the Material asset.
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -4,7 +4,7 @@ namespace engine {
 
 void Text::declareFields(Fields<Text>& f) {
     declareGraphicFields(f);
-    f.add("text", &Text::text);
+    f.add("text", &Text::text).add("shadowColor", &Text::shadowColor);
     f.add<float>("fontSize", [](Text& t, const float& size, std::string& err) {
         if (!(size > 0)) {
             err = "must be positive";

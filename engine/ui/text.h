@@ -7,11 +7,13 @@
 
 namespace engine {
 
-// A text label.
+// A text label: lines centred in its rectangle. A shadow of shadowColor (none while it is fully
+// transparent) is drawn under the glyphs, offset down and right by a tenth of the font size.
 class Text : public Graphic {
 public:
     std::string text;
     float fontSize = 36;  // canvas units
+    Color shadowColor{0, 0, 0, 0};
 
     static void declareFields(Fields<Text>& f);
 };

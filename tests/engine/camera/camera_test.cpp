@@ -98,6 +98,52 @@ TEST_F(DirectorFixture, FocusCameraFollowsAndLooksAtItsTargets) {
     EXPECT_EQ(main.fieldOfView, 40);
 }
 
+// A change of live camera glides over blendTime (eased, so halfway in time is halfway in
+// place), on the scene's clock; the first camera of the run is taken at once.
+TEST(CameraBlend, ANewLiveCameraIsReachedOverTheBlendTime) {
+    Platform platform;
+    Scene scene{platform};
+    Entity& mainEntity = scene.createEntity("Main Camera");
+    Camera& main = mainEntity.addComponent<Camera>();
+    main.blendTime = 0.5f;
+    auto focus = [&](const char* name, Vec3 at, int priority) -> FocusCamera& {
+        Entity& e = scene.createEntity(name);
+        e.setPosition(at);
+        FocusCamera& c = e.addComponent<FocusCamera>();
+        c.setPriority(priority);
+        return c;
+    };
+    FocusCamera& gameplay = focus("gameplay", {0, 20, -10}, 10);
+    FocusCamera& unlock = focus("unlock", {10, 20, -10}, 5);
+    gameplay.fieldOfView = 40;
+    unlock.fieldOfView = 60;
+    scene.start();
+    scene.update(kFrame);
+    expectNear(mainEntity.position(), {0, 20, -10});  // no glide into the first view
+
+    unlock.setPriority(15);
+    scene.update(0.25f);  // the switch is seen in this frame: the glide starts here
+    expectNear(mainEntity.position(), {0, 20, -10});
+    EXPECT_TRUE(scene.system<CameraDirector>().blending());
+    scene.update(0.25f);
+    expectNear(mainEntity.position(), {5, 20, -10}, 1e-3f);
+    EXPECT_NEAR(main.fieldOfView, 50, 1e-3f);
+    scene.update(0.25f);
+    expectNear(mainEntity.position(), {10, 20, -10});
+    EXPECT_FALSE(scene.system<CameraDirector>().blending());
+
+    // Handing the view back glides the same way.
+    unlock.setPriority(5);
+    scene.update(0.25f);
+    scene.update(0.25f);
+    expectNear(mainEntity.position(), {5, 20, -10}, 1e-3f);
+
+    main.blendTime = 0;  // cuts
+    unlock.setPriority(15);
+    scene.update(kFrame);
+    expectNear(mainEntity.position(), {10, 20, -10});
+}
+
 TEST(Camera, MainPrefersTheTaggedActiveCamera) {
     Platform platform;
     Scene scene{platform};

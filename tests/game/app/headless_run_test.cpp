@@ -129,6 +129,12 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         {"--report ''", "--report: the file name is empty"},
         {"--data-dir " + aFile, "not a directory: " + aFile},
         {"--data-dir " + aFile + "/data", "cannot create directory " + aFile + "/data"},
+        {"--screenshot " + dir.str() + "/missing/shot.png",
+         "--screenshot: there is no directory " + dir.str() + "/missing/"},
+        {"--screenshot " + dir.str() + "/shot.png --size 0x10", "--size: expected WIDTHxHEIGHT"},
+        {"--screenshot " + dir.str() + "/shot.png --size 640", "--size: expected WIDTHxHEIGHT"},
+        {"--screenshot " + dir.str() + "/shot.png --size 64x48x2", "--size: expected WIDTHxHEIGHT"},
+        {"--size 64x48", "--size needs --screenshot"},
     };
     for (const Case& c : early) {
         const std::string dataDir = c.args.rfind("--data-dir", 0) == 0 ? "" : " --data-dir " + data;
@@ -137,6 +143,26 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
     EXPECT_FALSE(engine::fileExists(".tmp"));  // an empty report name once left this behind
+}
+
+// The last frame, drawn offscreen, as a PNG of the size asked for.
+TEST_F(HeadlessRun, ScreenshotIsAPictureOfTheAskedSize) {
+    const std::string shot = dir.str() + "/venue.png";
+    RunResult r = venue("--headless --seconds 0.2 --data-dir " + data + " --screenshot " + shot +
+                        " --size 90x160");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(shot, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto bigEndian = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    EXPECT_EQ(bigEndian(16), 90u);  // IHDR width
+    EXPECT_EQ(bigEndian(20), 160u);  // and height
+    EXPECT_EQ(number(r.report, {"frames"}), 12);  // the run itself is as without a picture
 }
 
 // Saves that cannot be written (here each save file's name is taken by a directory, as good

@@ -1,0 +1,184 @@
+#include "apps/venue/window_runner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "apps/venue/autoplay_bot.h"
+#include "apps/venue/game_session.h"
+#include "apps/venue/input_recorder.h"
+#include "apps/venue/narrator.h"
+#include "apps/venue/sdl_input.h"
+#include "engine/render/driver_allocations.h"
+#include "engine/render/gl_renderer.h"
+
+namespace venue {
+namespace {
+
+constexpr double kMaxCatchUp = 0.25;  // seconds of simulation per presented frame, at most
+
+// SDL and its window and context, torn down in order whatever way run() leaves.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    bool open(const WindowRunner::Options& options, std::string& error) {
+        const engine::DriverAllocations driver;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot start the window system: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = SDL_CreateWindow(
+            "Venue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+            return false;
+        }
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive, else vsync
+        return true;
+    }
+    ~Window() {
+        const engine::DriverAllocations driver;
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+engine::Vec2 windowPoints(SDL_Window* w) {
+    int x = 0, y = 0;
+    SDL_GetWindowSize(w, &x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+engine::Vec2 drawablePixels(SDL_Window* w) {
+    int x = 0, y = 0;
+    SDL_GL_GetDrawableSize(w, &x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+bool pausesPlay(const SDL_Event& e) {
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    const auto w = e.window.event;
+    return w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED ||
+           w == SDL_WINDOWEVENT_FOCUS_LOST;
+}
+
+bool resumesPlay(const SDL_Event& e) {
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    const auto w = e.window.event;
+    return w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_RESTORED ||
+           w == SDL_WINDOWEVENT_FOCUS_GAINED;
+}
+
+}  // namespace
+
+bool WindowRunner::displayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::optional<long> WindowRunner::run(GameSession& session, const Options& options,
+                                      std::string& error) {
+    if (!displayAvailable()) {
+        error =
+            "there is no display for a window (no DISPLAY or WAYLAND_DISPLAY); play with "
+            "--headless --seconds S";
+        return std::nullopt;
+    }
+    Window window;
+    if (!window.open(options, error)) return std::nullopt;
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create({}, error);
+    if (!renderer) return std::nullopt;
+
+    engine::Platform& platform = session.platform();
+    engine::Input& input = platform.input;
+    AutoplayBot bot;
+    platform.render = renderer.get();
+    SdlInput sdlInput;
+    InputRecorder recorder(options.fps);
+    Narrator narrator(options.narrateTo);
+    const double step = 1.0 / options.fps;
+
+    auto resize = [&] {
+        const engine::Vec2 pixels = drawablePixels(window.window);
+        sdlInput.setWindowSizes(windowPoints(window.window), pixels);
+        input.setScreenSize(pixels);
+    };
+    resize();
+    session.scene().start();
+    session.trace().observe(session.scene());
+    if (options.narrateTo) narrator.observe(session.scene());
+
+    bool running = options.frames != 0, paused = false;
+    long frame = 0;
+    double banked = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (long presented = 0; running; ++presented) {
+        if (options.beforeEvents) options.beforeEvents(presented);
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_QUIT) running = false;
+            if (pausesPlay(e)) {
+                paused = true;
+                sdlInput.releasePointer(input);
+            } else if (resumesPlay(e)) {
+                paused = false;
+            }
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                resize();
+            sdlInput.handle(e, input);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / ticks;
+        last = now;
+        if (!paused) banked = std::min(banked + elapsed, kMaxCatchUp);
+        while (running && banked >= step) {
+            banked -= step;
+            session.applyRequestedLoad();
+            engine::Scene& scene = session.scene();
+            if (options.autoplay) bot.step(scene);
+            scene.update(static_cast<float>(step));
+            if (!options.recordPath.empty())
+                recorder.frameRan(frame, input, session.joystickInput());
+            input.endFrame();
+            session.trace().observe(scene);
+            if (options.narrateTo) narrator.observe(scene);
+            ++frame;
+            if (platform.app.quitRequested || (options.frames >= 0 && frame >= options.frames))
+                running = false;
+        }
+        const engine::Vec2 pixels = drawablePixels(window.window);
+        renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
+                              static_cast<int>(pixels.y));
+        {
+            const engine::DriverAllocations driver;
+            SDL_GL_SwapWindow(window.window);
+        }
+    }
+    session.quit();  // the window was closed: everything is saved on the way out
+    platform.render = nullptr;
+    if (!options.recordPath.empty() && !recorder.save(options.recordPath, error))
+        return std::nullopt;
+    return frame;
+}
+
+}  // namespace venue

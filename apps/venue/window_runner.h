@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace venue {
+
+class GameSession;
+
+// Plays a session in a window (SDL2 with an OpenGL ES 3.0 context). The simulation keeps the
+// headless runner's fixed step (1 / fps, stepped as often as wall-clock time asks, at most a
+// quarter second's worth at a time), so the game is the same whatever the display's rate;
+// every presented frame draws the scene as it stands, with vsync. Play pauses while the window
+// is minimised, hidden or out of focus, or the platform sends the app to the background.
+// Scene loads the game asks for happen between frames, as in headless runs. Closing the window
+// (or the end of the frames asked for) runs the scene's quit hooks, so everything is saved.
+class WindowRunner {
+public:
+    struct Options {
+        long frames = -1;  // simulation frames to play; -1 until the window is closed
+        double fps = 60;
+        int width = 540, height = 960;  // the window, in points
+        std::FILE* narrateTo = nullptr;
+        std::string recordPath;  // empty: no recording
+        bool autoplay = false;   // the bot steers, as in a headless run
+        // Tests: runs before each presented frame's events are read (may push SDL events).
+        std::function<void(long frame)> beforeEvents;
+    };
+
+    // Returns the number of frames played, or nothing with a message when no window can be
+    // opened (no display, no ES 3.0) or the recording cannot be written.
+    [[nodiscard]] static std::optional<long> run(GameSession& session, const Options& options,
+                                                 std::string& error);
+
+    // Whether SDL can show a window here: a display server, or a video driver asked for by
+    // name (SDL_VIDEODRIVER, as tests ask for "offscreen").
+    static bool displayAvailable();
+};
+
+}  // namespace venue

@@ -1,0 +1,110 @@
+// Drawing the venue offscreen at the 1080 x 1920 reference: the whole frame against a frame of
+// only the clear and the screen UI, and the draw calls of the venue as it is and with ten times
+// as many entities (money pieces, the most numerous thing in play), reported as counters.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "apps/venue/game_session.h"
+#include "core/game_manager.h"
+#include "engine/camera/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/offscreen_context.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+struct Offscreen {
+    std::unique_ptr<engine::OffscreenContext> context;
+    std::unique_ptr<engine::GlRenderer> renderer;
+
+    static Offscreen& shared() {
+        static Offscreen o = [] {
+            Offscreen made;
+            std::string error;
+            made.context = engine::OffscreenContext::create(error);
+            if (made.context) made.renderer = engine::GlRenderer::create({}, error);
+            if (!made.renderer) throw std::runtime_error(error);
+            return made;
+        }();
+        return o;
+    }
+};
+
+struct Venue {
+    std::string dir;
+    std::unique_ptr<venue::GameSession> session;
+
+    explicit Venue(const char* name) {
+        dir = (std::filesystem::temp_directory_path() / name).string();
+        std::filesystem::remove_all(dir);
+        std::string error;
+        session = venue::GameSession::open(
+            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0},
+            error);
+        if (!session) throw std::runtime_error(error);
+        session->platform().input.setScreenSize({kWidth, kHeight});
+        session->scene().start();
+        session->scene().update(1.0f / 60);
+    }
+    ~Venue() {
+        session.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Adds `count` loose money pieces in rows over the floor.
+    void scatterMoney(int count) {
+        engine::Scene& scene = session->scene();
+        auto* gm = scene.find("GameManager")->getComponent<venue::GameManager>();
+        for (int i = 0; i < count; ++i) {
+            const float x = -5 + 0.4f * static_cast<float>(i % 25);
+            const float z = -9 + 0.3f * static_cast<float>(i / 25 % 60);
+            scene.instantiate(*gm->moneyPrefab, {x, 0.03f, z}, engine::Quat::identity());
+        }
+    }
+    engine::RenderStats draw() {
+        engine::RenderStats stats;
+        Offscreen::shared().renderer->renderImage(session->scene(), kWidth, kHeight, &stats);
+        return stats;
+    }
+};
+
+void report(benchmark::State& state, const engine::RenderStats& s) {
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["meshInstances"] = s.meshInstances;
+}
+
+void BM_VenueFrame(benchmark::State& state) {
+    Venue v("venue-bench-render");
+    engine::RenderStats stats;
+    for (auto _ : state) stats = v.draw();
+    report(state, stats);
+}
+BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMillisecond);
+
+// No main camera: the renderer clears and draws the screen canvases only.
+void BM_ClearPlusUiFrame(benchmark::State& state) {
+    Venue v("venue-bench-ui");
+    engine::Camera::main(v.session->scene())->setEnabled(false);
+    engine::RenderStats stats;
+    for (auto _ : state) stats = v.draw();
+    report(state, stats);
+}
+BENCHMARK(BM_ClearPlusUiFrame)->Unit(benchmark::kMillisecond);
+
+// The venue's own entities, then ten times as many: the draw calls stay where they are.
+void BM_VenueFrameScaled(benchmark::State& state) {
+    Venue v("venue-bench-scaled");
+    const auto entities = static_cast<int>(v.session->scene().entities().size());
+    v.scatterMoney(entities * static_cast<int>(state.range(0) - 1));
+    engine::RenderStats stats;
+    for (auto _ : state) stats = v.draw();
+    report(state, stats);
+    state.counters["entities"] = static_cast<double>(v.session->scene().entities().size());
+}
+BENCHMARK(BM_VenueFrameScaled)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "engine/render/directional_light.h"
+
+#include <algorithm>
+
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMaxIntensity = 4;
+
+void addIntensity(Fields<DirectionalLight>& f, const char* name, float DirectionalLight::*member) {
+    f.add<float>(name, [member](DirectionalLight& l, const float& v, std::string& err) {
+        if (!(v >= 0)) {
+            err = "must not be negative";
+            return false;
+        }
+        l.*member = std::min(v, kMaxIntensity);
+        return true;
+    });
+}
+
+}  // namespace
+
+const DirectionalLight* DirectionalLight::find(const Scene& scene) {
+    for (const auto& e : scene.entities()) {
+        if (e->destroyed()) continue;
+        if (const DirectionalLight* l = e->getComponent<DirectionalLight>();
+            l && l->isActiveAndEnabled())
+            return l;
+    }
+    return nullptr;
+}
+
+void DirectionalLight::declareFields(Fields<DirectionalLight>& f) {
+    f.add("color", &DirectionalLight::color).add("ambientColor", &DirectionalLight::ambientColor);
+    addIntensity(f, "intensity", &DirectionalLight::intensity);
+    addIntensity(f, "ambientIntensity", &DirectionalLight::ambientIntensity);
+}
+
+}  // namespace engine

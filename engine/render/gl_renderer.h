@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/pixel_image.h"
+#include "engine/render/render_pipeline.h"
+
+namespace engine {
+
+class Scene;
+
+// What a frame cost: GL draw calls, and what they drew.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int shadows = 0;
+    int uiVertices = 0;
+};
+
+// Draws a scene with OpenGL ES 3.0 on the context current when it is created (a window's, or an
+// OffscreenContext's). It reads the scene and never changes what the game reads: the screen
+// size it lays screen canvases out for is put back after each frame.
+//
+// A frame: the main camera (Camera::main) draws into its targetTexture if it has one, else into
+// the screen. Cleared to the camera's background colour; then every active MeshRenderer in its
+// material's base colour, lit by the scene's DirectionalLight (instanced: one draw call per mesh
+// and material, however many renderers share them), materials with alpha below 1 after the
+// opaque ones, blended; then the BlobShadows on the ground; then world canvases, far ones first;
+// then screen canvases by sortingOrder, laid out for the target's size. Without a main camera
+// only the screen canvases are drawn, on black. End-of-camera handlers run after the camera has
+// drawn, with its target still active.
+//
+// Images: sprite "" (a plain rectangle), "Circle", "Ring" or "RoundedRect", each in its colour,
+// filled horizontally, vertically or radially when the image is Filled. Text: the font given at
+// creation, centred in its rectangle.
+class GlRenderer : public RenderPipeline {
+public:
+    struct Options {
+        // A TrueType font for every Text (Debian's fonts-dejavu-core).
+        std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    };
+
+    // Null with a message when there is no ES 3.0 context or the font cannot be read.
+    static std::unique_ptr<GlRenderer> create(const Options& options, std::string& error);
+    ~GlRenderer() override;
+
+    // The main camera's frame; "the screen" is the current context's own framebuffer of this
+    // size (a window's).
+    RenderStats renderFrame(Scene& scene, int screenWidth, int screenHeight);
+    // Only a main camera that draws into a texture (a capture under way); the screen is left
+    // alone. Used by runs without a screen.
+    RenderStats renderTargets(Scene& scene);
+    // The frame drawn offscreen at this size (clamped to 1..maxTargetSize()) and read back;
+    // the camera's targetTexture is ignored.
+    PixelImage renderImage(Scene& scene, int width, int height, RenderStats* stats = nullptr);
+
+    int addEndCameraRenderingHandler(CameraHandler handler) override;
+    void removeEndCameraRenderingHandler(int id) override;
+    Ref<RenderTexture> getTemporary(int width, int height, int depthBits) override;
+    void releaseTemporary(const Ref<RenderTexture>& texture) override;
+    int maxTargetSize() const override;
+    PixelImage readPixels(int x, int y, int width, int height) override;
+
+private:
+    struct Impl;
+    GlRenderer();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/render/impl/gl_shaders.h"
+
+#include <vector>
+
+namespace engine::render {
+
+const char* const kMeshVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+// Sun plus ambient; the ambient is a little stronger on faces turned to the sky, so sides that
+// the sun misses keep their shape.
+const char* const kMeshFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientColor;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uToLight), 0.0);
+    float sky = 0.75 + 0.25 * n.y;
+    vec3 lit = uColor.rgb * (uAmbientColor * sky + uLightColor * sun);
+    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+}
+)";
+
+const char* const kShadowVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aBlob;
+layout(location = 2) in float aOpacity;
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+out float vOpacity;
+void main() {
+    vLocal = aCorner;
+    vOpacity = aOpacity;
+    vec3 p = vec3(aBlob.x + aCorner.x * aBlob.w, aBlob.y, aBlob.z + aCorner.y * aBlob.w);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kShadowFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vLocal;
+in float vOpacity;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * (1.0 - smoothstep(0.3, 1.0, r)));
+}
+)";
+
+const char* const kUiVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aShape;
+layout(location = 2) in vec2 aAtlas;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aParams;
+uniform mat4 uProjection;
+out vec2 vShape;
+out vec2 vAtlas;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vShape = aShape;
+    vAtlas = aAtlas;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Params: kind (0 rectangle, 1 circle, 2 ring, 3 rounded rectangle, 4 glyph), fill method
+// (0 none, 1 from the left, 2 from the bottom, 3 clockwise from the top), fill amount, width
+// over height.
+const char* const kUiFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vShape;
+in vec2 vAtlas;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+const float kTau = 6.2831853;
+void main() {
+    int kind = int(vParams.x + 0.5);
+    int fill = int(vParams.y + 0.5);
+    float amount = vParams.z;
+    if (fill == 1 && vShape.x > amount) discard;
+    if (fill == 2 && vShape.y > amount) discard;
+    if (fill == 3) {
+        vec2 d = vShape - 0.5;
+        float a = atan(d.x, d.y);
+        if (a < 0.0) a += kTau;
+        if (a / kTau > amount) discard;
+    }
+    float alpha = 1.0;
+    if (kind == 1 || kind == 2) {
+        float r = length(vShape - 0.5) * 2.0;
+        float w = max(fwidth(r), 1e-4);
+        alpha = 1.0 - smoothstep(1.0 - w, 1.0, r);
+        if (kind == 2) alpha *= smoothstep(0.72 - w, 0.72, r);
+    } else if (kind == 3) {
+        float aspect = max(vParams.w, 1e-3);
+        vec2 size = aspect >= 1.0 ? vec2(aspect, 1.0) : vec2(1.0, 1.0 / aspect);
+        vec2 p = (vShape - 0.5) * size;
+        float radius = 0.2 * min(size.x, size.y);
+        vec2 q = abs(p) - (size * 0.5 - radius);
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        float w = max(fwidth(dist), 1e-4);
+        alpha = 1.0 - smoothstep(-w, 0.0, dist);
+    } else if (kind == 4) {
+        alpha = texture(uAtlas, vAtlas).r;
+    }
+    if (vColor.a * alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+namespace {
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader: ") + log.data();
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader program: ") + log.data();
+    glDeleteProgram(program);
+    return 0;
+}
+
+}  // namespace engine::render

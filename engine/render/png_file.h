@@ -1,0 +1,24 @@
+#pragma once
+
+// PNG encoding of read-back pixels, and writing a picture to a file whole (through
+// writeFileAtomically, so a failed write leaves an older file of that name as it was).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/pixel_image.h"
+
+namespace engine {
+
+struct WriteResult {
+    bool ok = true;
+    std::string error;  // names the file and the reason
+    explicit operator bool() const { return ok; }
+};
+
+// Empty for an empty image.
+std::vector<uint8_t> encodePng(const PixelImage& image);
+[[nodiscard]] WriteResult writePng(const std::string& path, const PixelImage& image);
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+// The window shell, with SDL's offscreen video driver standing in for a display: synthetic SDL
+// events move the character as a player's would, and what was recorded replays headless to the
+// same game.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "apps/venue/game_session.h"
+#include "apps/venue/headless_runner.h"
+#include "apps/venue/report.h"
+#include "apps/venue/timeline.h"
+#include "apps/venue/window_runner.h"
+#include "engine/core/entity.h"
+#include "engine/scene/json_writer.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+constexpr long kFrames = 45;
+
+struct WindowInput : ::testing::Test {
+    venue::testing::TempDir dir;
+
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    std::unique_ptr<venue::GameSession> open(const std::string& data) {
+        std::string error;
+        auto s = venue::GameSession::open(
+            {data, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
+            error);
+        EXPECT_TRUE(s) << error;
+        return s;
+    }
+    static engine::Vec3 playerPosition(venue::GameSession& s) {
+        return s.scene().find("Player")->position();
+    }
+    // Plays kFrames in the window, calling `feed` before each presented frame's events.
+    engine::Vec3 play(venue::GameSession& s, std::function<void(long)> feed,
+                      const std::string& record = "") {
+        venue::WindowRunner::Options options;
+        options.frames = kFrames;
+        options.recordPath = record;
+        options.beforeEvents = std::move(feed);
+        std::string error;
+        EXPECT_EQ(venue::WindowRunner::run(s, options, error), kFrames) << error;
+        EXPECT_EQ(s.scene().frameCount(), kFrames);
+        return playerPosition(s);
+    }
+};
+
+SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    return e;
+}
+
+TEST_F(WindowInput, HeldKeysAndAMouseDragWalkTheCharacter) {
+    struct Case {
+        const char* what;
+        std::function<void(long)> feed;
+        engine::Vec3 direction;  // where the character should have gone
+    };
+    const Case cases[] = {
+        {"W held",
+         [](long f) {
+             if (f == 0) {
+                 SDL_Event e = key(SDL_KEYDOWN, SDLK_w);
+                 SDL_PushEvent(&e);
+             }
+         },
+         {0, 0, 1}},
+        {"Left arrow held",
+         [](long f) {
+             if (f == 0) {
+                 SDL_Event e = key(SDL_KEYDOWN, SDLK_LEFT);
+                 SDL_PushEvent(&e);
+             }
+         },
+         {-1, 0, 0}},
+        // Press in the lower part of the window and drag to the right: the stick follows.
+        {"mouse drag",
+         [](long f) {
+             // The drag comes well after the press, as a hand's would.
+             SDL_Event e =
+                 f == 0 ? mouse(SDL_MOUSEBUTTONDOWN, 270, 800) : mouse(SDL_MOUSEMOTION, 420, 800);
+             if (f == 0 || f >= 10) SDL_PushEvent(&e);
+         },
+         {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto session = open(dir.str() + "/" + c.what);
+        ASSERT_TRUE(session);
+        const engine::Vec3 start = playerPosition(*session);
+        const engine::Vec3 moved = play(*session, c.feed) - start;
+        EXPECT_GT(engine::dot(moved, c.direction), 0.5f) << c.what;
+        EXPECT_LT(std::abs(engine::dot(moved, engine::Vec3{c.direction.z, 0, c.direction.x})), 0.1f)
+            << c.what;
+    }
+}
+
+// A windowed session is recorded and then replayed headless: the same frames, seed and input
+// give the same report, to the last digit.
+TEST_F(WindowInput, ARecordingReplaysHeadlessToTheSameReport) {
+    const std::string record = dir.str() + "/session.timeline";
+    auto live = open(dir.str() + "/live");
+    ASSERT_TRUE(live);
+    play(
+        *live,
+        [](long f) {
+            SDL_Event e{};
+            if (f == 0) e = key(SDL_KEYDOWN, SDLK_w);
+            if (f == 20) e = key(SDL_KEYDOWN, SDLK_SPACE);
+            if (f == 21) e = key(SDL_KEYUP, SDLK_SPACE);
+            if (f == 40) e = key(SDL_KEYDOWN, SDLK_d);
+            if (e.type) SDL_PushEvent(&e);
+        },
+        record);
+    auto report = [](venue::GameSession& s) {
+        const long frames = s.scene().frameCount();
+        return engine::toJson(venue::buildReport(s, frames, frames / 60.0), true);
+    };
+    const std::string played = report(*live);
+    live.reset();  // one game at a time: the game's singletons are the process's
+
+    std::string error;
+    std::optional<venue::Timeline> timeline = venue::Timeline::load(record, error);
+    ASSERT_TRUE(timeline) << error;
+    bool space = false;
+    for (const auto& e : timeline->events())
+        space |= e.kind == venue::TimelineEvent::Kind::Key && e.key == "Space";
+    EXPECT_TRUE(space);
+
+    auto replay = open(dir.str() + "/replay");
+    ASSERT_TRUE(replay);
+    venue::HeadlessRunner::Options options;
+    options.frames = kFrames;
+    options.timeline = std::move(timeline);
+    venue::HeadlessRunner::run(*replay, std::move(options));
+
+    EXPECT_EQ(report(*replay), played);
+}
+
+TEST_F(WindowInput, NoDisplayIsSaidPlainly) {
+    unsetenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland)) GTEST_SKIP() << "a display is present";
+    auto session = open(dir.str() + "/data");
+    ASSERT_TRUE(session);
+    std::string error;
+    EXPECT_FALSE(venue::WindowRunner::run(*session, {}, error));
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
+
+}  // namespace
