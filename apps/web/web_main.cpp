@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -120,7 +121,31 @@ EMSCRIPTEN_KEEPALIVE int venue_saves_stored() {
 
 }  // extern "C"
 
+// WebGL2 on the page's canvas: OpenGL ES 3.0, which the renderer draws with.
+bool createContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_TRUE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) return false;
+    return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+EM_JS(void, showNotice, (const char* text), {
+    if (Module.showNotice) Module.showNotice(UTF8ToString(text));
+});
+
 int main() {
+    if (!createContext()) {
+        showNotice("This browser cannot draw the game (it needs WebGL2).");
+        std::fputs("venue: no WebGL2 context\n", stderr);
+        return 1;
+    }
     shell = std::make_unique<venue::WebShell>(
         venue::WebShell::Options{"/content", "/content/scenes/venue.json", "/data", 60});
     fitCanvas();

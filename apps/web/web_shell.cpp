@@ -5,6 +5,7 @@
 
 #include "apps/venue/game_session.h"
 #include "apps/venue/report.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/scene/json_writer.h"
 
 namespace venue {
@@ -12,7 +13,9 @@ namespace venue {
 WebShell::WebShell(Options options)
     : options_(std::move(options)), storage_(options_.dataDir, nullptr) {}
 
-WebShell::~WebShell() = default;
+WebShell::~WebShell() {
+    if (session_) session_->platform().render = nullptr;
+}
 
 bool WebShell::start() {
     std::string error;
@@ -23,6 +26,12 @@ bool WebShell::start() {
         return false;
     }
     storage_.setLog(&session_->platform().log);
+    renderer_ = engine::GlRenderer::create({}, error);
+    if (!renderer_) {
+        std::fprintf(stderr, "venue: cannot draw: %s\n", error.c_str());
+        return false;
+    }
+    session_->platform().render = renderer_.get();
     session_->platform().input.setScreenSize(screenPixels_);
     session_->scene().start();
     return true;
@@ -46,6 +55,9 @@ void WebShell::tick(double now) {
         ++frames;
     }
     if (frames == kMaxFramesPerTick) owed_ = std::min(owed_, frameLength);
+    if (frames > 0)
+        renderer_->renderFrame(session_->scene(), static_cast<int>(screenPixels_.x),
+                               static_cast<int>(screenPixels_.y));
     storage_.update(now, false);
 }
 

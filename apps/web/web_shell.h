@@ -7,6 +7,10 @@
 #include "apps/web/browser_storage.h"
 #include "engine/math/vec2.h"
 
+namespace engine {
+class GlRenderer;
+}
+
 namespace venue {
 
 class GameSession;
@@ -18,6 +22,8 @@ class GameSession;
 //   (after a long stall the game slows down rather than racing to catch up);
 // - the pointer (touch or mouse, one at a time) reaches the engine's input in screen pixels,
 //   origin lower left; presses and releases between two frames are all kept, one edge a frame;
+// - after the frames of a tick the scene is drawn once into the page's canvas (the WebGL2
+//   context current when the shell starts), at the canvas's size in device pixels;
 // - when the page is hidden it saves first (preferences flushed, the storage copied at once)
 //   and pauses; when it is shown again play resumes where it stopped.
 class WebShell {
@@ -65,6 +71,7 @@ private:
     Options options_;
     BrowserStorage storage_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
     bool failed_ = false;
     bool paused_ = false;
     double last_ = -1;

@@ -1,5 +1,5 @@
-// The web build in headless Chromium, as a phone would hold it: the page loads and runs the
-// game, a touch drag on the joystick walks the character into the first pile, a reload keeps
+// The web build in headless Chromium, as a phone would hold it: the page loads, runs the game
+// and draws it, a touch drag on the joystick walks the character into the first pile, a reload keeps
 // the money and the position, and the console stays free of errors.
 //
 //   node tests/web/browser_test.cjs WEB_DIR NPM_DIR [SCREENSHOT.png]
@@ -52,6 +52,28 @@ async function drag(page, cdp, from, to, holdMs) {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
+// The share of pixels that differ from the most common colour, in a screenshot of the page.
+async function nonFlatShare(page) {
+  const png = await page.screenshot();
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4) {
+      const k = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    return 1 - Math.max(...counts.values()) / (d.length / 4);
+  }, png.toString("base64"));
+}
+
 async function main() {
   const { server, url } = await serve(webDir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "venue-browser-"));
@@ -89,6 +111,9 @@ async function main() {
           canvas.w === canvas.cssW * 2 && canvas.h === canvas.cssH * 2, JSON.stringify(canvas));
     check("the page does not scroll", !canvas.scrollable);
 
+    const share = await nonFlatShare(page);
+    check("the frame is drawn, not one flat colour", share > 0.05,
+          (share * 100).toFixed(1) + "% of the pixels differ from the commonest");
     if (screenshotPath) await page.screenshot({ path: screenshotPath });
 
     // Up and to the left with the thumb: the way into the first pile.
