@@ -55,9 +55,8 @@ TEST_F(HeadlessRun, EndingWhilePiecesFlyLosesNoMoney) {
     for (const char* seconds : {"1", "1.5", "2.02"}) {
         SCOPED_TRACE(seconds);
         const std::string at = data + "/" + seconds;
-        RunResult r =
-            venue("--headless --seconds " + std::string(seconds) + " --data-dir " + at +
-                  " --input " + demo);
+        RunResult r = venue("--headless --seconds " + std::string(seconds) + " --data-dir " + at +
+                            " --input " + demo);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const double count = number(r.report, {"prefs", "moneyCountInTutorialStack"});
         EXPECT_LT(count, 30);  // collecting had begun
@@ -111,6 +110,12 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         {"--headless --seconds 1 --fps 0", "--fps"},
         {"--headless --seconds 1 --bogus", "bogus"},
         {"--headless", "--seconds"},
+        {"--headless --window --seconds 1", "--headless and --window exclude each other"},
+        {"--headless --seconds 1 --record " + dir.str() + "/rec.timeline",
+         "--record needs the window"},
+        {"--seconds 1 --input " + badTimeline, "--input needs --headless"},
+        {"--window --seconds 1 --screenshot " + dir.str() + "/s.png",
+         "--screenshot needs --headless"},
         {"--headless --seconds 1 --scene " + scene,
          "entity \"A\", component PlayerScript, field \"moneyDiffY\": expected a number, got a "
          "string"},
@@ -160,8 +165,8 @@ TEST_F(HeadlessRun, ScreenshotIsAPictureOfTheAskedSize) {
         for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
         return v;
     };
-    EXPECT_EQ(bigEndian(16), 90u);  // IHDR width
-    EXPECT_EQ(bigEndian(20), 160u);  // and height
+    EXPECT_EQ(bigEndian(16), 90u);                // IHDR width
+    EXPECT_EQ(bigEndian(20), 160u);               // and height
     EXPECT_EQ(number(r.report, {"frames"}), 12);  // the run itself is as without a picture
 }
 
