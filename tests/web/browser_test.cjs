@@ -140,6 +140,9 @@ async function main() {
     await page.waitForTimeout(300);
     check("a page shown again plays on", (await state(page)).frames > pausedAt);
 
+    // Hidden first, as a phone's browser hides a page before closing or reloading it: the game
+    // stops (no piece lands after the state is read) and stores its saves.
+    await page.evaluate(() => setVisibility(true));
     await waitFor(page, "the saves reach the browser's storage", () => window.venue.savesStored(), 5000);
     const saved = await state(page);
     await page.reload();
