@@ -1,5 +1,8 @@
 #include "register_game.h"
 
+#include "chairs/chair_base_script.h"
+#include "chairs/chair_script.h"
+#include "chairs/chair_slot_group_script.h"
 #include "chairs/follower_guest_creator_script.h"
 #include "core/game_manager.h"
 #include "core/register_core.h"
@@ -12,6 +15,11 @@
 #include "unlockables/capacity_upgrade_parent_script.h"
 #include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/carpet_roller.h"
+#include "wedding/civil_couple_parent_script.h"
+#include "wedding/groom_and_bride_script.h"
+#include "wedding/preparing_room_script.h"
+#include "wedding/wedding_table_script.h"
 
 namespace venue {
 
@@ -19,6 +27,14 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
     registerCoreTypes(registry);
     registry.addComponent<GameManager>("GameManager");
     registry.addComponent<PlayerScript>("PlayerScript");
+    registry.addComponent<ChairBaseScript>("ChairBaseScript");
+    registry.addComponent<ChairSlotGroupScript>("ChairSlotGroupScript");
+    registry.addComponent<ChairScript>("ChairScript");
+    registry.addComponent<PreparingRoomScript>("PreparingRoomScript");
+    registry.addComponent<CivilCoupleParentScript>("CivilCoupleParentScript");
+    registry.addComponent<WeddingTableScript>("WeddingTableScript");
+    registry.addComponent<GroomAndBrideScript>("GroomAndBrideScript");
+    registry.addComponent<CarpetRoller>("CarpetRoller");
     registry.addComponent<MoneyAreaScript>("MoneyAreaScript");
     registry.addComponent<MoneyScript>("MoneyScript");
     registry.addComponent<MoneyTakerScript>("MoneyTakerScript");

@@ -4,17 +4,22 @@
 #include <cmath>
 #include <limits>
 
+#include "chairs/chair_base_script.h"
+#include "chairs/chair_slot_group_script.h"
 #include "core/game_config_behaviour.h"
 #include "core/game_manager.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
 #include "money/money_area_script.h"
 #include "player/player_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/wedding_table_script.h"
 
 namespace venue {
 namespace {
@@ -55,6 +60,13 @@ struct AutoplayBot::View {
     long doing = 0;
     std::vector<MoneyAreaScript*> piles;              // holding pieces
     std::vector<UnlockableContentScript*> openSpots;  // showing a price
+    // The wedding loop, while no wedding runs: the chair base, groups with a free slot, pads shown.
+    int carriedChairs = 0;
+    int chairCapacity = 0;
+    int freeSlots = 0;
+    std::vector<engine::Entity*> chairBases;  // with chairs ready
+    std::vector<engine::Entity*> freeGroups;
+    std::vector<engine::Entity*> pads;
 
     engine::Entity* nearest(const std::vector<engine::Entity*>& candidates) const {
         engine::Entity* best = nullptr;
@@ -77,6 +89,9 @@ struct AutoplayBot::View {
         for (const MoneyAreaScript* p : piles)
             if (&p->entity() == &area) return true;
         return false;
+    }
+    static bool holds(const std::vector<engine::Entity*>& list, const engine::Entity& e) {
+        return std::find(list.begin(), list.end(), &e) != list.end();
     }
 };
 
@@ -110,6 +125,26 @@ const std::vector<AutoplayBot::Rule>& AutoplayBot::rules() {
              return v.nearest(piles);
          },
          [](const View& v, const engine::Entity& area) { return v.isPile(area); }},
+        // Chairs in hand: into the nearest group with room.
+        {"placeChairs",
+         [](const View& v) -> engine::Entity* {
+             return v.carriedChairs > 0 ? v.nearest(v.freeGroups) : nullptr;
+         },
+         [](const View& v, const engine::Entity& group) {
+             return v.carriedChairs > 0 && View::holds(v.freeGroups, group);
+         }},
+        // A wedding can start: stand on its pad (the button is pressed once it is open).
+        {"startWedding", [](const View& v) -> engine::Entity* { return v.nearest(v.pads); },
+         [](const View& v, const engine::Entity& pad) { return View::holds(v.pads, pad); }},
+        // Room at the table: fetch as many chairs as fit.
+        {"fetchChairs",
+         [](const View& v) -> engine::Entity* {
+             return v.freeSlots > 0 ? v.nearest(v.chairBases) : nullptr;
+         },
+         [](const View& v, const engine::Entity& base) {
+             return View::holds(v.chairBases, base) &&
+                    v.carriedChairs < std::min(v.chairCapacity, v.freeSlots);
+         }},
         // Nothing left to collect: pay what is carried towards a spot.
         {"payPart",
          [](const View& v) -> engine::Entity* {
@@ -150,12 +185,50 @@ void AutoplayBot::step(engine::Scene& scene) {
         }
     }
 
+    seeWeddingLoop(view, now);
+    pressOpenButton(view);
+
     if (!lasts(view)) choose(view);
     if (!goal_.target) {
         setStick(view, 0, 0);
         return;
     }
     walkTo(scene, view, goal_.target->position());
+}
+
+// The table's side of the loop: chairs at the base, groups with room, pads offering a start;
+// nothing of it while a wedding runs.
+void AutoplayBot::seeWeddingLoop(View& view, double now) const {
+    view.carriedChairs = static_cast<int>(view.player->stackedChairList.size());
+    view.chairCapacity = view.player->chairStackMaxCapacity;
+    for (const auto& e : view.scene.entities()) {
+        for (const WeddingTableScript* table : e->getComponents<WeddingTableScript>()) {
+            if (table->isWeddingActive) return;
+            const auto& padCanvas = table->startWeddingCanvas;
+            if (padCanvas && padCanvas->activeSelf())
+                for (engine::Entity* pad : view.scene.findWithTag("WeddingStartButton"))
+                    if (pad->getComponentInParent<WeddingTableScript>() == table &&
+                        takesContacts(*pad) && !shunned(*pad, now))
+                        view.pads.push_back(pad);
+        }
+        if (const ChairSlotGroupScript* group = e->getComponent<ChairSlotGroupScript>()) {
+            const int free = static_cast<int>(group->chairSlotList.size()) - group->filledCount();
+            if (free > 0 && takesContacts(*e) && !shunned(*e, now)) {
+                view.freeSlots += free;
+                view.freeGroups.push_back(e.get());
+            }
+        }
+        if (const ChairBaseScript* base = e->getComponent<ChairBaseScript>())
+            if (!base->chairStackList.empty() && takesContacts(*e) && !shunned(*e, now))
+                view.chairBases.push_back(e.get());
+    }
+}
+
+// Presses the start button as a finger would, once it has slid in.
+void AutoplayBot::pressOpenButton(const View& view) const {
+    const engine::RectTransform* rect = view.gm->startWeddingButton.get();
+    if (!rect || rect->anchoredPosition().y != GameManager::kButtonOpenY) return;
+    if (engine::Button* button = rect->entity().getComponent<engine::Button>()) button->press();
 }
 
 bool AutoplayBot::lasts(const View& view) const {

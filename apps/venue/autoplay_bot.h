@@ -18,7 +18,8 @@ class GameManager;
 class PlayerScript;
 
 // Plays the venue as a person would. Before each frame it looks at the scene, keeps or picks a
-// goal from a short table (a pay spot it can pay off, a pile to collect, a spot to pay in part),
+// goal from a short table (a pay spot it can pay off, a pile to collect, the wedding loop of
+// chairs, start pad and button, a spot to pay in part),
 // walks there along the navigation mesh by pushing the on-screen joystick and stands still
 // while the goal lasts. It changes nothing in the game itself: its only outputs are the
 // joystick's deflection and presses of the on-screen button. It draws no random numbers, so a
@@ -50,6 +51,8 @@ private:
     struct Rule;
     static const std::vector<Rule>& rules();
 
+    void seeWeddingLoop(View& view, double now) const;
+    void pressOpenButton(const View& view) const;
     bool lasts(const View& view) const;
     void choose(const View& view);
     bool shunned(const engine::Entity& target, double now) const;

@@ -8,6 +8,7 @@
 #include "apps/venue/narrator.h"
 #include "apps/venue/progress_tracker.h"
 #include "core/game_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
 
 namespace venue {
@@ -29,6 +30,19 @@ void feedPointer(engine::Input& input, const TimelineEvent& e) {
                                 : engine::Vec2{e.x * screen.x / TimelineEvent::kReferenceWidth,
                                                e.y * screen.y / TimelineEvent::kReferenceHeight};
     input.setPointer(at, e.pointer != TimelineEvent::Pointer::Up);
+}
+
+// The button's own checks decide (interactable, active); a name that names no button is told in
+// the log, and play goes on.
+void pressButton(engine::Scene& scene, const TimelineEvent& e) {
+    engine::Entity* target = scene.find(e.key);
+    engine::Button* button = target ? target->getComponent<engine::Button>() : nullptr;
+    if (!button) {
+        scene.platform().log.warning("timeline line " + std::to_string(e.line) + ": press " +
+                                     e.key + ": no entity of that name with a button");
+        return;
+    }
+    button->press();
 }
 
 }  // namespace
@@ -56,6 +70,8 @@ long HeadlessRunner::run(GameSession& session, Options options) {
                     pressed.push_back(e.key);
                 } else if (e.kind == TimelineEvent::Kind::Pointer) {
                     feedPointer(input, e);
+                } else if (e.kind == TimelineEvent::Kind::Press) {
+                    pressButton(scene, e);
                 } else if (engine::Joystick* stick = sceneJoystick(scene)) {
                     stick->setInput({e.h, e.v});  // held until the next joystick event
                 }

@@ -1,11 +1,45 @@
 #include "apps/venue/narrator.h"
 
+#include "chairs/chair_script.h"
+#include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
 #include "player/player_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/wedding_table_script.h"
 
 namespace venue {
+
+void Narrator::tellChairsAndWeddings(engine::Scene& scene, size_t carried, double t) {
+    Counts now;
+    now.carried = carried;
+    for (const auto& e : scene.entities()) {
+        for (const ChairSlotGroupScript* group : e->getComponents<ChairSlotGroupScript>())
+            for (const ChairSlot& slot : group->chairSlotList) {
+                if (!slot.chairOnThisSlot) continue;
+                ++now.placed;
+                const ChairScript* chair = slot.chairOnThisSlot->getComponent<ChairScript>();
+                now.seated += chair && chair->guest() ? 1 : 0;
+            }
+        for (const WeddingTableScript* table : e->getComponents<WeddingTableScript>()) {
+            now.started += table->weddingsStarted();
+            now.finished += table->weddingsFinished();
+        }
+    }
+    if (!first_) {
+        if (now.carried > counts_.carried)
+            std::fprintf(out_, "%7.2fs  picked up a chair: carrying %zu\n", t, now.carried);
+        if (now.placed > counts_.placed)
+            std::fprintf(out_, "%7.2fs  placed a chair: %zu in slots\n", t, now.placed);
+        if (now.seated > counts_.seated)
+            std::fprintf(out_, "%7.2fs  a guest sat down: %zu seated\n", t, now.seated);
+        if (now.started > counts_.started)
+            std::fprintf(out_, "%7.2fs  wedding %d started\n", t, now.started);
+        if (now.finished > counts_.finished)
+            std::fprintf(out_, "%7.2fs  wedding %d finished\n", t, now.finished);
+    }
+    counts_ = now;
+}
 
 void Narrator::observe(engine::Scene& scene) {
     engine::Entity* hub = scene.find("GameManager");
@@ -17,6 +51,7 @@ void Narrator::observe(engine::Scene& scene) {
     if (!first_ && gm->totalMoney > total_)
         std::fprintf(out_, "%7.2fs  collected a piece: total %d, carrying %zu\n", t, gm->totalMoney,
                      carried);
+    tellChairsAndWeddings(scene, player->stackedChairList.size(), t);
 
     for (const auto& e : scene.entities())
         for (const UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {

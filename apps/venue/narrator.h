@@ -10,7 +10,8 @@ class Scene;
 namespace venue {
 
 // Tells what happens during a run, one line per event: pieces collected, money paid, spots
-// unlocked. Compares the state after each frame with the one before.
+// unlocked, chairs picked up and placed, guests seated, weddings started and finished. Compares the
+// state after each frame with the one before.
 class Narrator {
 public:
     explicit Narrator(std::FILE* out) : out_(out) {}
@@ -21,6 +22,13 @@ private:
     bool first_ = true;
     int total_ = 0;
     std::map<const void*, int> prices_;
+    // The chair and wedding counts of the frame before.
+    struct Counts {
+        size_t carried = 0, placed = 0, seated = 0;
+        int started = 0, finished = 0;
+    };
+    void tellChairsAndWeddings(engine::Scene& scene, size_t carried, double t);
+    Counts counts_;
 };
 
 }  // namespace venue

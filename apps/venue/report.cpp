@@ -6,8 +6,15 @@
 #include "apps/venue/framework_report.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
+#include "chairs/chair_base_script.h"
+#include "chairs/chair_script.h"
+#include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
+#include "engine/camera/focus_camera.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "money/money_area_script.h"
 #include "persistence/game_keys.h"
 #include "player/player_script.h"
 #include "tools/mouse_brain_script.h"
@@ -15,9 +22,106 @@
 #include "tutorial/tutorial_manager.h"
 #include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/preparing_room_script.h"
+#include "wedding/wedding_table_script.h"
 
 namespace venue {
 namespace {
+
+engine::DataValue numOf(size_t n) {
+    return engine::DataValue::number(static_cast<double>(n));
+}
+
+engine::DataValue chairsPart(engine::Scene& scene, const PlayerScript* player) {
+    size_t ready = 0, placed = 0;
+    for (const auto& e : scene.entities()) {
+        for (const ChairBaseScript* base : e->getComponents<ChairBaseScript>())
+            ready += base->chairStackList.size();
+        for (const ChairSlotGroupScript* group : e->getComponents<ChairSlotGroupScript>())
+            placed += static_cast<size_t>(group->filledCount());
+    }
+    return engine::DataValue::object(
+        {{"carried", numOf(player ? player->stackedChairList.size() : 0)},
+         {"ready", numOf(ready)},
+         {"placed", numOf(placed)}});
+}
+
+engine::DataValue groupPart(const ChairSlotGroupScript* group) {
+    size_t filled = 0, landed = 0, seated = 0;
+    for (const ChairSlot& slot : group ? group->chairSlotList : std::vector<ChairSlot>{}) {
+        if (!slot.chairOnThisSlot) continue;
+        ++filled;
+        const ChairScript* chair = slot.chairOnThisSlot->getComponent<ChairScript>();
+        landed += chair && chair->isPlacedToChairSlot ? 1 : 0;
+        seated += chair && (chair->guest() || chair->isFollowerGuestSeated) ? 1 : 0;
+    }
+    return engine::DataValue::object({{"slots", numOf(group ? group->chairSlotList.size() : 0)},
+                                      {"filled", numOf(filled)},
+                                      {"landed", numOf(landed)},
+                                      {"seated", numOf(seated)}});
+}
+
+engine::DataValue tablesPart(engine::Scene& scene) {
+    std::vector<engine::DataValue> tables;
+    for (const auto& e : scene.entities())
+        for (const WeddingTableScript* t : e->getComponents<WeddingTableScript>()) {
+            std::vector<engine::DataValue> groups;
+            for (const auto& g : t->chairSlotGroupList) groups.push_back(groupPart(g.get()));
+            const MoneyAreaScript* area =
+                t->moneyAreaWeddingTable ? t->moneyAreaWeddingTable->getComponent<MoneyAreaScript>()
+                                         : nullptr;
+            tables.push_back(engine::DataValue::object(
+                {{"groups", engine::DataValue::array(std::move(groups))},
+                 {"padShown",
+                  engine::DataValue::boolean(t->startWeddingCanvas &&
+                                             t->startWeddingCanvas->activeInHierarchy())},
+                 {"weddingActive", engine::DataValue::boolean(t->isWeddingActive)},
+                 {"moneyInArea", numOf(area ? area->moneyList.size() : 0)}}));
+        }
+    return engine::DataValue::array(std::move(tables));
+}
+
+engine::DataValue weddingsPart(engine::Scene& scene) {
+    int started = 0, finished = 0;
+    for (const auto& e : scene.entities())
+        for (const WeddingTableScript* t : e->getComponents<WeddingTableScript>()) {
+            started += t->weddingsStarted();
+            finished += t->weddingsFinished();
+        }
+    return engine::DataValue::object({{"started", engine::DataValue::number(started)},
+                                      {"finished", engine::DataValue::number(finished)}});
+}
+
+engine::DataValue roomPart(const GameManager* gm) {
+    const PreparingRoomScript* room = gm ? gm->preparingRoom.get() : nullptr;
+    if (!room) return engine::DataValue();
+    return engine::DataValue::object(
+        {{"label", engine::DataValue::string(room->capacityText ? room->capacityText->text : "")},
+         {"couple", engine::DataValue::boolean(static_cast<bool>(room->currentCivilCouple))}});
+}
+
+engine::DataValue startButtonPart(const GameManager* gm) {
+    const engine::RectTransform* button = gm ? gm->startWeddingButton.get() : nullptr;
+    if (!button) return engine::DataValue();
+    const float y = button->anchoredPosition().y;
+    return engine::DataValue::object(
+        {{"open", engine::DataValue::boolean(y == GameManager::kButtonOpenY)},
+         {"anchoredY", engine::DataValue::number(y)}});
+}
+
+// The priority of the focus camera that has the view: the highest among the live ones.
+engine::DataValue cameraPart(engine::Scene& scene) {
+    bool any = false;
+    int priority = 0;
+    for (const auto& e : scene.entities())
+        for (const engine::FocusCamera* c : e->getComponents<engine::FocusCamera>())
+            if (c->isActiveAndEnabled() && (!any || c->priority() > priority)) {
+                priority = c->priority();
+                any = true;
+            }
+    return engine::DataValue::object(
+        {{"priority", any ? engine::DataValue::number(priority) : engine::DataValue()}});
+}
 
 using engine::DataValue;
 
@@ -161,7 +265,13 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"tutorial", tutorialPart(gm)},
                               {"trace", session.trace().report()},
                               {"sounds", soundsPart(session.platform().audio)},
-                              {"framework", frameworkReport(session.scene(), session.platform())}};
+                              {"framework", frameworkReport(session.scene(), session.platform())},
+                              {"chairs", chairsPart(session.scene(), player)},
+                              {"tables", tablesPart(session.scene())},
+                              {"room", roomPart(gm)},
+                              {"startButton", startButtonPart(gm)},
+                              {"weddings", weddingsPart(session.scene())},
+                              {"camera", cameraPart(session.scene())}};
     addExtras(session.scene(), report);
     return DataValue::object(std::move(report));
 }

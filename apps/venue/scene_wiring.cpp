@@ -2,6 +2,8 @@
 
 #include "chairs/follower_guest_creator_script.h"
 #include "core/game_config_behaviour.h"
+#include "chairs/chair_base_script.h"
+#include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -11,6 +13,7 @@
 #include "unlockables/capacity_upgrade_parent_script.h"
 #include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/preparing_room_script.h"
 
 namespace venue {
 namespace {
@@ -87,6 +90,39 @@ engine::LoadResult checkFloorPieces(const engine::Scene& scene, const std::strin
     return engine::LoadResult::success();
 }
 
+template <class T>
+bool hasAny(const engine::Scene& scene) {
+    for (const auto& e : scene.entities())
+        if (e->getComponent<T>()) return true;
+    return false;
+}
+
+// Placed chairs seat a guest from the game manager's list (not in the follower variant), and the
+// preparing room makes couples from its template at its creation point.
+engine::LoadResult checkGuestsAndCouples(const engine::Scene& scene, const std::string& file) {
+    const engine::Entity* hub = scene.find("GameManager");
+    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    if (!gm) return engine::LoadResult::success();
+    const bool chairs = hasAny<ChairBaseScript>(scene) || hasAny<ChairSlotGroupScript>(scene);
+    if (chairs && !gm->cpiFollowerGuests) {
+        if (gm->guestPrefabList.empty())
+            return refuse(file, *hub, "GameManager",
+                          {"guestPrefabList", "is empty (a placed chair seats a guest from it)"});
+        if (MaybeFieldFault fault = FirstUnsetEntry(gm->guestPrefabList, "guestPrefabList"))
+            return refuse(file, *hub, "GameManager", *fault);
+    }
+    if (hasAny<PreparingRoomScript>(scene)) {
+        if (!gm->civilCoupleParentPrefab)
+            return refuse(file, *hub, "GameManager",
+                          {"civilCoupleParentPrefab", "is not set (the preparing room makes "
+                                                      "couples from it)"});
+        if (!gm->civilCoupleParentCretionPos)
+            return refuse(file, *hub, "GameManager",
+                          {"civilCoupleParentCretionPos", "is not set (where couples are made)"});
+    }
+    return engine::LoadResult::success();
+}
+
 // The extras' references: the mouse chases its lead point in their common parent's
 // coordinates, and the navigation test steers its own entity's agent.
 engine::LoadResult checkExtras(const engine::Scene& scene, const std::string& file) {
@@ -126,7 +162,7 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
           checkReferences<TutorialManager>(scene, file, "TutorialManager"),
           checkReferences<FollowerGuestCreatorScript>(scene, file, "FollowerGuestCreatorScript"),
-          checkExtras(scene, file)})
+          checkExtras(scene, file), checkGuestsAndCouples(scene, file)})
         if (!r.ok) return r;
     return engine::LoadResult::success();
 }

@@ -118,8 +118,8 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
         if (e.seconds < last) return fail("time " + w[0] + " goes back before the previous event");
         if (w.size() < 2)
             return fail(
-                "expected \"joystick <h> <v>\", \"key <name>\" or \"pointer ...\" after "
-                "the time");
+                "expected \"joystick <h> <v>\", \"key <name>\", \"pointer ...\" or \"press "
+                "<name>\" after the time");
         if (w[1] == "joystick") {
             double h = 0, v = 0;
             if (w.size() != 4 || !parseNumber(w[2], h) || !parseNumber(w[3], v))
@@ -137,8 +137,14 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
         } else if (w[1] == "pointer") {
             std::string what;
             if (!parsePointer(w, e, what)) return fail(what);
+        } else if (w[1] == "press") {
+            if (w.size() != 3 || !validKeyName(w[2]))
+                return fail("expected \"press <name>\" with one entity name");
+            e.kind = TimelineEvent::Kind::Press;
+            e.key = w[2];
         } else {
-            return fail("unknown event " + quoted(w[1]) + " (expected joystick, key or pointer)");
+            return fail("unknown event " + quoted(w[1]) +
+                        " (expected joystick, key, pointer or press)");
         }
         last = e.seconds;
         t.events_.push_back(e);

@@ -14,16 +14,18 @@ namespace venue {
 //                                the screen pointer (finger or mouse), in pixels of the reference
 //                                resolution 1080 x 1920, origin at the lower left, +y up; up lets
 //                                go where the pointer is
+//   <seconds> press <name>       presses the on-screen button of the entity named so, as a
+//                                finger would (only if the button is interactable and active)
 // '#' starts a comment. Times never go back.
 struct TimelineEvent {
-    enum class Kind { Joystick, Key, Pointer };
+    enum class Kind { Joystick, Key, Pointer, Press };
     enum class Pointer { Down, Move, Up };
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
 
     double seconds = 0;
     Kind kind = Kind::Joystick;
     float h = 0, v = 0;
-    std::string key;
+    std::string key;  // a key's name, or the name of the entity whose button is pressed
     Pointer pointer = Pointer::Down;
     float x = 0, y = 0;  // pointer down and move
     int line = 0;

@@ -35,6 +35,8 @@ public:
         std::function<const FieldSetter*(const std::string&)> field;
         // Methods scene data may call (buttons, input areas), by name.
         std::map<std::string, std::function<void(Component&)>> methods;
+        // The type's rules about a loaded object (Fields::check); null when it has none.
+        std::function<bool(const Object&, std::string&)> check;
         std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
         bool allFieldsRequired = false;                       // assets only
@@ -97,6 +99,12 @@ private:
                 auto call = m.call;
                 info->methods[m.name] = [call](Component& c) { call(static_cast<T&>(c)); };
             }
+        if (!fields->rules().empty())
+            info->check = [rules = fields->rules()](const Object& o, std::string& err) {
+                for (const auto& rule : rules)
+                    if (!rule(static_cast<const T&>(o), err)) return false;
+                return true;
+            };
         info->field = [setters](const std::string& n) -> const FieldSetter* {
             auto it = setters->find(n);
             return it == setters->end() ? nullptr : &it->second;

@@ -159,6 +159,16 @@ public:
     }
     const std::vector<Method>& methods() const { return methods_; }
 
+    // A rule about the object as a whole, checked at load once all its fields are set (a list
+    // that must not be empty whether or not the file names it). False with a message that names
+    // the field: "field \"menList\": is empty (...)".
+    using Rule = std::function<bool(const T&, std::string&)>;
+    Fields& check(Rule rule) {
+        rules_.push_back(std::move(rule));
+        return *this;
+    }
+    const std::vector<Rule>& rules() const { return rules_; }
+
     const std::vector<Field>& all() const { return fields_; }
     const Field* find(const std::string& name) const {
         for (const Field& f : fields_)
@@ -169,6 +179,7 @@ public:
 private:
     std::vector<Field> fields_;
     std::vector<Method> methods_;
+    std::vector<Rule> rules_;
 };
 
 }  // namespace engine

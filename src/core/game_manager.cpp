@@ -15,6 +15,10 @@
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
 #include "tutorial/tutorial_manager.h"
+#include "engine/ui/anchored_position_tween.h"
+#include "engine/ui/rect_transform.h"
+#include "wedding/preparing_room_script.h"
+#include "wedding/wedding_table_script.h"
 
 namespace venue {
 namespace {
@@ -39,7 +43,15 @@ void GameManager::declareFields(engine::Fields<GameManager>& f) {
         .add("cpiGroundTexture", &GameManager::cpiGroundTexture)
         .add("cpiChurch", &GameManager::cpiChurch)
         .add("cpiFollowerGuests", &GameManager::cpiFollowerGuests)
-        .add("followerGuestCreator", &GameManager::followerGuestCreator);
+        .add("followerGuestCreator", &GameManager::followerGuestCreator)
+        .add("preparingRoom", &GameManager::preparingRoom)
+        .add("civilCoupleParentCretionPos", &GameManager::civilCoupleParentCretionPos)
+        .add("civilCoupleParentPrefab", &GameManager::civilCoupleParentPrefab)
+        .add("guestPrefabList", &GameManager::guestPrefabList)
+        .add("currentChairBase", &GameManager::currentChairBase)
+        .add("currentWeddingTable", &GameManager::currentWeddingTable)
+        .add("startWeddingButton", &GameManager::startWeddingButton)
+        .method("StartWeddingButton", &GameManager::StartWeddingButton);
 }
 
 GameManager* FindGameManager(const engine::Component& from) {
@@ -137,6 +149,38 @@ void GameManager::ChangeMoney(int total) {
     if (!script) return;
     script->moneyValue = totalMoney;
     SaveSystemGameData::SavePlayer(*script);
+}
+
+void GameManager::OpenStartWeddingButton(engine::Entity& weddingTable) {
+    if (!startWeddingButton) return;
+    engine::RectTransform& button = *startWeddingButton;
+    if (scene().tweens().isTweening(button.entity())) return;
+    if (button.anchoredPosition().y == kButtonOpenY) return;
+    // The current table is asked, not the one that calls.
+    const WeddingTableScript* current =
+        currentWeddingTable ? currentWeddingTable->getComponent<WeddingTableScript>() : nullptr;
+    if (current && current->isWeddingActive) return;
+    engine::tweenAnchoredY(scene().tweens(), button, kButtonOpenY, 0.15f)
+        .setEase(engine::Ease::OutSine);
+    activatedWeddingTable = engine::Ref<WeddingTableScript>(
+        weddingTable.getComponent<WeddingTableScript>());
+}
+
+void GameManager::CloseStartWeddingButton() {
+    if (startWeddingButton)
+        engine::tweenAnchoredY(scene().tweens(), *startWeddingButton, kButtonClosedY, 0.15f)
+            .setEase(engine::Ease::InSine);
+    activatedWeddingTable.reset();
+}
+
+void GameManager::StartWeddingButton() {
+    engine::Ref<WeddingTableScript> table = activatedWeddingTable;
+    if (!table) return;
+    const bool started = table->StartWedding();
+    CloseStartWeddingButton();
+    if (!started) return;  // a stale offer: the carried chairs stay
+    if (PlayerScript* script = playerScript())
+        startRoutine(script->DestroyStackedChairs(), {engine::Ref<engine::Object>(script)});
 }
 
 }  // namespace venue

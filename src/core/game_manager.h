@@ -10,13 +10,16 @@
 
 namespace engine {
 class Joystick;
+class RectTransform;
 class Text;
 }  // namespace engine
 
 namespace venue {
 
 class PlayerScript;
+class PreparingRoomScript;
 class TutorialManager;
+class WeddingTableScript;
 
 // The hub of the play scene, on the entity named "GameManager": moves the character by the
 // joystick every frame, owns the money total and holds the scene-wide references.
@@ -41,6 +44,18 @@ public:
     bool cpiChurch = false;
     bool cpiFollowerGuests = false;
     engine::Ref<engine::Entity> followerGuestCreator;  // carries FollowerGuestCreatorScript
+    // Chairs, couples and weddings.
+    engine::Ref<PreparingRoomScript> preparingRoom;
+    engine::Ref<engine::Entity> civilCoupleParentCretionPos;  // where couples are made
+    engine::TemplateRef civilCoupleParentPrefab;
+    std::vector<engine::TemplateRef> guestPrefabList;  // a landed chair seats one at random
+    engine::Ref<engine::Entity> currentChairBase;
+    engine::Ref<engine::Entity> currentWeddingTable;   // its wedding gates the start button
+    // The start-wedding button: slides up to anchored Y 175 (open) and down to -100 (closed).
+    engine::Ref<engine::RectTransform> startWeddingButton;
+    engine::Ref<WeddingTableScript> activatedWeddingTable;  // code: the table whose button is open
+    static constexpr float kButtonOpenY = 175.0f;
+    static constexpr float kButtonClosedY = -100.0f;
 
     static void declareFields(engine::Fields<GameManager>& f);
 
@@ -54,6 +69,14 @@ public:
     int GetTotalMoney() const { return totalMoney; }
 
     PlayerScript* playerScript() const;
+
+    // The start-wedding button. Open is asked by a table every frame its filled pad is stood on;
+    // it does nothing while the button moves or is open, or while the current table's wedding
+    // runs. The press starts the open table's wedding (a refused start only closes the button),
+    // closes the button and shrinks away the chairs still carried.
+    void OpenStartWeddingButton(engine::Entity& weddingTable);
+    void CloseStartWeddingButton();
+    void StartWeddingButton();
     // What a floor-texture spot needs of the floor pieces while the floor variant is on: at
     // least one, each set and drawn by a renderer (checked before play).
     MaybeFieldFault MissingFloorPiece() const;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "chairs/chair_base_script.h"
+#include "chairs/chair_script.h"
+#include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/platform.h"
@@ -13,7 +17,9 @@
 #include "engine/ui/image.h"
 #include "money/money_area_script.h"
 #include "persistence/save_system_game_data.h"
+#include "tutorial/tutorial_manager.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/wedding_table_script.h"
 
 namespace venue {
 
@@ -29,7 +35,22 @@ void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
         .add("playerCanvas", &PlayerScript::playerCanvas)
         .add("chairFillBarBack", &PlayerScript::chairFillBarBack)
         .add("charFillBarFiller", &PlayerScript::charFillBarFiller)
-        .add("maxCapacityText", &PlayerScript::maxCapacityText);
+        .add("maxCapacityText", &PlayerScript::maxCapacityText)
+        .add("chairFirstPosRef", &PlayerScript::chairFirstPosRef)
+        .add("collectChairDelay", &PlayerScript::collectChairDelay)
+        .add("dropChairDelay", &PlayerScript::dropChairDelay)
+        .add("charFillBarFillingTime", &PlayerScript::charFillBarFillingTime)
+        .check([](const PlayerScript& p, std::string& err) {
+            // Each divides a time step or paces a gate that must close for a while.
+            for (auto [value, name] : {std::pair{p.collectChairDelay, "collectChairDelay"},
+                                       std::pair{p.dropChairDelay, "dropChairDelay"},
+                                       std::pair{p.charFillBarFillingTime, "charFillBarFillingTime"}})
+                if (!(value > 0)) {
+                    err = std::string("field \"") + name + "\": must be above 0";
+                    return false;
+                }
+            return true;
+        });
 }
 
 // Creation step: restore the saved player and rebuild the carried money.
@@ -110,14 +131,32 @@ void PlayerScript::NoteInFlight(engine::Entity& piece) {
 
 void PlayerScript::onContactStay(engine::Collider& other) {
     engine::Entity& e = other.entity();
-    if (e.compareTag("MoneyArea"))
+    if (e.compareTag("MoneyArea")) {
         CollectFromMoneyArea(e);
-    else if (e.compareTag("Unlockable"))
+    } else if (e.compareTag("Unlockable")) {
         PayIntoUnlockable(e);
+    } else if (e.compareTag("ChairBase")) {
+        AtChairBase(e);
+    } else if (e.compareTag("ChairSlotGroup")) {
+        if (!stackedChairList.empty() && chairToSlotGroupControl)
+            startRoutine(PlaceChairToSlotCoroutine(engine::Ref<engine::Entity>(e)));
+    } else if (e.compareTag("WeddingStartButton")) {
+        if (WeddingTableScript* table = e.getComponentInParent<WeddingTableScript>())
+            table->StayOnWeddingButton();
+    }
 }
 
 void PlayerScript::onContactExit(engine::Collider& other) {
-    if (other.entity().compareTag("Unlockable")) {
+    engine::Entity& e = other.entity();
+    if (e.compareTag("ChairBase")) {
+        charFillBarValue = 0;
+        isChairCollectionActive = false;
+        ShowChairBar(false, false, false);
+    } else if (e.compareTag("WeddingStartButton")) {
+        if (WeddingTableScript* table = e.getComponentInParent<WeddingTableScript>())
+            table->ExitWeddingButton();
+    }
+    if (e.compareTag("Unlockable")) {
         unlockableDelayTime = 1.0f;
         moneyToUnlockedAreaControl = true;
     }
@@ -207,6 +246,154 @@ engine::Routine PlayerScript::UnlockWithMoneyCoroutine(
     }
     co_await engine::wait(dropMoneyDelay);
     if (spot && spot->price > 0) moneyToUnlockedAreaControl = true;
+}
+
+// ---- the chair stack -----------------------------------------------------------------------
+
+void PlayerScript::ShowChairBar(bool canvas, bool bar, bool fullLabel) {
+    if (playerCanvas) playerCanvas->setActive(canvas);
+    if (chairFillBarBack) chairFillBarBack->setActive(bar);
+    if (charFillBarFiller) charFillBarFiller->entity().setActive(bar);
+    if (maxCapacityText) maxCapacityText->setActive(fullLabel);
+}
+
+void PlayerScript::SetAnimatorBool(const char* name, bool value) {
+    if (engine::Animator* animator = entity().getComponent<engine::Animator>())
+        animator->setBool(name, value);
+}
+
+engine::Vec3 PlayerScript::ChairStackPosition(int n) const {
+    const engine::Vec3 a = chairFirstPosRef ? chairFirstPosRef->localPosition() : engine::Vec3{};
+    return {a.x, a.y + 0.15f * static_cast<float>(n), a.z};
+}
+
+// The bar fills while the character stays; once full, chairs are taken one per pick-up up to the
+// capacity. A full stack shows only the full-stack label.
+void PlayerScript::AtChairBase(engine::Entity& base) {
+    const bool full = static_cast<int>(stackedChairList.size()) >= chairStackMaxCapacity;
+    if (!isChairCollectionActive) {
+        if (full) {
+            ShowChairBar(true, false, true);
+        } else if (charFillBarValue < 1) {
+            ShowChairBar(true, true, false);
+            charFillBarValue += deltaTime() / charFillBarFillingTime;
+            if (charFillBarFiller) charFillBarFiller->setFillAmount(charFillBarValue);
+        } else {
+            ShowChairBar(false, false, false);
+            isChairCollectionActive = true;
+            charFillBarValue = 1;
+        }
+        return;
+    }
+    if (!chairCollectionControl) return;
+    if (full) {
+        ShowChairBar(true, false, true);
+        TutorialManager* tutorial = gameManScr ? gameManScr->tutorialManScr.get() : nullptr;
+        if (!isTutorialArrowPassed && tutorial && tutorial->entity().activeInHierarchy()) {
+            tutorial->PassToOtherArrow();
+            isTutorialArrowPassed = true;
+        }
+        return;
+    }
+    ChairBaseScript* chairBase = base.getComponent<ChairBaseScript>();
+    // Without a stack anchor a chair could be taken but never land on the stack.
+    if (!chairBase || chairBase->chairStackList.empty() || !chairFirstPosRef) return;
+    engine::Ref<engine::Entity> chair = chairBase->chairStackList.back();
+    chairBase->TakeChair(chair);
+    startRoutine(CollectChairCoroutine(chair));
+}
+
+engine::Routine PlayerScript::CollectChairCoroutine(engine::Ref<engine::Entity> collectingChair) {
+    chairCollectionControl = false;
+    const float t = collectChairDelay;
+    if (collectingChair && chairFirstPosRef) {
+        engine::Entity& chair = *collectingChair;
+        engine::Entity& anchor = *chairFirstPosRef;
+        chair.setParent(anchor.parent(), true);
+        auto& tweens = scene().tweens();
+        const int n = static_cast<int>(stackedChairList.size());
+        tweens.moveLocal(chair, ChairStackPosition(n), t).setEase(engine::Ease::InOutSine);
+        tweens.rotateLocal(chair, anchor.localEulerAngles(), t).setEase(engine::Ease::InOutSine);
+        tweens.scale(chair, anchor.localScale(), t).setEase(engine::Ease::InOutSine);
+        stackedChairList.push_back(collectingChair);
+        SetAnimatorBool("transport_walk", true);
+        SetAnimatorBool("walk", false);
+    }
+    co_await engine::wait(t);
+    chairCollectionControl = true;
+}
+
+void PlayerScript::RemoveCarriedChair(const engine::Ref<engine::Entity>& chair) {
+    stackedChairList.erase(std::remove(stackedChairList.begin(), stackedChairList.end(), chair),
+                           stackedChairList.end());
+}
+
+engine::Routine PlayerScript::PlaceChairToSlotCoroutine(
+    engine::Ref<engine::Entity> targetSlotGroup) {
+    chairToSlotGroupControl = false;
+    const float t = dropChairDelay;
+    engine::Ref<engine::Entity> chair =
+        stackedChairList.empty() ? engine::Ref<engine::Entity>() : stackedChairList.back();
+    if (!chair) RemoveCarriedChair(chair);  // destroyed while carried: it only leaves the stack
+    ChairSlotGroupScript* group =
+        targetSlotGroup ? targetSlotGroup->getComponent<ChairSlotGroupScript>() : nullptr;
+    ChairSlot* slot = group && chair ? group->FirstEmptySlot() : nullptr;
+    if (slot && slot->chairRef) {
+        engine::Entity& c = *chair;
+        const engine::Entity& pose = *slot->chairRef;
+        // A shrink begun by a wedding's start must not land on a chair now placed.
+        scene().tweens().killAll(c);
+        c.setParent(&group->entity(), true);
+        RemoveCarriedChair(chair);
+        engine::Ref<WeddingTableScript> table(
+            group->entity().getComponentInParent<WeddingTableScript>());
+        auto& tweens = scene().tweens();
+        tweens.moveLocal(c, pose.localPosition(), t)
+            .setEase(engine::Ease::InOutSine)
+            .onComplete([chair, table] {
+                if (!chair) return;
+                if (ChairScript* script = chair->getComponent<ChairScript>())
+                    script->isPlacedToChairSlot = true;
+                if (table) table->OpenStartWeddingButton();
+            });
+        tweens.rotateLocal(c, pose.localEulerAngles(), t).setEase(engine::Ease::InOutSine);
+        tweens.scale(c, pose.localScale(), t).setEase(engine::Ease::InOutSine);
+        slot->Fill(c);  // claimed now, so no second placement picks it while the chair flies
+    }
+    if (stackedChairList.empty()) {
+        SetAnimatorBool("walk", true);
+        co_await engine::wait(0.02f);
+        SetAnimatorBool("transport_walk", false);
+    }
+    co_await engine::wait(t);
+    chairToSlotGroupControl = true;
+}
+
+engine::Routine PlayerScript::DestroyStackedChairs() {
+    size_t i = stackedChairList.size();
+    while (i > 0) {
+        // The stack may have shrunk meanwhile (a chair placed): never index past it.
+        i = std::min(i, stackedChairList.size());
+        if (i == 0) break;
+        engine::Ref<engine::Entity> chair = stackedChairList[i - 1];
+        engine::Ref<PlayerScript> self(this);
+        if (chair) {
+            scene().tweens().scale(*chair, engine::Vec3::zero(), 0.1f).onComplete([self, chair] {
+                if (!self || !chair) return;
+                self->RemoveCarriedChair(chair);
+                chair->scene().destroy(*chair);
+            });
+        } else {
+            RemoveCarriedChair(chair);
+        }
+        co_await engine::wait(0.1f);
+        --i;
+    }
+}
+
+void PlayerScript::UpgradeChairCapacity() {
+    chairStackMaxCapacity += 1;
+    SaveSystemGameData::SavePlayer(*this);
 }
 
 }  // namespace venue

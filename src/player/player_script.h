@@ -36,6 +36,11 @@ public:
     engine::Ref<engine::Entity> chairFillBarBack;  // background of the chair-base bar
     engine::Ref<engine::Image> charFillBarFiller;  // the filling part of the chair-base bar
     engine::Ref<engine::Entity> maxCapacityText;   // shown when the chair stack is full
+    // The chair stack (refused at load: a fill time or delay that is not above 0).
+    engine::Ref<engine::Entity> chairFirstPosRef;  // anchor of the chair stack
+    float collectChairDelay = 0.2f;                // pick-up time of one chair
+    float dropChairDelay = 0.15f;                  // placing time of one chair
+    float charFillBarFillingTime = 2.0f;           // seconds at the chair base that fill the bar
 
     // Seconds of contact left before paying starts; pay spots set it back to 1 after a reveal.
     float unlockableDelayTime = 1.0f;
@@ -58,6 +63,14 @@ public:
     // Sets the pause before paying into the next spot back to 1 s.
     void UnlockedAnUnlockable() { unlockableDelayTime = 1.0f; }
 
+    // Shrinks every carried chair away from the top, one every 0.1 s (a wedding started). A
+    // routine for the game manager to run; chairs go by handle and leave the stack by identity,
+    // so a placement running meanwhile neither loses nor doubles one.
+    engine::Routine DestroyStackedChairs();
+    void UpgradeChairCapacity();
+    // Where the chair joining a stack of n carried chairs lands, under the anchor's parent.
+    engine::Vec3 ChairStackPosition(int n) const;
+
 private:
     void ComputeMoneyCursor();
     void CollectFromMoneyArea(engine::Entity& area);
@@ -70,12 +83,24 @@ private:
     engine::Routine CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney,
                                           engine::Ref<MoneyAreaScript> tutorialPile);
     engine::Routine UnlockWithMoneyCoroutine(engine::Ref<engine::Entity> targetUnlockable);
+    // The chair base's bar, then the pick-up.
+    void AtChairBase(engine::Entity& base);
+    void ShowChairBar(bool canvas, bool bar, bool fullLabel);
+    void SetAnimatorBool(const char* name, bool value);
+    engine::Routine CollectChairCoroutine(engine::Ref<engine::Entity> collectingChair);
+    engine::Routine PlaceChairToSlotCoroutine(engine::Ref<engine::Entity> targetSlotGroup);
+    void RemoveCarriedChair(const engine::Ref<engine::Entity>& chair);
 
     engine::Ref<GameManager> gameManScr;
     const float moneyDiffZ = -0.15f;
     engine::Vec3 moneyStackCursor;
     bool moneyCollectionControl = true;
     bool moneyToUnlockedAreaControl = true;
+    bool chairCollectionControl = true;
+    bool chairToSlotGroupControl = true;
+    float charFillBarValue = 0;
+    bool isChairCollectionActive = false;
+    bool isTutorialArrowPassed = false;
     std::vector<engine::Ref<engine::Entity>> moneyInFlight_;  // collected or paid, not yet landed
 };
 

@@ -36,7 +36,12 @@ TEST(Timeline, NamesTheLineOfEachError) {
         {"0 key ../../x", "t:1: expected \"key <name>\""},
         {"0 jump", "t:1: unknown event \"jump\""},
         {"-1 key N", "t:1: expected a time"},
-        {"3", "t:1: expected \"joystick <h> <v>\", \"key <name>\" or \"pointer ...\""},
+        {"3",
+         "t:1: expected \"joystick <h> <v>\", \"key <name>\", \"pointer ...\" or \"press "
+         "<name>\""},
+        {"0 press", "t:1: expected \"press <name>\" with one entity name"},
+        {"0 press Start Button", "t:1: expected \"press <name>\" with one entity name"},
+        {"0 press ../x", "t:1: expected \"press <name>\" with one entity name"},
         {"0 pointer", "t:1: expected \"pointer down <x> <y>\""},
         {"0 pointer tap 1 1", "t:1: expected \"pointer down <x> <y>\""},
         {"0 pointer down 540", "t:1: expected \"pointer down <x> <y>\" with two numbers"},

@@ -1,0 +1,96 @@
+#include "wedding/civil_couple_parent_script.h"
+
+#include "core/game_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "wedding/preparing_room_script.h"
+
+namespace venue {
+namespace {
+
+void setBool(const engine::Ref<engine::Entity>& e, const char* name, bool value) {
+    if (e)
+        if (auto* animator = e->getComponent<engine::Animator>()) animator->setBool(name, value);
+}
+
+}  // namespace
+
+void CivilCoupleParentScript::declareFields(engine::Fields<CivilCoupleParentScript>& f) {
+    f.add("menList", &CivilCoupleParentScript::menList)
+        .add("womenList", &CivilCoupleParentScript::womenList)
+        .add("groomBrideParent", &CivilCoupleParentScript::groomBrideParent)
+        .check([](const CivilCoupleParentScript& c, std::string& err) {
+            for (auto [list, name] : {std::pair{&c.menList, "menList"}, {&c.womenList, "womenList"}}) {
+                if (list->empty()) {
+                    err = std::string("field \"") + name + "\": is empty (a couple needs one)";
+                    return false;
+                }
+                for (size_t i = 0; i < list->size(); ++i)
+                    if (!(*list)[i]) {
+                        err = std::string("field \"") + name + "\": item " + std::to_string(i) +
+                              " is not set";
+                        return false;
+                    }
+            }
+            if (c.groomBrideParent) return true;
+            err = "field \"groomBrideParent\": is not set";
+            return false;
+        });
+}
+
+void CivilCoupleParentScript::onCreate() {
+    gameManScr = FindGameManager(*this);
+    if (menList.empty() || womenList.empty()) return;  // refused at load
+    if (menList[0]) menList[0]->setActive(false);
+    if (womenList[0]) womenList[0]->setActive(false);
+    engine::Random& random = scene().platform().random;
+    currentMan = menList[random.range(0, static_cast<int>(menList.size()))];
+    currentWoman = womenList[random.range(0, static_cast<int>(womenList.size()))];
+    if (currentMan) currentMan->setActive(true);
+    if (currentWoman) currentWoman->setActive(true);
+}
+
+void CivilCoupleParentScript::SetWalking(bool walking) {
+    setBool(currentMan, "walking", walking);
+    setBool(currentWoman, "walking", walking);
+}
+
+void CivilCoupleParentScript::SetPairWalking(bool walking) {
+    if (!groomBrideParent) return;
+    for (size_t i = 0; i < 2 && i < groomBrideParent->childCount(); ++i)
+        setBool(engine::Ref<engine::Entity>(groomBrideParent->child(i)), "walk", walking);
+}
+
+void CivilCoupleParentScript::SetTarget(engine::Ref<engine::Entity> target) {
+    target_ = target;
+    SetWalking(true);
+    if (!target) return;
+    engine::Ref<CivilCoupleParentScript> self(this);
+    scene().tweens().move(entity(), target->position(), 3.75f).onComplete([self] {
+        if (self) self->Arrive();
+    });
+}
+
+void CivilCoupleParentScript::FinishArrival() {
+    if (arrived_) return;
+    scene().tweens().killAll(entity());
+    if (target_) entity().setPosition(target_->position());
+    Arrive();
+}
+
+void CivilCoupleParentScript::Arrive() {
+    if (arrived_) return;
+    arrived_ = true;
+    SetWalking(false);
+    if (gameManScr && gameManScr->preparingRoom) gameManScr->preparingRoom->IncreaseCoupleCapacityForText();
+    if (currentMan) currentMan->setActive(false);
+    if (currentWoman) currentWoman->setActive(false);
+    if (groomBrideParent) groomBrideParent->setActive(true);
+    SetPairWalking(true);
+    engine::Vec3 euler = entity().eulerAngles();
+    euler.y -= 90;
+    entity().setEulerAngles(euler);
+}
+
+}  // namespace venue
