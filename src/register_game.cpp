@@ -1,9 +1,11 @@
 #include "register_game.h"
 
+#include "chairs/assistant_script.h"
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "chairs/follower_guest_creator_script.h"
+#include "chairs/follower_guest_script.h"
 #include "core/game_manager.h"
 #include "core/register_core.h"
 #include "money/money_area_script.h"
@@ -44,6 +46,8 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addComponent<HiringAssistantParentScript>("HiringAssistantParentScript");
     registry.addComponent<TutorialManager>("TutorialManager");
     registry.addComponent<FollowerGuestCreatorScript>("FollowerGuestCreatorScript");
+    registry.addComponent<FollowerGuestScript>("FollowerGuestScript");
+    registry.addComponent<AssistantScript>("AssistantScript");
 }
 
 }  // namespace venue

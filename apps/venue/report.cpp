@@ -6,9 +6,12 @@
 #include "apps/venue/framework_report.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
+#include "chairs/assistant_script.h"
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
+#include "chairs/follower_guest_creator_script.h"
+#include "chairs/follower_guest_script.h"
 #include "core/game_manager.h"
 #include "engine/camera/focus_camera.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -178,23 +181,47 @@ DataValue unlockablesPart(engine::Scene& scene) {
     return DataValue::array(std::move(spots));
 }
 
+DataValue point(engine::Vec3 p) {
+    return DataValue::array({num(p.x), num(p.y), num(p.z)});
+}
+
 DataValue assistantsPart(engine::Scene& scene) {
     int hired = 0;
-    for (const auto& e : scene.entities())
+    std::vector<DataValue> agents;
+    for (const auto& e : scene.entities()) {
         for (const HiringAssistantParentScript* chain :
              e->getComponents<HiringAssistantParentScript>())
             hired += chain->hiredCount();
-    return DataValue::object({{"hired", num(hired)}});
+        for (const AssistantScript* a : e->getComponents<AssistantScript>())
+            agents.push_back(DataValue::object(
+                {{"position", point(a->entity().position())},
+                 {"carried", num(static_cast<double>(a->stackedChairList.size()))},
+                 {"walking", DataValue::boolean(a->isWalking())}}));
+    }
+    return DataValue::object(
+        {{"hired", num(hired)}, {"agents", DataValue::array(std::move(agents))}});
+}
+
+// In scenes with follower guests: how many wait, follow and sit, and how many groups came.
+void addFollowers(engine::Scene& scene, DataValue::Members& report) {
+    const FollowerGuestCreatorScript* creator = nullptr;
+    int waiting = 0, following = 0, seated = 0;
+    for (const auto& e : scene.entities()) {
+        if (!creator) creator = e->getComponent<FollowerGuestCreatorScript>();
+        for (const FollowerGuestScript* g : e->getComponents<FollowerGuestScript>())
+            (g->seated() ? seated : g->following() ? following : waiting) += 1;
+    }
+    if (!creator) return;
+    report.emplace_back("followers", DataValue::object({{"waiting", num(waiting)},
+                                                        {"following", num(following)},
+                                                        {"seated", num(seated)},
+                                                        {"groups", num(creator->groupCount())}}));
 }
 
 DataValue tutorialPart(const GameManager* gm) {
     const TutorialManager* tutorial = gm ? gm->tutorialManScr.get() : nullptr;
     return DataValue::object({{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
                               {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
-}
-
-DataValue point(engine::Vec3 p) {
-    return DataValue::array({num(p.x), num(p.y), num(p.z)});
 }
 
 // The first component of type T in the scene, if any.
@@ -272,6 +299,7 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
                               {"startButton", startButtonPart(gm)},
                               {"weddings", weddingsPart(session.scene())},
                               {"camera", cameraPart(session.scene())}};
+    addFollowers(session.scene(), report);
     addExtras(session.scene(), report);
     return DataValue::object(std::move(report));
 }

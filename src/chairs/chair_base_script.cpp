@@ -61,8 +61,10 @@ void ChairBaseScript::PlaceOnPile(engine::Entity& chair) {
     const engine::Ref<engine::Entity>& mark = left ? leftChairStackRef : rightChairStackRef;
     engine::Vec3 at = mark ? mark->localPosition() : engine::Vec3{};
     // One step above the pile's top chair: the same as the count rule while the pile has no gap.
-    if (!pile.empty() && pile.back()) at.y = pile.back()->localPosition().y + yDiff;
-    else at.y += yDiff * static_cast<float>(pile.size());
+    if (!pile.empty() && pile.back())
+        at.y = pile.back()->localPosition().y + yDiff;
+    else
+        at.y += yDiff * static_cast<float>(pile.size());
     chair.setLocalPosition(at);
     pile.emplace_back(chair);
     ++totalChair;
@@ -85,8 +87,11 @@ engine::Routine ChairBaseScript::ChairCreatorCoroutine() {
         engine::Ref<engine::Entity> grown(chair);
         engine::Ref<ChairBaseScript> self(this);
         // Only a grown chair can be taken or counts against maxChair.
-        scene().tweens().scale(*chair, scale, 0.2f).setEase(engine::Ease::InOutSine).onComplete(
-            [self, grown] {
+        scene()
+            .tweens()
+            .scale(*chair, scale, 0.2f)
+            .setEase(engine::Ease::InOutSine)
+            .onComplete([self, grown] {
                 if (self && grown) self->chairStackList.push_back(grown);
             });
         PlaceOnPile(*chair);

@@ -21,7 +21,7 @@ namespace venue {
 // interval or `maxChair`.
 class ChairBaseScript : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::Entity>> chairStackList;  // ready; the last is the top
+    std::vector<engine::Ref<engine::Entity>> chairStackList;       // ready; the last is the top
     std::vector<engine::Ref<engine::Entity>> leftChairStackList;   // bottom first
     std::vector<engine::Ref<engine::Entity>> rightChairStackList;  // bottom first
     engine::Ref<engine::Entity> leftChairStackRef;                 // bottom place of the left pile

@@ -67,7 +67,8 @@ void ChairScript::CreateGuest() {
 
 engine::Routine ChairScript::GuestClap() {
     if (!currentGuest) co_return;
-    if (auto* animator = currentGuest->getComponent<engine::Animator>()) animator->setTrigger("clap");
+    if (auto* animator = currentGuest->getComponent<engine::Animator>())
+        animator->setTrigger("clap");
     co_await engine::wait(1.75f);
     const bool first = scene().platform().random.range(0, 2) == 0;
     if (currentGuest)

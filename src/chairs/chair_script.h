@@ -19,8 +19,8 @@ class GameManager;
 // breaks; at the wedding's finish the chair pops out one loose money piece and shrinks away.
 class ChairScript : public engine::Component {
 public:
-    engine::Ref<engine::Entity> guestRef;  // the seated guest's place, inside the chair
-    bool isPlacedToChairSlot = false;      // set when the placement movement ends
+    engine::Ref<engine::Entity> guestRef;     // the seated guest's place, inside the chair
+    bool isPlacedToChairSlot = false;         // set when the placement movement ends
     engine::Ref<engine::Entity> chairMesh;    // the intact model
     engine::Ref<engine::Entity> chairDetach;  // the broken model; its children are the pieces
     engine::Ref<engine::Entity> chairCanvas;  // the wait bar's canvas

@@ -29,7 +29,8 @@ bool readValue(const engine::DataValue& v, ChairSlot& out, const engine::LoadCon
                                              : key == "chairOnThisSlot" ? &slot.chairOnThisSlot
                                                                         : nullptr;
         if (!field) {
-            error = "unknown key \"" + key + "\" (expected chairRef, emptySlotImage, "
+            error = "unknown key \"" + key +
+                    "\" (expected chairRef, emptySlotImage, "
                     "chairOnThisSlot)";
             return false;
         }

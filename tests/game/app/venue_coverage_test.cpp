@@ -72,6 +72,7 @@ TEST(VenueCoverage, EveryGameComponentTypeIsUsedByTheDefaultVenue) {
         {"CapacityUpgradeParentScript", "opens after the first wedding"},
         {"HiringAssistantParentScript", "opens after the first wedding"},
         {"FollowerGuestCreatorScript", "the follower-guest variant"},
+        {"FollowerGuestScript", "the follower-guest variant"},
     };
 
     engine::ComponentRegistry engineOnly, game;

@@ -206,7 +206,6 @@ TEST_F(ChairStack, AGuestClapsFallsAndItsChairBreaks) {
     EXPECT_FALSE(seated.chairMesh->activeSelf());
     EXPECT_TRUE(seated.chairDetach->activeSelf());
     EXPECT_TRUE(seated.chairDetach->child(0)->getComponent<engine::Rigidbody>()->useGravity);
-
 }
 
 TEST_F(ChairStack, ARemovedChairPopsOneLoosePieceAndShrinksAwayWithItsGuest) {

@@ -1,0 +1,232 @@
+#include "chairs/assistant_script.h"
+
+#include <algorithm>
+
+#include "chairs/chair_base_script.h"
+#include "chairs/chair_script.h"
+#include "chairs/chair_slot_group_script.h"
+#include "core/game_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/camera/camera.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/image.h"
+#include "wedding/wedding_table_script.h"
+
+namespace venue {
+
+void AssistantScript::declareFields(engine::Fields<AssistantScript>& f) {
+    f.add("stackedChairList", &AssistantScript::stackedChairList)
+        .add("chairFirstPosRef", &AssistantScript::chairFirstPosRef)
+        .add("chairStackMaxCapacity", &AssistantScript::chairStackMaxCapacity)
+        .add("playerCanvas", &AssistantScript::playerCanvas)
+        .add("chairFillBarBack", &AssistantScript::chairFillBarBack)
+        .add("charFillBarFiller", &AssistantScript::charFillBarFiller)
+        .add("maxCapacityText", &AssistantScript::maxCapacityText);
+}
+
+void AssistantScript::onCreate() {
+    if (engine::Entity* hub = scene().find("GameManager"))
+        gameManScr = engine::Ref<GameManager>(hub->getComponent<GameManager>());
+    anim = engine::Ref<engine::Animator>(entity().getComponent<engine::Animator>());
+    agent = engine::Ref<engine::NavMeshAgent>(entity().getComponent<engine::NavMeshAgent>());
+}
+
+WeddingTableScript* AssistantScript::table() const {
+    engine::Entity* t = gameManScr ? gameManScr->currentWeddingTable.get() : nullptr;
+    return t ? t->getComponent<WeddingTableScript>() : nullptr;
+}
+
+bool AssistantScript::isWalking() const {
+    return agent && !agent->isStopped() && agent->velocity().length() > kMoving;
+}
+
+void AssistantScript::onUpdate() {
+    FaceCamera();
+    DropDestroyedChairs();
+    DecideMovement();
+}
+
+void AssistantScript::FaceCamera() {
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return;
+    const engine::Vec3 eye = camera->entity().position();
+    if (chairFillBarBack) chairFillBarBack->lookAt(eye);
+    if (charFillBarFiller) charFillBarFiller->entity().lookAt(eye);
+    if (maxCapacityText) maxCapacityText->lookAt(eye);
+}
+
+void AssistantScript::DropDestroyedChairs() {
+    const size_t before = stackedChairList.size();
+    stackedChairList.erase(
+        std::remove_if(stackedChairList.begin(), stackedChairList.end(),
+                       [](const engine::Ref<engine::Entity>& c) { return !c || c->destroyed(); }),
+        stackedChairList.end());
+    if (before != 0 && stackedChairList.empty()) isCapacityFull = false;
+}
+
+// The movement table: full and no wedding, to a group with an empty slot (or towards the base
+// without walking on); a wedding, standing still; empty and no wedding, to the base.
+void AssistantScript::DecideMovement() {
+    if (!agent) return;
+    const WeddingTableScript* t = table();
+    const bool weddingActive = t && t->isWeddingActive;
+    const bool carrying = !stackedChairList.empty();
+    if (weddingActive) {
+        agent->stop();
+        SetWalk(false, false);
+        return;
+    }
+    if (!carrying) {
+        GoToBase(true);
+        return;
+    }
+    if (!isCapacityFull) return;  // keeps its current destination
+    if (engine::Entity* group = FindEmptyChairSlot()) {
+        SetWalk(false, true);
+        agent->resume();
+        agent->setDestination(group->position());
+    } else {
+        GoToBase(false);
+    }
+}
+
+void AssistantScript::GoToBase(bool resume) {
+    const engine::Entity* base = gameManScr ? gameManScr->currentChairBase.get() : nullptr;
+    if (resume) agent->resume();
+    if (!base) return;
+    agent->setDestination(base->position());
+    if (agent->remainingDistance() > kAtBase)
+        SetWalk(true, false);
+    else if (anim)
+        anim->setBool("walk", false);
+}
+
+engine::Entity* AssistantScript::FindEmptyChairSlot() const {
+    const WeddingTableScript* t = table();
+    if (!t) return nullptr;
+    for (const engine::Ref<ChairSlotGroupScript>& group : t->chairSlotGroupList) {
+        if (!group || !group->entity().activeSelf()) continue;
+        for (const ChairSlot& slot : group->chairSlotList)
+            if (slot.isEmpty()) return &group->entity();
+    }
+    return nullptr;
+}
+
+void AssistantScript::SetWalk(bool walk, bool transportWalk) {
+    if (!anim) return;
+    anim->setBool("transport_walk", transportWalk);
+    anim->setBool("walk", walk);
+}
+
+void AssistantScript::ShowChairBar(bool canvas, bool bar, bool fullLabel) {
+    if (playerCanvas) playerCanvas->setActive(canvas);
+    if (chairFillBarBack) chairFillBarBack->setActive(bar);
+    if (charFillBarFiller) charFillBarFiller->entity().setActive(bar);
+    if (maxCapacityText) maxCapacityText->setActive(fullLabel);
+}
+
+void AssistantScript::onContactStay(engine::Collider& other) {
+    engine::Entity& e = other.entity();
+    if (e.compareTag("ChairBase")) {
+        AtChairBase(e);
+    } else if (e.compareTag("ChairSlotGroup")) {
+        DropDestroyedChairs();
+        if (!stackedChairList.empty() && chairToSlotGroupControl)
+            startRoutine(PlaceChairToSlotCoroutine(engine::Ref<engine::Entity>(e)));
+    }
+}
+
+void AssistantScript::AtChairBase(engine::Entity& baseEntity) {
+    ChairBaseScript* base = baseEntity.getComponent<ChairBaseScript>();
+    const bool belowCapacity = static_cast<int>(stackedChairList.size()) < chairStackMaxCapacity;
+    if (!isChairCollectionActive) {
+        if (belowCapacity && charFillBarValue < 1) {
+            ShowChairBar(true, true, false);
+            charFillBarValue += kBarFillPerSecond * deltaTime();
+            if (charFillBarFiller) charFillBarFiller->setFillAmount(charFillBarValue);
+        } else if (belowCapacity) {
+            ShowChairBar(false, false, false);
+            isChairCollectionActive = true;
+            charFillBarValue = 1;
+        } else {
+            ShowChairBar(true, false, true);
+        }
+        return;
+    }
+    if (!chairCollectionControl) return;
+    if (!belowCapacity) {
+        ShowChairBar(true, false, true);
+        return;
+    }
+    if (!base || base->chairStackList.empty()) return;
+    engine::Ref<engine::Entity> chair = base->chairStackList.back();
+    base->TakeChair(chair);
+    if (chair) startRoutine(CollectChairCoroutine(chair));
+}
+
+void AssistantScript::onContactExit(engine::Collider& other) {
+    if (!other.entity().compareTag("ChairBase")) return;
+    charFillBarValue = 0;
+    isChairCollectionActive = false;
+    ShowChairBar(false, false, false);
+}
+
+engine::Routine AssistantScript::CollectChairCoroutine(
+    engine::Ref<engine::Entity> collectingChair) {
+    chairCollectionControl = false;
+    // Without its mark the stack stands on the assistant itself rather than losing the chair.
+    const engine::Entity* mark = chairFirstPosRef.get();
+    engine::Entity& chair = *collectingChair;
+    chair.setParent(mark ? mark->parent() : &entity(), true);
+    const engine::Vec3 m = mark ? mark->localPosition() : engine::Vec3{};
+    const float n = static_cast<float>(stackedChairList.size());
+    engine::Tweens& tweens = scene().tweens();
+    tweens.moveLocal(chair, {m.x, m.y + kChairStep * n, m.z}, kCollectTime)
+        .setEase(engine::Ease::InOutSine);
+    tweens.rotateLocal(chair, mark ? mark->localEulerAngles() : engine::Vec3{}, kCollectTime)
+        .setEase(engine::Ease::InOutSine);
+    tweens.scale(chair, mark ? mark->localScale() : engine::Vec3::one(), kCollectTime)
+        .setEase(engine::Ease::InOutSine);
+    stackedChairList.push_back(collectingChair);
+    if (static_cast<int>(stackedChairList.size()) == chairStackMaxCapacity) isCapacityFull = true;
+    SetWalk(false, true);
+    co_await engine::wait(kCollectTime);
+    chairCollectionControl = true;
+}
+
+engine::Routine AssistantScript::PlaceChairToSlotCoroutine(
+    engine::Ref<engine::Entity> targetSlotGroup) {
+    chairToSlotGroupControl = false;
+    DropDestroyedChairs();
+    ChairSlotGroupScript* group =
+        targetSlotGroup ? targetSlotGroup->getComponent<ChairSlotGroupScript>() : nullptr;
+    ChairSlot* slot = group && !stackedChairList.empty() ? group->FirstEmptySlot() : nullptr;
+    if (slot && slot->chairRef) {
+        engine::Ref<engine::Entity> chair = stackedChairList.back();
+        chair->setParent(targetSlotGroup.get(), true);
+        stackedChairList.pop_back();
+        const engine::Entity& place = *slot->chairRef;
+        engine::Ref<WeddingTableScript> owner(
+            targetSlotGroup->getComponentInParent<WeddingTableScript>());
+        engine::Tweens& tweens = scene().tweens();
+        tweens.moveLocal(*chair, place.localPosition(), kPlaceTime)
+            .setEase(engine::Ease::InOutSine)
+            .onComplete([chair, owner] {
+                if (ChairScript* c = chair ? chair->getComponent<ChairScript>() : nullptr)
+                    c->isPlacedToChairSlot = true;
+                if (owner) owner->OpenStartWeddingButton();
+            });
+        tweens.rotateLocal(*chair, place.localEulerAngles(), kPlaceTime)
+            .setEase(engine::Ease::InOutSine);
+        tweens.scale(*chair, place.localScale(), kPlaceTime).setEase(engine::Ease::InOutSine);
+        slot->Fill(*chair);
+    }
+    if (stackedChairList.empty()) isCapacityFull = false;
+    co_await engine::wait(kPlaceTime);
+    chairToSlotGroupControl = true;
+}
+
+}  // namespace venue
