@@ -28,6 +28,7 @@ constexpr float kArrive = 0.1f;        // metres from a goal that count as on it
 constexpr float kCornerReach = 0.15f;  // metres from a turning point that count as passed
 constexpr float kHeadway = 0.05f;      // metres closer that count as progress
 constexpr double kReplanEvery = 1.0;   // seconds between route plans towards one goal
+constexpr float kOnFloor = 0.6f;       // metres off the walkable floor a target may lie
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -67,6 +68,16 @@ struct AutoplayBot::View {
     std::vector<engine::Entity*> chairBases;  // with chairs ready
     std::vector<engine::Entity*> freeGroups;
     std::vector<engine::Entity*> pads;
+    std::vector<engine::Entity*> looseMoney;  // pieces lying on the floor, to be caught
+    const engine::NavMesh* mesh = nullptr;    // the walkable floor, when the scene has one
+
+    // Where the character would stand for a target: its point on the floor, if it has one.
+    std::optional<engine::Vec3> standingPoint(engine::Vec3 target) const {
+        if (!mesh) return target;
+        std::optional<engine::Vec3> p = mesh->nearestPoint(target);
+        if (!p || flatDistance(*p, target) > kOnFloor) return std::nullopt;
+        return p;
+    }
 
     engine::Entity* nearest(const std::vector<engine::Entity*>& candidates) const {
         engine::Entity* best = nullptr;
@@ -145,6 +156,11 @@ const std::vector<AutoplayBot::Rule>& AutoplayBot::rules() {
              return View::holds(v.chairBases, base) &&
                     v.carriedChairs < std::min(v.chairCapacity, v.freeSlots);
          }},
+        // Pieces popped out of the chairs: walk over them.
+        {"catchMoney", [](const View& v) { return v.nearest(v.looseMoney); },
+         [](const View& v, const engine::Entity& piece) {
+             return View::holds(v.looseMoney, piece);
+         }},
         // Nothing left to collect: pay what is carried towards a spot.
         {"payPart",
          [](const View& v) -> engine::Entity* {
@@ -174,8 +190,16 @@ void AutoplayBot::step(engine::Scene& scene) {
     view.doing = static_cast<long>(view.player->stackedMoneyList.size()) +
                  1000L * static_cast<long>(view.player->stackedChairList.size()) +
                  1000000L * view.gm->totalMoney;
+    if (engine::NavigationWorld* nav = scene.findSystem<engine::NavigationWorld>()) {
+        nav->ensureBuilt();
+        if (nav->isBuilt()) view.mesh = &nav->mesh();
+    }
     for (const auto& e : scene.entities()) {
         if (shunned(*e, now)) continue;
+        // Only pieces lying on the floor: not those still flying or fallen out of reach.
+        if (e->compareTag("Money") && e->getComponent<engine::Collider>() && takesContacts(*e) &&
+            std::fabs(e->position().y - view.at.y) < 0.5f && view.standingPoint(e->position()))
+            view.looseMoney.push_back(e.get());
         if (MoneyAreaScript* pile = e->getComponent<MoneyAreaScript>())
             if (!pile->moneyList.empty() && takesContacts(*e)) view.piles.push_back(pile);
         for (UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
@@ -193,7 +217,13 @@ void AutoplayBot::step(engine::Scene& scene) {
         setStick(view, 0, 0);
         return;
     }
-    walkTo(scene, view, goal_.target->position());
+    const std::optional<engine::Vec3> point = view.standingPoint(goal_.target->position());
+    if (!point) {
+        shun(now);  // nowhere to stand for it
+        setStick(view, 0, 0);
+        return;
+    }
+    walkTo(view, *point);
 }
 
 // The table's side of the loop: chairs at the base, groups with room, pads offering a start;
@@ -261,8 +291,8 @@ bool AutoplayBot::shunned(const engine::Entity& target, double now) const {
     return false;
 }
 
-void AutoplayBot::walkTo(engine::Scene& scene, const View& view, engine::Vec3 point) {
-    const double now = scene.time();
+void AutoplayBot::walkTo(const View& view, engine::Vec3 point) {
+    const double now = view.scene.time();
     const float left = flatDistance(view.at, point);
     if (left <= kArrive) {
         // Standing on the goal is headway while it does something.
@@ -285,11 +315,8 @@ void AutoplayBot::walkTo(engine::Scene& scene, const View& view, engine::Vec3 po
     if (path_.empty() || flatDistance(pathEnd_, point) > kArrive ||
         now - plannedAt_ >= kReplanEvery) {
         path_.clear();
-        if (engine::NavigationWorld* nav = scene.findSystem<engine::NavigationWorld>()) {
-            nav->ensureBuilt();
-            if (nav->isBuilt()) nav->mesh().findPath(view.at, point, path_);
-        }
-        if (path_.empty()) path_ = {view.at, point};  // no mesh: straight on
+        if (view.mesh) view.mesh->findPath(view.at, point, path_);
+        if (path_.empty()) path_ = {view.at, point};  // no mesh or no way: straight on
         path_.back() = point;
         pathEnd_ = point;
         plannedAt_ = now;

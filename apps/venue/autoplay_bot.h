@@ -19,7 +19,7 @@ class PlayerScript;
 
 // Plays the venue as a person would. Before each frame it looks at the scene, keeps or picks a
 // goal from a short table (a pay spot it can pay off, a pile to collect, the wedding loop of
-// chairs, start pad and button, a spot to pay in part),
+// chairs, start pad and button, loose money on the floor, a spot to pay in part),
 // walks there along the navigation mesh by pushing the on-screen joystick and stands still
 // while the goal lasts. It changes nothing in the game itself: its only outputs are the
 // joystick's deflection and presses of the on-screen button. It draws no random numbers, so a
@@ -58,7 +58,7 @@ private:
     bool shunned(const engine::Entity& target, double now) const;
     // Gives the goal up and leaves it alone for a while.
     void shun(double now);
-    void walkTo(engine::Scene& scene, const View& view, engine::Vec3 point);
+    void walkTo(const View& view, engine::Vec3 point);
     void setStick(const View& view, float h, float v);
 
     Goal goal_;

@@ -20,7 +20,7 @@ void InputRecorder::frameRan(long frame, const engine::Input& input, engine::Vec
         line(frame, values);
         joystick_ = joystick;
     }
-    for (const char* key : {"N", "Escape", "Space"})
+    for (const char* key : {"N", "Escape", "Space", "M"})
         if (input.keyDown(key)) line(frame, std::string("key ") + key);
     recordPointer(frame, input);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -14,6 +15,7 @@
 #include "unlockables/capacity_upgrade_parent_script.h"
 #include "unlockables/hiring_assistant_parent_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/wedding_table_script.h"
 
 namespace venue {
 namespace {
@@ -47,6 +49,7 @@ Features featuresOf(const engine::Scene& scene) {
             f.capacityChain = true;
             f.capacityDone = allPaid(c->CapacityUpgradeUnlockableList);
         }
+        if (e->getComponent<WeddingTableScript>()) f.weddings = true;
         if (const auto* h = e->getComponent<HiringAssistantParentScript>()) {
             f.hiringChain = true;
             f.hiringDone = allPaid(h->HiringAssistantUnlockableList);
@@ -147,6 +150,19 @@ void ProgressTracker::observe(engine::Scene& scene) {
             ++spots_;
             if (spot->isUnlocked()) ++spotsUnlocked_;
         }
+
+    // A wedding is finished when its table's wedding stops being active.
+    std::map<const WeddingTableScript*, bool> active;
+    for (const auto& e : scene.entities())
+        if (const WeddingTableScript* table = e->getComponent<WeddingTableScript>()) {
+            auto before = tablesActive_.find(table);
+            if (before != tablesActive_.end() && before->second && !table->isWeddingActive) {
+                ++weddings_;
+                save();
+            }
+            active.emplace(table, table->isWeddingActive);
+        }
+    tablesActive_ = std::move(active);
 
     // The hiring level counts the steps bought, each one assistant.
     const engine::PreferenceStore* prefs = scene.platform().prefs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class Scene;
 }  // namespace engine
 
 namespace venue {
+
+class WeddingTableScript;
 
 // How far the venue's progression has come: pay spots unlocked, weddings finished, assistants
 // hired, and the game time at which each milestone was first reached. It watches the scene
@@ -70,6 +73,7 @@ private:
     double savedAt_ = 0;       // playedSeconds() at the last save
     int spots_ = 0, spotsUnlocked_ = 0, weddings_ = 0, assistants_ = 0;
     std::vector<Reached> reached_;
+    std::map<const WeddingTableScript*, bool> tablesActive_;  // last frame's isWeddingActive
 };
 
 }  // namespace venue

@@ -1,9 +1,9 @@
 #include "apps/venue/scene_wiring.h"
 
-#include "chairs/follower_guest_creator_script.h"
-#include "core/game_config_behaviour.h"
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_slot_group_script.h"
+#include "chairs/follower_guest_creator_script.h"
+#include "core/game_config_behaviour.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -114,8 +114,9 @@ engine::LoadResult checkGuestsAndCouples(const engine::Scene& scene, const std::
     if (hasAny<PreparingRoomScript>(scene)) {
         if (!gm->civilCoupleParentPrefab)
             return refuse(file, *hub, "GameManager",
-                          {"civilCoupleParentPrefab", "is not set (the preparing room makes "
-                                                      "couples from it)"});
+                          {"civilCoupleParentPrefab",
+                           "is not set (the preparing room makes "
+                           "couples from it)"});
         if (!gm->civilCoupleParentCretionPos)
             return refuse(file, *hub, "GameManager",
                           {"civilCoupleParentCretionPos", "is not set (where couples are made)"});

@@ -8,9 +8,11 @@
 
 #include "apps/venue/autoplay_bot.h"
 #include "apps/venue/game_session.h"
+#include "apps/venue/game_sounds.h"
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/narrator.h"
 #include "apps/venue/sdl_input.h"
+#include "engine/audio/sdl_audio_output.h"
 #include "engine/render/driver_allocations.h"
 #include "engine/render/gl_renderer.h"
 
@@ -86,6 +88,18 @@ bool resumesPlay(const SDL_Event& e) {
            w == SDL_WINDOWEVENT_FOCUS_GAINED;
 }
 
+// The window plays the game's sounds on the default device; without one it plays on silently
+// (noted in the log), as headless runs do.
+void openSound(engine::Audio& audio, engine::Log& log) {
+    const engine::DriverAllocations driver;
+    std::string error;
+    if (std::unique_ptr<engine::SdlAudioOutput> device =
+            engine::SdlAudioOutput::open(sounds::kSampleRate, &error))
+        audio.setOutput(std::move(device));
+    else
+        log.info(error + "; playing without sound");
+}
+
 }  // namespace
 
 bool WindowRunner::displayAvailable() {
@@ -113,6 +127,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     engine::Input& input = platform.input;
     AutoplayBot bot;
     platform.render = renderer.get();
+    openSound(platform.audio, platform.log);
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
     Narrator narrator(options.narrateTo);
@@ -166,6 +181,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             if (platform.app.quitRequested || (options.frames >= 0 && frame >= options.frames))
                 running = false;
         }
+        platform.audio.pump();
         const engine::Vec2 pixels = drawablePixels(window.window);
         renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
                               static_cast<int>(pixels.y));
@@ -176,6 +192,10 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     }
     session.quit();  // the window was closed: everything is saved on the way out
     platform.render = nullptr;
+    {
+        const engine::DriverAllocations driver;
+        platform.audio.setOutput(nullptr);
+    }
     if (!options.recordPath.empty() && !recorder.save(options.recordPath, error))
         return std::nullopt;
     return frame;

@@ -7,11 +7,15 @@
 #include <string>
 
 #include "apps/venue/autoplay_bot.h"
+#include "apps/venue/progress_tracker.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/scene/json_writer.h"
 #include "engine/storage/data_directory.h"
+#include "engine/ui/button.h"
+#include "money/money_taker_script.h"
 #include "tests/game/app/venue_run.h"
+#include "tests/game/venue_fixture.h"
 
 namespace venue::testing {
 namespace {
@@ -78,6 +82,41 @@ TEST_F(Bot, DropsAGoalItCannotReachAndStandsStill) {
     EXPECT_EQ(bot.goal(), "collect");  // tried again later
 }
 
+// The chair and wedding loop, played by the bot alone: chairs fetched and placed, the pad stood
+// on, the button pressed when it is in, the wedding's money collected.
+struct WeddingBot : VenueFixture {
+    AutoplayBot bot;
+    ProgressTracker* progress = nullptr;
+
+    WeddingBot() {
+        engine::Entity& floor = scene->createEntity("Floor");
+        floor.setPosition({0, -0.05f, 4});
+        floor.setLocalScale({20, 0.1f, 30});
+        floor.addComponent<engine::NavMeshSurface>();
+        floor.addComponent<engine::BoxCollider>();  // popped pieces land on it
+        engine::Button& press = button->entity().addComponent<engine::Button>();
+        press.addPressHandler([this] { gm->StartWeddingButton(); });
+        progress = &scene->system<ProgressTracker>();
+        engine::Entity& taker = scene->createEntity("MoneyTaker", player);
+        trigger(taker, {1, 1, 1});
+        taker.addComponent<MoneyTakerScript>();
+    }
+    void play(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) {
+            bot.step(*scene);
+            scene->update(kFrame);
+        }
+    }
+};
+
+TEST_F(WeddingBot, RunsWeddingsOnItsOwn) {
+    start();
+    play(60);
+    EXPECT_GE(progress->weddings(), 2);
+    EXPECT_GE(progress->milestone("firstWedding"), 0);
+    EXPECT_GT(gm->totalMoney, 0);  // the couples' pay and the chairs' pieces, collected
+}
+
 // The shipped venue, played through by the bot.
 struct Autoplay : VenueRun {
     static bool reached(const RunResult& r, const char* milestone) {
@@ -95,6 +134,10 @@ TEST_F(Autoplay, AFreshRunFinishesTheWholeProgression) {
     for (const engine::DataValue& s : r.report.find("unlockables")->items())
         EXPECT_TRUE(s.find("unlocked")->asBool()) << number(s, {"id"});
     ASSERT_TRUE(reached(r, "complete"));
+    // The venue's wedding table: ten weddings before it is complete.
+    EXPECT_GE(number(progress, {"weddings"}), 10);
+    EXPECT_TRUE(reached(r, "firstWedding"));
+    EXPECT_TRUE(reached(r, "tenWeddings"));
     const double complete = number(progress, {"milestones", "complete"});
     EXPECT_GE(complete, number(progress, {"milestones", "allSpots"}));
     // The run ends a second after completion, not at its --seconds.
