@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test bootstrap build release asan fuzz bench format
+.PHONY: run test bootstrap build release asan fuzz bench format web web-serve web-test web-bench
 
 bootstrap:
 	@bash scripts/bootstrap.sh
@@ -24,12 +24,30 @@ fuzz: bootstrap
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
+# The browser build (build/web/), its static server on the local network, its test in headless
+# Chromium and its two benchmarks (transfer size, time to the first frame).
+web: bootstrap
+	JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+web-serve: web
+	python3 scripts/web_serve.py --dir build/web
+
+web-test: web
+	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
+
+web-bench: web
+	python3 bench/web/transfer_size.py build/web
+	node bench/web/first_frame.cjs build/web build/npm
+
 run: release
 	bash scripts/play.sh build/release
 
-test: build asan fuzz
+test: build asan fuzz web
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
 
 bench: release
 	build/release/venue_bench

@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+uint64_t changeCount = 0;  // only the main thread saves
+
 void setError(std::string* error, const std::string& what, const std::string& path, int err) {
     if (error != nullptr) *error = what + " " + path + ": " + std::strerror(err);
 }
@@ -102,6 +104,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         setError(error, "cannot rename into place", tmp, errno);
         return false;
     }
+    ++changeCount;
     return true;
 }
 
@@ -115,11 +118,13 @@ bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWho
         // A first save cut short leaves a temporary file and no record: it is no record either.
         const std::optional<std::vector<uint8_t>> bytes = readFile(tmp, maxBytes);
         if (!bytes || !isWhole(*bytes)) {
-            ::unlink(tmp.c_str());
+            if (::unlink(tmp.c_str()) == 0) ++changeCount;
             return false;
         }
     }
-    return ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return false;
+    ++changeCount;
+    return true;
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes,
@@ -176,7 +181,12 @@ bool moveFileAside(const std::string& path, std::string* error) {
         setError(error, "cannot move aside", path, errno);
         return false;
     }
+    ++changeCount;
     return true;
+}
+
+uint64_t savedFileChangeCount() {
+    return changeCount;
 }
 
 }  // namespace engine

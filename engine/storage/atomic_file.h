@@ -52,4 +52,10 @@ std::string damagedPathFor(const std::string& path);
 // so that the next save starts afresh while the old bytes stay available for inspection.
 bool moveFileAside(const std::string& path, std::string* error);
 
+// How many times this process has changed the data directory's files through
+// writeFileAtomically, restoreInterruptedSave (a restore, or a torn temporary file dropped) or
+// moveFileAside. A shell that mirrors the data directory into other
+// storage (the browser's) compares it with the count of its last copy to know when to copy.
+uint64_t savedFileChangeCount();
+
 }  // namespace engine

@@ -41,7 +41,7 @@ public:
     int groupCount() const { return groupsStarted; }
 
 private:
-    const int maxFollowerGuestCapacity = kGroupSize;  // not read: the group size is fixed
+    [[maybe_unused]] const int maxFollowerGuestCapacity = kGroupSize;  // the group size is fixed
     const float creationDelay = 0.05f;
     int groupsStarted = 0;
 };

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "tests/engine/storage/temp_dir.h"
 #include "tests/support/fifo.h"
@@ -16,8 +18,8 @@ namespace {
 
 using testing::listDir;
 using testing::makeFifo;
-using testing::returnsWithoutBlocking;
 using testing::readText;
+using testing::returnsWithoutBlocking;
 using testing::TempDir;
 using testing::writeText;
 
@@ -158,8 +160,8 @@ TEST(AtomicFile, InterruptedFirstSaveIsRestoredOnlyWhenWhole) {
         const std::string path = dir.file("player.pemra");
         writeText(temporaryPathFor(path), c.bytes);
         EXPECT_EQ(restoreInterruptedSave(path, isWhole), c.restored);
-        EXPECT_EQ(listDir(dir.path()),
-                  c.restored ? std::vector<std::string>{"player.pemra"} : std::vector<std::string>{});
+        EXPECT_EQ(listDir(dir.path()), c.restored ? std::vector<std::string>{"player.pemra"}
+                                                  : std::vector<std::string>{});
         if (c.restored) {
             EXPECT_EQ(readText(path), c.bytes);
         }
@@ -234,6 +236,45 @@ TEST(AtomicFile, MoveAsideReplacesAnOlderDamagedFile) {
     std::string error;
     EXPECT_FALSE(moveFileAside(path, &error));
     EXPECT_NE(error.find(path), std::string::npos);
+}
+
+// The browser shell copies the data directory to the browser's storage when this count moves:
+// every change that lands counts, a refused one does not (the files are as they were).
+TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        bool counts;
+    };
+    const std::vector<Step> steps = {
+        {"save", [&] { return save(path, "one"); }, true},
+        {"save over it", [&] { return save(path, "two"); }, true},
+        {"save into a missing directory", [&] { return save(dir.file("no/file"), "x"); }, false},
+        {"move aside", [&] { return moveFileAside(path, nullptr); }, true},
+        {"move aside what is gone", [&] { return moveFileAside(path, nullptr); }, false},
+        {"restore with no temporary file", [&] { return restoreInterruptedSave(path); }, false},
+        {"drop a torn first save",
+         [&] {
+             writeText(temporaryPathFor(path), "torn");
+             return !restoreInterruptedSave(path,
+                                            [](const std::vector<uint8_t>&) { return false; });
+         },
+         true},
+        {"restore an interrupted save",
+         [&] {
+             writeText(temporaryPathFor(path), "three");
+             return restoreInterruptedSave(path);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t before = savedFileChangeCount();
+        EXPECT_EQ(step.act(), step.counts);
+        EXPECT_EQ(savedFileChangeCount() - before, step.counts ? 1u : 0u);
+    }
 }
 
 }  // namespace

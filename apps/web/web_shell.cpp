@@ -1,0 +1,128 @@
+#include "apps/web/web_shell.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "apps/venue/game_session.h"
+#include "apps/venue/report.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/scene/json_writer.h"
+
+namespace venue {
+
+WebShell::WebShell(Options options)
+    : options_(std::move(options)), storage_(options_.dataDir, nullptr) {}
+
+WebShell::~WebShell() {
+    if (session_) session_->platform().render = nullptr;
+}
+
+bool WebShell::start() {
+    std::string error;
+    session_ =
+        GameSession::open({options_.dataDir, options_.contentRoot, options_.scenePath, 0}, error);
+    if (!session_) {
+        std::fprintf(stderr, "venue: %s\n", error.c_str());
+        return false;
+    }
+    storage_.setLog(&session_->platform().log);
+    renderer_ = engine::GlRenderer::create({}, error);
+    if (!renderer_) {
+        std::fprintf(stderr, "venue: cannot draw: %s\n", error.c_str());
+        return false;
+    }
+    session_->platform().render = renderer_.get();
+    session_->platform().input.setScreenSize(screenPixels_);
+    session_->scene().start();
+    return true;
+}
+
+void WebShell::tick(double now) {
+    if (failed_ || paused_) return;
+    if (!session_) {
+        if (!storage_.ready()) return;
+        failed_ = !start();
+        last_ = now;
+        return;
+    }
+    const double frameLength = 1.0 / options_.fps;
+    owed_ += std::max(0.0, now - last_);
+    last_ = now;
+    int frames = 0;
+    while (owed_ >= frameLength && frames < kMaxFramesPerTick) {
+        stepFrame(static_cast<float>(frameLength));
+        owed_ -= frameLength;
+        ++frames;
+    }
+    if (frames == kMaxFramesPerTick) owed_ = std::min(owed_, frameLength);
+    if (frames > 0)
+        renderer_->renderFrame(session_->scene(), static_cast<int>(screenPixels_.x),
+                               static_cast<int>(screenPixels_.y));
+    storage_.update(now, false);
+}
+
+void WebShell::stepFrame(float length) {
+    applyPointer();
+    session_->scene().update(length);
+    session_->platform().input.endFrame();
+}
+
+void WebShell::applyPointer() {
+    engine::Input& input = session_->platform().input;
+    while (!pointerEvents_.empty()) {
+        const PointerEvent e = pointerEvents_.front();
+        pointerEvents_.pop_front();
+        const bool edge = e.pressed != input.pointerHeld();
+        input.setPointer(e.screen, e.pressed);
+        if (edge) break;  // the next edge waits for the next frame, so none is lost
+    }
+}
+
+void WebShell::pointer(engine::Vec2 cssPosition, bool pressed) {
+    const float ratio = static_cast<float>(pixelRatio_);
+    const engine::Vec2 screen{cssPosition.x * ratio, screenPixels_.y - cssPosition.y * ratio};
+    // Moves while nothing changes between frames collapse into the latest.
+    if (!pointerEvents_.empty() && pointerEvents_.back().pressed == pressed)
+        pointerEvents_.back().screen = screen;
+    else
+        pointerEvents_.push_back({screen, pressed});
+}
+
+void WebShell::resize(engine::Vec2 cssSize, double pixelRatio) {
+    pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
+    screenPixels_ = {std::max(1.0f, cssSize.x * static_cast<float>(pixelRatio_)),
+                     std::max(1.0f, cssSize.y * static_cast<float>(pixelRatio_))};
+    if (session_) session_->platform().input.setScreenSize(screenPixels_);
+}
+
+void WebShell::saveNow(double now) {
+    if (session_) session_->prefs().flush();
+    storage_.update(now, true);
+}
+
+void WebShell::hidden(double now) {
+    saveNow(now);
+    paused_ = true;
+}
+
+void WebShell::shown(double now) {
+    paused_ = false;
+    last_ = now;
+    owed_ = 0;
+}
+
+void WebShell::unloading(double now) {
+    saveNow(now);
+}
+
+long WebShell::framesRun() const {
+    return session_ ? session_->scene().frameCount() : 0;
+}
+
+std::string WebShell::stateJson() {
+    if (!session_) return "null";
+    const long frames = session_->scene().frameCount();
+    return engine::toJson(buildReport(*session_, frames, frames / options_.fps), false);
+}
+
+}  // namespace venue
