@@ -31,11 +31,11 @@ APT_OPTS=(-o "Dir::Etc::SourceList=$APT/sources.list" -o "Dir::Etc::SourceParts=
 # fetch PACKAGE/SUITE DIR: the upstream and Debian archives of PACKAGE, unpacked with the
 # Debian patches applied, into OUT/src/DIR.
 fetch() {
-  local spec=$1 dir=$2 work=$OUT/src/download-${2}
+  local pkg=$1 dir=$2 work=$OUT/src/download-${2}
   rm -rf "$work" "$OUT/src/$dir"
   mkdir -p "$work"
-  (cd "$work" && apt-get "${APT_OPTS[@]}" source --download-only --tar-only "$spec" &&
-     apt-get "${APT_OPTS[@]}" source --download-only --diff-only "$spec") >/dev/null
+  (cd "$work" && apt-get "${APT_OPTS[@]}" source --download-only --tar-only "$pkg" &&
+     apt-get "${APT_OPTS[@]}" source --download-only --diff-only "$pkg") >/dev/null
   mkdir -p "$OUT/src/$dir"
   tar -xf "$work"/*.orig.tar.* -C "$OUT/src/$dir" --strip-components=1
   tar -xf "$work"/*.debian.tar.* -C "$OUT/src/$dir"
