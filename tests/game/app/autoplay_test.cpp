@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -227,6 +229,86 @@ TEST_F(Autoplay, AFreshRunFinishesTheWholeProgression) {
     }
     EXPECT_NEAR(number(progress, {"milestones", "allSpots"}),
                 number(progress, {"milestones", "tenWeddings"}), kAboutSeconds);
+}
+
+// "  40.48s  the couple reached the table, 7.18 s after the start": the seconds after the start,
+// or a negative number when the narration has no such line.
+double toldAfterStart(const std::string& narration, const std::string& what) {
+    const size_t at = narration.find("  the couple " + what + ", ");
+    if (at == std::string::npos) return -1;
+    return std::atof(narration.c_str() + at + what.size() + 15);
+}
+
+// The focus-camera priorities the trace saw on the entity `name`, in order.
+std::vector<double> priorities(const engine::DataValue& report, const std::string& name) {
+    std::vector<double> out;
+    for (const engine::DataValue& e : report.find("trace")->items())
+        if (e.find("event")->asString() == "priority" && e.find("name")->asString() == name)
+            out.push_back(e.find("value")->asNumber());
+    return out;
+}
+
+// The walk's steps are timed by waits and tweens that each end on a frame.
+constexpr double kTwoFrames = 2.5 * kFrame;
+
+// Every scene variant of the venue loads, passes the wiring checks and plays with the bot to
+// its first wedding, with what makes it a variant seen in the report and the narration.
+TEST_F(Autoplay, EachVariantOfTheVenuePlaysToItsFirstWedding) {
+    struct Case {
+        const char* scene;
+        std::function<void(const RunResult&)> check;
+    };
+    const Case cases[] = {
+        {"venue.json",
+         [](const RunResult& r) {
+             EXPECT_EQ(toldAfterStart(r.output, "at ChurchPlace"), -1);
+             EXPECT_NEAR(toldAfterStart(r.output, "at CoupleStand"), 4.95, kTwoFrames);
+             EXPECT_NEAR(toldAfterStart(r.output, "reached the table"), 6.70, kTwoFrames);
+             EXPECT_EQ(priorities(r.report, "RoomCamera"), (std::vector<double>{15, 5}));
+         }},
+        {"venue_church.json",
+         [](const RunResult& r) {
+             // Placed at the church door at once, up the aisle, then the stand and the table.
+             EXPECT_NEAR(toldAfterStart(r.output, "at ChurchPlace"), 0, 1e-9);
+             EXPECT_NEAR(toldAfterStart(r.output, "at ChurchStand"), 4.95, kTwoFrames);
+             EXPECT_NEAR(toldAfterStart(r.output, "at CoupleStand"), 5.45, kTwoFrames);
+             EXPECT_NEAR(toldAfterStart(r.output, "reached the table"), 7.20, kTwoFrames);
+             EXPECT_TRUE(priorities(r.report, "RoomCamera").empty());
+         }},
+        {"venue_floors.json",
+         [](const RunResult& r) {
+             // Each floor spot bought turns the whole floor to its own material.
+             std::vector<std::string> floors;
+             int spots = 0;
+             for (const engine::DataValue& s : r.report.find("unlockables")->items())
+                 if (s.find("kind")->asString() == "groundTexture") {
+                     ++spots;
+                     EXPECT_TRUE(s.find("unlocked")->asBool()) << number(s, {"id"});
+                 }
+             for (const engine::DataValue& e : r.report.find("trace")->items())
+                 if (e.find("event")->asString() == "material" &&
+                     e.find("name")->asString() == "FloorTileEast")
+                     floors.push_back(e.find("value")->asString());
+             EXPECT_GE(spots, 3);
+             EXPECT_EQ(std::set<std::string>(floors.begin(), floors.end()).size(),
+                       static_cast<size_t>(spots));
+         }},
+        {"venue_followers.json",
+         [](const RunResult& r) {
+             EXPECT_EQ(number(r.report, {"followers", "waiting"}), 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        RunResult r = venue("--headless --autoplay --narrate --seconds 60 --scene " +
+                            std::string(VENUE_CONTENT_DIR) + "/scenes/" + c.scene + " --data-dir " +
+                            data + "/" + c.scene);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
+        EXPECT_LE(number(r.report, {"progress", "milestones", "firstWedding"}), 60);
+        EXPECT_GE(number(r.report, {"progress", "milestones", "firstWedding"}), 0);
+        c.check(r);
+    }
 }
 
 TEST_F(Autoplay, SameSeedGivesTheSameReport) {
