@@ -7,20 +7,63 @@
 
 namespace {
 
-// The storage's state lives on the JS side, where its callbacks arrive.
+// The storage's state lives on the JS side, where its callbacks arrive. `stored` is what the
+// storage holds as far as this page knows (path -> modification time), from the filling at start
+// and from each copy that has committed.
 EM_JS(void, storageMount, (const char* dir), {
     const path = UTF8ToString(dir);
-    const st = Module.venueStorage = {ready : false, copying : false, error : ""};
+    const st = Module.venueStorage = {ready : false, pending : 0, error : "", db : null};
+    function localTimes() {
+        const times = {};
+        IDBFS.getLocalSet(st.mount, function(err, local) {
+            if (err) throw err;
+            for (const p in local.entries) times[p] = local.entries[p].timestamp.getTime();
+        });
+        return times;
+    }
+    // Every request of a copy is made here and now, in one transaction, so a copy made as the
+    // page goes away needs no later turn of the page's event loop to reach the storage.
+    st.copy = function() {
+        if (!st.db) return;
+        let transaction = null;
+        try {
+            const now = localTimes();
+            transaction = st.db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+            const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+            for (const p in st.stored)
+                if (!(p in now)) store.delete(p);
+            Object.keys(now).sort().forEach(function(p) {
+                if (st.stored[p] == now[p]) return;
+                IDBFS.loadLocalEntry(p, function(err, entry) {
+                    if (err) throw err;
+                    store.put(entry, p);
+                });
+            });
+            ++st.pending;
+            transaction.oncomplete = function() {
+                st.stored = now;
+                --st.pending;
+            };
+            transaction.onabort = function() {
+                const err = transaction.error;
+                st.error = "cannot store the saves: " + (err ? err.message || err : "refused");
+                --st.pending;
+            };
+            if (transaction.commit) transaction.commit();
+        } catch (e) {
+            st.error = "cannot store the saves: " + (e.message || e);
+            if (transaction) try { transaction.abort(); } catch (ignored) {}
+        }
+    };
     if (typeof indexedDB == "undefined" || !indexedDB) {
         FS.mkdirTree(path);  // saves stay in memory
         st.error = "this browser offers no storage";
         st.ready = true;
-        st.absent = true;
         return;
     }
     try {
         FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
+        st.mount = FS.mount(IDBFS, {}, path).mount;
     } catch (e) {
         st.error = "cannot mount " + path + ": " + e;
         st.ready = true;
@@ -28,34 +71,19 @@ EM_JS(void, storageMount, (const char* dir), {
     }
     FS.syncfs(
         true, function(err) {
-            if (err) st.error = "cannot read the stored saves: " + (err.message || err);
+            if (err) {
+                st.error = "cannot read the stored saves: " + (err.message || err);
+            } else {
+                st.db = IDBFS.dbs[st.mount.mountpoint];
+                st.stored = localTimes();
+            }
             st.ready = true;
         });
 });
 
 EM_JS(int, storageReady, (), { return Module.venueStorage.ready ? 1 : 0; });
-EM_JS(int, storageCopying, (), { return Module.venueStorage.copying ? 1 : 0; });
-
-// A copy asked for while one runs follows it, so the last state always reaches the storage.
-EM_JS(void, storageCopy, (), {
-    const st = Module.venueStorage;
-    if (st.absent) return;
-    if (st.copying) {
-        st.again = true;
-        return;
-    }
-    st.copying = true;
-    FS.syncfs(
-        false, function done(err) {
-            if (err) st.error = "cannot store the saves: " + (err.message || err);
-            if (st.again) {
-                st.again = false;
-                FS.syncfs(false, done);
-                return;
-            }
-            st.copying = false;
-        });
-});
+EM_JS(int, storageCopying, (), { return Module.venueStorage.pending > 0 ? 1 : 0; });
+EM_JS(void, storageCopy, (), { Module.venueStorage.copy(); });
 
 // Takes the pending error (empty when there is none) into `out`.
 EM_JS(void, storageTakeError, (char* out, int size), {

@@ -13,11 +13,14 @@ namespace venue {
 // lives in memory while the game runs; it is filled from the stored copy once at start and
 // copied back after saves:
 // - a copy goes out when files were saved since the last one began: at once when asked
-//   urgently (the page is being hidden or closed), else once the previous copy has ended and
-//   no sooner than `kCopyInterval` after it began, so saving on every moving frame does not
-//   copy on every frame; an urgent copy asked for during another follows it;
-// - a copy commits in one storage transaction, so the stored directory is always one whole
-//   state of the files: the records stay whole, as each save left them;
+//   urgently (the page is being hidden or goes away), even while another copy runs, else once
+//   the previous copy has ended and no sooner than `kCopyInterval` after it began, so saving on
+//   every moving frame does not copy on every frame;
+// - a copy makes all its requests at once, when it is asked for, so one asked for as the page
+//   goes away reaches the storage without the page running any further;
+// - a copy carries the files changed, added and removed since the last copy that committed, in
+//   one storage transaction, so the stored directory is always one whole state of the files
+//   (the records stay whole, as each save left them); copies commit in the order they began;
 // - a storage that is missing or failing is warned of once, and play goes on in memory.
 class BrowserStorage {
 public:

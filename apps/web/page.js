@@ -14,7 +14,15 @@
     if (text) status.textContent = text.replace(/\s*\(.*\)$/, "");
   }
 
+  // "?scene=NAME" plays a scene of the build list by its name instead of the venue.
+  const scene = new URLSearchParams(location.search).get("scene");
+
+  // The game's functions exist before its code has loaded, but can be called only after.
+  let runtimeReady = false;
+  const call = (name) => runtimeReady && !!Module[name]();
+
   window.Module = {
+    arguments: scene ? [scene] : [],
     canvas: document.getElementById("canvas"),
     setStatus: showProgress,
     showNotice(text) {
@@ -23,6 +31,7 @@
       setTimeout(() => { notice.style.display = "none"; }, 6000);
     },
     onRuntimeInitialized() {
+      runtimeReady = true;
       fill.style.width = "100%";
       const wait = setInterval(() => {
         if (window.venue.running()) {
@@ -37,11 +46,12 @@
     },
   };
 
-  // What tests read: whether the game runs, whether its saves are stored, and its state as
-  // the headless report has it.
+  // What tests read: whether the game runs, whether its saves are stored, whether its run has
+  // ended, and its state as the headless report has it.
   window.venue = {
-    running: () => !!(Module._venue_running && Module._venue_running()),
-    savesStored: () => !!(Module._venue_saves_stored && Module._venue_saves_stored()),
+    running: () => call("_venue_running"),
+    savesStored: () => call("_venue_saves_stored"),
+    ended: () => call("_venue_ended"),
     state: () => JSON.parse(Module.ccall("venue_state_json", "string", [], [])),
     // Milliseconds from the navigation to the first frame, once there was one.
     firstFrameTime: () => Module.firstFrameTime,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "apps/web/web_shell.h"
 
@@ -80,10 +81,20 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-const char* onUnload(int, const void*, void*) {
-    shell->unloading(seconds());
-    return nullptr;  // no prompt
-}
+// The page going away (closed, reloaded, navigated from, or put in the browser's page cache)
+// ends the run; a page brought back from that cache after its run ended starts afresh from the
+// saves, once they are stored. Phone browsers do not reliably tell of an unload any other way.
+EM_JS(void, listenForPageTransitions, (), {
+    window.addEventListener("pagehide", function() { Module._venue_page_leaving(); });
+    window.addEventListener("pageshow", function(e) {
+        if (!e.persisted || !Module._venue_ended()) return;
+        const wait = setInterval(function() {
+            if (!Module._venue_saves_stored()) return;
+            clearInterval(wait);
+            location.reload();
+        }, 50);
+    });
+});
 
 void listen() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
@@ -96,7 +107,7 @@ void listen() {
     // A release outside the canvas still ends the press.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
-    emscripten_set_beforeunload_callback(nullptr, onUnload);
+    listenForPageTransitions();
 }
 
 }  // namespace
@@ -117,6 +128,15 @@ EMSCRIPTEN_KEEPALIVE int venue_running() {
 // 1 when every save so far has reached the browser's storage.
 EMSCRIPTEN_KEEPALIVE int venue_saves_stored() {
     return shell && shell->savesStored() ? 1 : 0;
+}
+
+// 1 once the run has ended (the page went away, or the game quit): no frame plays any more.
+EMSCRIPTEN_KEEPALIVE int venue_ended() {
+    return shell && shell->ended() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void venue_page_leaving() {
+    if (shell) shell->leaving(seconds());
 }
 
 }  // extern "C"
@@ -140,14 +160,24 @@ EM_JS(void, showNotice, (const char* text), {
     if (Module.showNotice) Module.showNotice(UTF8ToString(text));
 });
 
-int main() {
+void notice(const std::string& text) {
+    showNotice(text.c_str());
+}
+
+// The page passes the scene named in its address (?scene=NAME) as the only argument.
+int main(int argc, char** argv) {
     if (!createContext()) {
         showNotice("This browser cannot draw the game (it needs WebGL2).");
         std::fputs("venue: no WebGL2 context\n", stderr);
         return 1;
     }
-    shell = std::make_unique<venue::WebShell>(
-        venue::WebShell::Options{"/content", "/content/scenes/venue.json", "/data", 60});
+    venue::WebShell::Options options;
+    options.contentRoot = "/content";
+    options.scenePath = "/content/scenes/venue.json";
+    options.sceneName = argc > 1 ? argv[1] : "";
+    options.dataDir = "/data";
+    options.notice = notice;
+    shell = std::make_unique<venue::WebShell>(std::move(options));
     fitCanvas();
     listen();
     emscripten_set_main_loop(tick, 0, EM_FALSE);

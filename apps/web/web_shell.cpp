@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
+#include "apps/venue/progress_tracker.h"
 #include "apps/venue/report.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/scene/build_list.h"
 #include "engine/scene/json_writer.h"
 
 namespace venue {
@@ -19,13 +23,19 @@ WebShell::~WebShell() {
 
 bool WebShell::start() {
     std::string error;
-    session_ =
-        GameSession::open({options_.dataDir, options_.contentRoot, options_.scenePath, 0}, error);
+    const std::optional<std::string> named = namedScenePath();
+    session_ = GameSession::open(
+        {options_.dataDir, options_.contentRoot, named.value_or(options_.scenePath), 0}, error);
     if (!session_) {
         std::fprintf(stderr, "venue: %s\n", error.c_str());
         return false;
     }
     storage_.setLog(&session_->platform().log);
+    if (!options_.sceneName.empty() && !named) {
+        session_->platform().log.warning("there is no scene \"" + options_.sceneName +
+                                         "\" in the build list; playing " + options_.scenePath);
+        if (options_.notice) options_.notice("There is no scene \"" + options_.sceneName + "\".");
+    }
     renderer_ = engine::GlRenderer::create({}, error);
     if (!renderer_) {
         std::fprintf(stderr, "venue: cannot draw: %s\n", error.c_str());
@@ -33,12 +43,26 @@ bool WebShell::start() {
     }
     session_->platform().render = renderer_.get();
     session_->platform().input.setScreenSize(screenPixels_);
-    session_->scene().start();
+    FrameStep::Options frameOptions;  // no end of its own, no timeline, no bot
+    frameOptions.fps = options_.fps;
+    frame_ = std::make_unique<FrameStep>(*session_, std::move(frameOptions));
+    frame_->start();
     return true;
 }
 
+// The scene name is a key of the build list, never a path of its own.
+std::optional<std::string> WebShell::namedScenePath() const {
+    if (options_.sceneName.empty()) return std::nullopt;
+    engine::BuildList list;
+    if (!engine::BuildList::load(options_.contentRoot + "/scenes/build.json", list).ok)
+        return std::nullopt;
+    for (const engine::BuildList::Entry& entry : list.scenes)
+        if (entry.name == options_.sceneName) return entry.path;
+    return std::nullopt;
+}
+
 void WebShell::tick(double now) {
-    if (failed_ || paused_) return;
+    if (failed_ || paused_ || ended_) return;
     if (!session_) {
         if (!storage_.ready()) return;
         failed_ = !start();
@@ -49,22 +73,21 @@ void WebShell::tick(double now) {
     owed_ += std::max(0.0, now - last_);
     last_ = now;
     int frames = 0;
-    while (owed_ >= frameLength && frames < kMaxFramesPerTick) {
-        stepFrame(static_cast<float>(frameLength));
+    while (owed_ >= frameLength && frames < kMaxFramesPerTick && !frame_->over()) {
+        applyPointer();
+        frame_->run();
         owed_ -= frameLength;
         ++frames;
     }
     if (frames == kMaxFramesPerTick) owed_ = std::min(owed_, frameLength);
+    if (frame_->over()) {
+        end(now);  // the game asked to quit
+        return;
+    }
     if (frames > 0)
         renderer_->renderFrame(session_->scene(), static_cast<int>(screenPixels_.x),
                                static_cast<int>(screenPixels_.y));
     storage_.update(now, false);
-}
-
-void WebShell::stepFrame(float length) {
-    applyPointer();
-    session_->scene().update(length);
-    session_->platform().input.endFrame();
 }
 
 void WebShell::applyPointer() {
@@ -96,7 +119,10 @@ void WebShell::resize(engine::Vec2 cssSize, double pixelRatio) {
 }
 
 void WebShell::saveNow(double now) {
-    if (session_) session_->prefs().flush();
+    if (session_) {
+        session_->prefs().flush();
+        session_->progress().save();
+    }
     storage_.update(now, true);
 }
 
@@ -111,17 +137,24 @@ void WebShell::shown(double now) {
     owed_ = 0;
 }
 
-void WebShell::unloading(double now) {
+void WebShell::leaving(double now) {
+    end(now);
+}
+
+void WebShell::end(double now) {
+    if (ended_) return;
+    ended_ = true;
+    if (frame_) frame_->finish();
     saveNow(now);
 }
 
 long WebShell::framesRun() const {
-    return session_ ? session_->scene().frameCount() : 0;
+    return frame_ ? frame_->frames() : 0;
 }
 
 std::string WebShell::stateJson() {
     if (!session_) return "null";
-    const long frames = session_->scene().frameCount();
+    const long frames = framesRun();
     return engine::toJson(buildReport(*session_, frames, frames / options_.fps), false);
 }
 

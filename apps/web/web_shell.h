@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/web/browser_storage.h"
@@ -13,10 +15,16 @@ class GlRenderer;
 
 namespace venue {
 
+class FrameStep;
 class GameSession;
 
-// The game in a browser page, driven by the page's animation frames:
-// - at start it waits for the stored saves, then opens the session and starts the scene;
+// The game in a browser page, driven by the page's animation frames. Each simulation frame is
+// the frame step that every runner shares (FrameStep: scene loads, the scene's update, the
+// change trace); the shell adds only what is the page's own:
+// - at start it waits for the stored saves, then opens the session on the chosen scene and
+//   starts it: `sceneName` names a scene of the build list (content/scenes/build.json) and is
+//   only ever looked up there; an empty name plays `scenePath`, and so does a name that is not
+//   in the list (a warning in the log and a notice on the page say so);
 // - the simulation keeps its fixed frame length whatever the display's rate: each animation
 //   frame runs the whole frames that the elapsed time holds, at most `kMaxFramesPerTick`
 //   (after a long stall the game slows down rather than racing to catch up);
@@ -24,17 +32,23 @@ class GameSession;
 //   origin lower left; presses and releases between two frames are all kept, one edge a frame;
 // - after the frames of a tick the scene is drawn once into the page's canvas (the WebGL2
 //   context current when the shell starts), at the canvas's size in device pixels;
-// - when the page is hidden it saves first (preferences flushed, the storage copied at once)
-//   and pauses; when it is shown again play resumes where it stopped.
+// - when the page is hidden it saves (preferences and the progress record written, the
+//   storage copied at once: a hidden page may be closed without further notice) and pauses;
+//   when it is shown again play resumes where it stopped;
+// - when the page goes away (or the game asks to quit) the run ends: the quit step runs once
+//   (every quit hook: pieces in flight land and are booked), then everything is saved and
+//   copied to the storage at once. An ended run plays no further frame.
 class WebShell {
 public:
     static constexpr int kMaxFramesPerTick = 4;
 
     struct Options {
         std::string contentRoot;
-        std::string scenePath;
+        std::string scenePath;  // the scene played without a (known) scene name
+        std::string sceneName;  // a scene of the build list, from the page's address; may be empty
         std::string dataDir;
         double fps = 60;
+        std::function<void(const std::string&)> notice;  // a line for the player; may be empty
     };
 
     explicit WebShell(Options options);
@@ -48,10 +62,11 @@ public:
     void resize(engine::Vec2 cssSize, double pixelRatio);
     void hidden(double now);
     void shown(double now);
-    void unloading(double now);
+    void leaving(double now);
 
     bool running() const { return session_ != nullptr; }
     bool paused() const { return paused_; }
+    bool ended() const { return ended_; }
     bool savesStored() { return storage_.idle(); }
     long framesRun() const;
     // The game's state as the headless report's JSON, for the page's test hook.
@@ -64,16 +79,19 @@ private:
     };
 
     bool start();
-    void stepFrame(float length);
+    std::optional<std::string> namedScenePath() const;
     void applyPointer();
     void saveNow(double now);
+    void end(double now);
 
     Options options_;
     BrowserStorage storage_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<FrameStep> frame_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     bool failed_ = false;
     bool paused_ = false;
+    bool ended_ = false;
     double last_ = -1;
     double owed_ = 0;  // simulated time not yet run
     std::deque<PointerEvent> pointerEvents_;

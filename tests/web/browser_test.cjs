@@ -1,6 +1,7 @@
 // The web build in headless Chromium, as a phone would hold it: the page loads, runs the game
 // and draws it, a touch drag on the joystick walks the character into the first pile, a reload keeps
-// the money and the position, and the console stays free of errors.
+// the money and the position, a scene named in the address plays and its quit hook runs as the
+// page goes away, and the console stays free of errors.
 //
 //   node tests/web/browser_test.cjs WEB_DIR NPM_DIR [SCREENSHOT.png]
 //
@@ -129,6 +130,9 @@ async function main() {
     const collected = await state(page);
     check("walking into the pile collects money", collected.money.total > before.money.total,
           `${before.money.total} -> ${collected.money.total}`);
+    // The opening look at the lantern: the camera's priority goes up and back down.
+    const priorities = collected.trace.filter((e) => e.event === "priority").map((e) => e.value);
+    check("the report has the change trace", priorities.length >= 2, JSON.stringify(collected.trace));
 
     // Hidden, the page saves and pauses; shown again, play goes on.
     await page.evaluate(() => setVisibility(true));
@@ -153,6 +157,30 @@ async function main() {
           `${saved.money.total} -> ${reloaded.money.total}`);
     check("a reload keeps the position", near(reloaded.player.position, saved.player.position),
           `${saved.player.position} -> ${reloaded.player.position}`);
+
+    // A scene named in the address: the boot scene loads the stored level. The level's quit hook
+    // asks for the start canvas again next time; it runs as the page goes away, and its save
+    // reaches the storage although the page runs no further.
+    const startCanvasShown = async (what) => {
+      if (!(await waitFor(page, what + ": the level plays",
+                          () => window.venue.running() && window.venue.state().framework.scene === "level1",
+                          30000))) return;
+      const canvases = (await state(page)).framework.canvases;
+      check(what + ": the start canvas shows", canvases.includes("StartCanvas"), canvases.join(", "));
+    };
+    await page.goto(url + "?scene=boot");
+    await startCanvasShown("the boot scene");
+    await page.reload();
+    await startCanvasShown("a reload of the level");
+
+    // A name that is not in the build list plays the venue, and the page says so.
+    await page.goto(url + "?scene=nowhere");
+    if (await waitFor(page, "an unknown scene: the game starts", () => window.venue.running(), 30000)) {
+      const scene = (await state(page)).framework.scene;
+      const notice = await page.evaluate(() => document.getElementById("notice").textContent);
+      check("an unknown scene plays the venue, and the page says so",
+            scene === "venue" && /no scene "nowhere"/.test(notice), `${scene}; ${notice}`);
+    }
   } finally {
     check("no console error", errors.length === 0, errors.join(" | "));
     await context.close();
