@@ -15,10 +15,7 @@ namespace venue {
 template <class T>
 class NonPersistentSingleton : public engine::Component {
 public:
-    static T* Instance(const engine::Scene& scene) {
-        const SingletonSlot<T>* slot = scene.findSystem<SingletonSlot<T>>();
-        return slot ? slot->instance.get() : nullptr;
-    }
+    static T* Instance(const engine::Scene& scene) { return SingletonSlot<T>::instanceIn(scene); }
 
     // Overrides call this first, then do their own work.
     void onCreate() override { RegisterInstance(); }
@@ -26,7 +23,7 @@ public:
 protected:
     void RegisterInstance() {
         T* self = entity().template getComponent<T>();
-        engine::Ref<T>& instance = scene().template system<SingletonSlot<T>>().instance;
+        engine::Ref<T>& instance = SingletonSlot<T>::of(scene());
         if (!instance) {
             instance = engine::Ref<T>(self);
             return;

@@ -14,14 +14,11 @@ namespace venue {
 template <class T>
 class PersistentSingleton : public engine::Component {
 public:
-    static T* Instance(const engine::Scene& scene) {
-        const SingletonSlot<T>* slot = scene.findSystem<SingletonSlot<T>>();
-        return slot ? slot->instance.get() : nullptr;
-    }
+    static T* Instance(const engine::Scene& scene) { return SingletonSlot<T>::instanceIn(scene); }
 
     void onCreate() final {
         T* self = entity().template getComponent<T>();
-        engine::Ref<T>& instance = scene().template system<SingletonSlot<T>>().instance;
+        engine::Ref<T>& instance = SingletonSlot<T>::of(scene());
         if (!instance)
             instance = engine::Ref<T>(self);
         else if (instance.get() != self)
