@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "apps/venue/game_session.h"
@@ -32,6 +33,10 @@ struct SessionRun {
                (autoplay ? " --autoplay" : "");
     }
 };
+
+void PrintTo(const SessionRun& run, std::ostream* out) {
+    *out << run.args();
+}
 
 struct TwoSessions : VenueRun, ::testing::WithParamInterface<SessionRun> {
     int sessions = 0;
