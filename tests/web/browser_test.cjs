@@ -181,6 +181,16 @@ async function main() {
       check("an unknown scene plays the venue, and the page says so",
             scene === "venue" && /no scene "nowhere"/.test(notice), `${scene}; ${notice}`);
     }
+
+    // Put in the browser's page cache, the run ends; brought back from it, the page starts afresh.
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true })));
+    check("a page put in the page cache ends its run", await page.evaluate(() => window.venue.ended()));
+    await Promise.all([
+      page.waitForNavigation({ timeout: 10000 }),
+      page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }))),
+    ]);
+    if (await waitFor(page, "the game starts once more", () => window.venue.running(), 30000))
+      check("a page back from the page cache plays afresh", !(await page.evaluate(() => window.venue.ended())));
   } finally {
     check("no console error", errors.length === 0, errors.join(" | "));
     await context.close();
