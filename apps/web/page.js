@@ -17,9 +17,8 @@
   // "?scene=NAME" plays a scene of the build list by its name instead of the venue.
   const scene = new URLSearchParams(location.search).get("scene");
 
-  // The game's functions exist before its code has loaded, but can be called only after.
-  let runtimeReady = false;
-  const call = (name) => runtimeReady && !!Module[name]();
+  // The game's exports exist before its code has arrived, and calling one then throws.
+  let ready = false;
 
   window.Module = {
     arguments: scene ? [scene] : [],
@@ -31,7 +30,7 @@
       setTimeout(() => { notice.style.display = "none"; }, 6000);
     },
     onRuntimeInitialized() {
-      runtimeReady = true;
+      ready = true;
       fill.style.width = "100%";
       const wait = setInterval(() => {
         if (window.venue.running()) {
@@ -49,10 +48,10 @@
   // What tests read: whether the game runs, whether its saves are stored, whether its run has
   // ended, and its state as the headless report has it.
   window.venue = {
-    running: () => call("_venue_running"),
-    savesStored: () => call("_venue_saves_stored"),
-    ended: () => call("_venue_ended"),
-    state: () => JSON.parse(Module.ccall("venue_state_json", "string", [], [])),
+    running: () => ready && !!Module._venue_running(),
+    savesStored: () => ready && !!Module._venue_saves_stored(),
+    ended: () => ready && !!Module._venue_ended(),
+    state: () => (ready ? JSON.parse(Module.ccall("venue_state_json", "string", [], [])) : null),
     // Milliseconds from the navigation to the first frame, once there was one.
     firstFrameTime: () => Module.firstFrameTime,
   };
