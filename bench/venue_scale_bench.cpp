@@ -92,7 +92,7 @@ void BM_VenueFrameAgainstLibraryFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_VenueFrameAgainstLibraryFloor)->Unit(benchmark::kMicrosecond);
 
-// The two venues take turns: one scene at a time (its singletons are the process's).
+// The two venues take turns, one scene at a time.
 double frameSeconds(int looseMoney, long frames) {
     Venue v("venue-bench-scale");
     v.addLooseMoney(looseMoney);

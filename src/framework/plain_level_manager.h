@@ -32,14 +32,15 @@ public:
         this->RegisterInstance();
         SetupLevelIndex();
         if (levelCreator) levelCreator->CreateLevel();
-        if (GameFlowActions* hub = GameFlowActions::Instance())
+        if (GameFlowActions* hub = GameFlowActions::Instance(this->scene()))
             hub->LevelCreated();
         else
             log().warning(std::string(Self::kName) + ": no GameFlowActions in the scene");
     }
 
     void SetupLevelIndex() override {
-        const int counter = LevelContent::counter(levelTypeValue(levelType), log(), Self::kName);
+        const int counter =
+            LevelContent::counter(this->scene(), levelTypeValue(levelType), log(), Self::kName);
         if (testMode) {
             currentLevelType1Content = levelType1ToTest;
             return;
