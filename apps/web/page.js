@@ -6,6 +6,8 @@
   const fill = document.getElementById("fill");
   const loading = document.getElementById("loading");
   const notice = document.getElementById("notice");
+  // The exported functions exist before the runtime does; calling one early throws.
+  let runtimeReady = false;
 
   function showProgress(text) {
     // The loader reports "Downloading data... (loaded/total)" while the content arrives.
@@ -23,6 +25,7 @@
       setTimeout(() => { notice.style.display = "none"; }, 6000);
     },
     onRuntimeInitialized() {
+      runtimeReady = true;
       fill.style.width = "100%";
       const wait = setInterval(() => {
         if (window.venue.running()) {
@@ -40,8 +43,8 @@
   // What tests read: whether the game runs, whether its saves are stored, and its state as
   // the headless report has it.
   window.venue = {
-    running: () => !!(Module._venue_running && Module._venue_running()),
-    savesStored: () => !!(Module._venue_saves_stored && Module._venue_saves_stored()),
+    running: () => runtimeReady && !!Module._venue_running(),
+    savesStored: () => runtimeReady && !!Module._venue_saves_stored(),
     state: () => JSON.parse(Module.ccall("venue_state_json", "string", [], [])),
     // Milliseconds from the navigation to the first frame, once there was one.
     firstFrameTime: () => Module.firstFrameTime,
