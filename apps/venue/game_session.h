@@ -30,8 +30,8 @@ struct SessionOptions {
 
 // One run of the game: the platform services on the data directory, the content library, the
 // build list (content/scenes/build.json, when there is one) and the loaded (not yet started)
-// scene. Shared by the headless runner and, later, the windowed shells, which each frame call
-// applyRequestedLoad() before the scene's update and quit() once at the end of the run.
+// scene. The runners play it through FrameStep, which each frame calls applyRequestedLoad()
+// before the scene's update and quit() once at the end of the run.
 class GameSession {
 public:
     // Opens the data directory, loads the content library, the build list and the scene.
@@ -49,7 +49,7 @@ public:
 
     // Watches the scene every frame; its record lives in the data directory.
     ProgressTracker& progress() { return *progress_; }
-    // Camera and material changes, kept by the runner for the report.
+    // Camera and material changes, seen after every frame (FrameStep), for the report.
     ChangeTrace& trace() { return trace_; }
 
     // Carries out a scene load that the playing scene asked for; tells whether it changed.

@@ -10,9 +10,9 @@ namespace venue {
 
 class GameSession;
 
-// Plays a session's scene without a window: a fixed number of frames of a fixed length, input
-// from a timeline, scene loads carried out between frames, and the quit step at the end (also
-// when the game asks to quit early).
+// Plays a session's scene without a window: a fixed number of frames of a fixed length, each the
+// shared frame step (FrameStep: scene loads between frames, timeline input, the bot, the trace
+// and the narrator), and the quit step at the end (also when the game asks to quit early).
 class HeadlessRunner {
 public:
     struct Options {

@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "apps/venue/autoplay_bot.h"
+#include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/game_sounds.h"
 #include "apps/venue/input_recorder.h"
-#include "apps/venue/narrator.h"
 #include "apps/venue/sdl_input.h"
 #include "engine/audio/sdl_audio_output.h"
 #include "engine/render/driver_allocations.h"
@@ -125,12 +124,12 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
 
     engine::Platform& platform = session.platform();
     engine::Input& input = platform.input;
-    AutoplayBot bot;
     platform.render = renderer.get();
     openSound(platform.audio, platform.log);
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
-    Narrator narrator(options.narrateTo);
+    FrameStep frame(
+        session, {options.fps, options.frames, std::nullopt, options.narrateTo, options.autoplay});
     const double step = 1.0 / options.fps;
 
     auto resize = [&] {
@@ -138,13 +137,13 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         sdlInput.setWindowSizes(windowPoints(window.window), pixels);
         input.setScreenSize(pixels);
     };
+    auto record = [&](long played) {
+        if (!options.recordPath.empty()) recorder.frameRan(played, input, session.joystickInput());
+    };
     resize();
-    session.scene().start();
-    session.trace().observe(session.scene());
-    if (options.narrateTo) narrator.observe(session.scene());
+    frame.start();
 
-    bool running = options.frames != 0, paused = false;
-    long frame = 0;
+    bool running = !frame.over(), paused = false;
     double banked = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -168,18 +167,8 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         if (!paused) banked = std::min(banked + elapsed, kMaxCatchUp);
         while (running && banked >= step) {
             banked -= step;
-            session.applyRequestedLoad();
-            engine::Scene& scene = session.scene();
-            if (options.autoplay) bot.step(scene);
-            scene.update(static_cast<float>(step));
-            if (!options.recordPath.empty())
-                recorder.frameRan(frame, input, session.joystickInput());
-            input.endFrame();
-            session.trace().observe(scene);
-            if (options.narrateTo) narrator.observe(scene);
-            ++frame;
-            if (platform.app.quitRequested || (options.frames >= 0 && frame >= options.frames))
-                running = false;
+            frame.run(record);
+            running = !frame.over();
         }
         platform.audio.pump();
         const engine::Vec2 pixels = drawablePixels(window.window);
@@ -190,7 +179,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             SDL_GL_SwapWindow(window.window);
         }
     }
-    session.quit();  // the window was closed: everything is saved on the way out
+    frame.finish();  // closed or over: everything is saved on the way out
     platform.render = nullptr;
     {
         const engine::DriverAllocations driver;
@@ -198,7 +187,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     }
     if (!options.recordPath.empty() && !recorder.save(options.recordPath, error))
         return std::nullopt;
-    return frame;
+    return frame.frames();
 }
 
 }  // namespace venue

@@ -9,13 +9,15 @@ namespace venue {
 
 class GameSession;
 
-// Plays a session in a window (SDL2 with an OpenGL ES 3.0 context). The simulation keeps the
-// headless runner's fixed step (1 / fps, stepped as often as wall-clock time asks, at most a
-// quarter second's worth at a time), so the game is the same whatever the display's rate;
-// every presented frame draws the scene as it stands, with vsync. Play pauses while the window
-// is minimised, hidden or out of focus, or the platform sends the app to the background.
-// Scene loads the game asks for happen between frames, as in headless runs. Closing the window
-// (or the end of the frames asked for) runs the scene's quit hooks, so everything is saved.
+// Plays a session in a window (SDL2 with an OpenGL ES 3.0 context). Each simulation frame is the
+// headless runner's own, FrameStep at the fixed step 1 / fps (scene loads, the bot, the trace,
+// the narrator, the end of the run), stepped as often as wall-clock time asks, at most a quarter
+// second's worth at a time, so the game is the same whatever the display's rate. The window
+// adds its own: SDL events into the input, the recording, sound, and every presented frame
+// drawing the scene as it stands, with vsync. Play pauses while the window is minimised, hidden
+// or out of focus, or the platform sends the app to the background. Closing the window (or the
+// end of the run: the frames asked for, the game's quit, the bot's completed progression) runs
+// the scene's quit hooks, so everything is saved.
 class WindowRunner {
 public:
     struct Options {
@@ -24,7 +26,7 @@ public:
         int width = 540, height = 960;  // the window, in points
         std::FILE* narrateTo = nullptr;
         std::string recordPath;  // empty: no recording
-        bool autoplay = false;   // the bot steers, as in a headless run
+        bool autoplay = false;   // the bot steers and ends the run, as in a headless run
         // Tests: runs before each presented frame's events are read (may push SDL events).
         std::function<void(long frame)> beforeEvents;
     };

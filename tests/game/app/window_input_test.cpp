@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "apps/venue/game_session.h"
 #include "apps/venue/headless_runner.h"
@@ -158,6 +161,46 @@ TEST_F(WindowInput, ARecordingReplaysHeadlessToTheSameReport) {
     venue::HeadlessRunner::run(*replay, std::move(options));
 
     EXPECT_EQ(report(*replay), played);
+}
+
+// Both runners end a run by the same rule: with the progression already complete (its record
+// says so), the bot plays on for a second and the run ends there, long before the frames asked
+// for, having played exactly as many frames in the window as headless.
+TEST_F(WindowInput, TheBotEndsEitherRunASecondAfterTheProgressionIsComplete) {
+    constexpr long kAskedFor = 600;
+    struct Case {
+        const char* runner;
+        std::function<long(venue::GameSession&)> play;
+    };
+    const Case cases[] = {
+        {"headless",
+         [](venue::GameSession& s) {
+             venue::HeadlessRunner::Options options;
+             options.frames = kAskedFor;
+             options.autoplay = true;
+             return venue::HeadlessRunner::run(s, std::move(options));
+         }},
+        {"window",
+         [](venue::GameSession& s) {
+             venue::WindowRunner::Options options;
+             options.frames = kAskedFor;
+             options.autoplay = true;
+             std::string error;
+             const std::optional<long> played = venue::WindowRunner::run(s, options, error);
+             EXPECT_TRUE(played) << error;
+             return played.value_or(-1);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string data = dir.str() + "/" + c.runner;
+        std::filesystem::create_directories(data);
+        std::ofstream(data + "/progress.json")
+            << R"({"playedSeconds": 100, "weddings": 10, "milestones": {"complete": 100}})";
+        auto session = open(data);
+        ASSERT_TRUE(session);
+        // Found complete after the first frame, over once a second of play has followed.
+        EXPECT_EQ(c.play(*session), 61) << c.runner;
+    }
 }
 
 TEST_F(WindowInput, NoDisplayIsSaidPlainly) {
