@@ -188,7 +188,7 @@ void AutoplayBot::step(engine::Scene& scene) {
     if (!view.player || !view.gm->joystick) return;  // nothing to steer
     const double now = scene.time();
     view.at = view.player->entity().position();
-    const GameConfigBehaviour* config = GameConfigBehaviour::Instance();
+    const GameConfigBehaviour* config = GameConfigBehaviour::Instance(scene);
     const int pieceValue = config && config->cfg ? config->cfg->moneyValue : 0;
     view.carriedMoney = static_cast<int>(view.player->stackedMoneyList.size()) * pieceValue;
     view.doing = static_cast<long>(view.player->stackedMoneyList.size()) +
