@@ -6,8 +6,6 @@
   const fill = document.getElementById("fill");
   const loading = document.getElementById("loading");
   const notice = document.getElementById("notice");
-  // The exported functions exist before the runtime does; calling one early throws.
-  let runtimeReady = false;
 
   function showProgress(text) {
     // The loader reports "Downloading data... (loaded/total)" while the content arrives.
@@ -15,6 +13,9 @@
     if (m && Number(m[2]) > 0) fill.style.width = (100 * Number(m[1]) / Number(m[2])) + "%";
     if (text) status.textContent = text.replace(/\s*\(.*\)$/, "");
   }
+
+  // The game's exports exist before its code has arrived, and calling one then throws.
+  let ready = false;
 
   window.Module = {
     canvas: document.getElementById("canvas"),
@@ -25,7 +26,7 @@
       setTimeout(() => { notice.style.display = "none"; }, 6000);
     },
     onRuntimeInitialized() {
-      runtimeReady = true;
+      ready = true;
       fill.style.width = "100%";
       const wait = setInterval(() => {
         if (window.venue.running()) {
@@ -43,9 +44,9 @@
   // What tests read: whether the game runs, whether its saves are stored, and its state as
   // the headless report has it.
   window.venue = {
-    running: () => runtimeReady && !!Module._venue_running(),
-    savesStored: () => runtimeReady && !!Module._venue_saves_stored(),
-    state: () => JSON.parse(Module.ccall("venue_state_json", "string", [], [])),
+    running: () => ready && !!Module._venue_running(),
+    savesStored: () => ready && !!Module._venue_saves_stored(),
+    state: () => (ready ? JSON.parse(Module.ccall("venue_state_json", "string", [], [])) : null),
     // Milliseconds from the navigation to the first frame, once there was one.
     firstFrameTime: () => Module.firstFrameTime,
   };
