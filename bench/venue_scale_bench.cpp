@@ -7,59 +7,30 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 #include "apps/venue/autoplay_bot.h"
-#include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
-#include "core/game_manager.h"
+#include "bench/bench_venue.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/joystick.h"
 #include "money/money_script.h"
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using venue::bench::kFrame;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-struct Venue {
-    std::string dir;
-    std::unique_ptr<venue::GameSession> session;
-    venue::GameManager* gm = nullptr;
-
-    explicit Venue(const std::string& name) {
-        dir = (std::filesystem::temp_directory_path() / name).string();
-        std::filesystem::remove_all(dir);
-        std::string error;
-        session = venue::GameSession::open(
-            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0},
-            error);
-        if (!session) throw std::runtime_error(error);
-        session->scene().start();
-        gm = session->scene().find("GameManager")->getComponent<venue::GameManager>();
-    }
-    ~Venue() {
-        session.reset();
-        std::filesystem::remove_all(dir);
-    }
-    engine::Scene& scene() { return session->scene(); }
-
-    // Walks up and down the open middle of the floor, turning every 100 frames.
-    void walk(long frame) {
-        if (frame % 100 == 0) gm->joystick->setInput({0, (frame / 100) % 2 ? -1.0f : 1.0f});
-    }
+struct Venue : venue::bench::BenchVenue {
+    using BenchVenue::BenchVenue;
 
     // Agents walking to and fro across the hall, as hired helpers do.
     void addWalkers(int count) {
@@ -121,7 +92,7 @@ void BM_VenueFrameAgainstLibraryFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_VenueFrameAgainstLibraryFloor)->Unit(benchmark::kMicrosecond);
 
-// The two venues take turns: one scene at a time (its singletons are the process's).
+// The two venues take turns, one scene at a time.
 double frameSeconds(int looseMoney, long frames) {
     Venue v("venue-bench-scale");
     v.addLooseMoney(looseMoney);
