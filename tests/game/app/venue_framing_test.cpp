@@ -16,7 +16,9 @@
 #include "engine/camera/focus_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
 #include "tests/game/game_fixture.h"
 
 namespace venue {
@@ -141,6 +143,24 @@ TEST_P(VenueFraming, TheCharacterStartsSlightlyBelowTheMiddle) {
     EXPECT_NEAR(v.x, 0.5f, 1e-3f);
     EXPECT_GT(v.y, 0.3f);
     EXPECT_LT(v.y, 0.5f);
+}
+
+// Every label the venue shows in the world (prices, the room's couples, the capacity steps, the
+// bars' texts) turns its readable side, its +z, to the gameplay camera: a label turned away reads
+// mirrored.
+TEST_P(VenueFraming, EveryWorldLabelReadsTheRightWayRound) {
+    const Vec3 eye = engine::Camera::main(session->scene())->entity().position();
+    int labels = 0;
+    for (const auto& e : session->scene().entities()) {
+        const auto* canvas = e->getComponent<engine::Canvas>();
+        if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::WorldSpace ||
+            !e->activeInHierarchy() || !e->getComponentInChildren<engine::Text>())
+            continue;
+        ++labels;
+        EXPECT_GT(dot(e->forward(), eye - e->position()), 0)
+            << e->name() << " at " << text(e->position()) << " reads mirrored from the camera";
+    }
+    EXPECT_GT(labels, 5);
 }
 
 // Portrait 9:16, a taller phone (390 x 844 points at three pixels a point) and landscape.
