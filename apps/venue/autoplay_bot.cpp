@@ -91,6 +91,17 @@ struct AutoplayBot::View {
         }
         return best;
     }
+    // The sign of the cheapest open spot priced at most `budget` (the nearest of equals): a
+    // player saves up for the next buy, not for whatever stands closest.
+    engine::Entity* cheapestSpot(int budget) const {
+        int lowest = std::numeric_limits<int>::max();
+        for (const UnlockableContentScript* s : openSpots)
+            if (s->price <= budget) lowest = std::min(lowest, s->price);
+        std::vector<engine::Entity*> signs;
+        for (const UnlockableContentScript* s : openSpots)
+            if (s->price == lowest) signs.push_back(signOf(*s));
+        return nearest(signs);
+    }
     bool isOpenSpot(const engine::Entity& sign) const {
         for (const UnlockableContentScript* s : openSpots)
             if (signOf(*s) == &sign) return true;
@@ -116,14 +127,10 @@ struct AutoplayBot::Rule {
 
 const std::vector<AutoplayBot::Rule>& AutoplayBot::rules() {
     static const std::vector<Rule> table = {
-        // Carrying enough for a spot: pay it off.
+        // Carrying enough for a spot: pay the cheapest such off.
         {"pay",
          [](const View& v) -> engine::Entity* {
-             std::vector<engine::Entity*> affordable;
-             if (v.carriedMoney > 0)
-                 for (UnlockableContentScript* s : v.openSpots)
-                     if (s->price <= v.carriedMoney) affordable.push_back(signOf(*s));
-             return v.nearest(affordable);
+             return v.carriedMoney > 0 ? v.cheapestSpot(v.carriedMoney) : nullptr;
          },
          [](const View& v, const engine::Entity& sign) {
              return v.carriedMoney > 0 && v.isOpenSpot(sign);
@@ -161,13 +168,10 @@ const std::vector<AutoplayBot::Rule>& AutoplayBot::rules() {
          [](const View& v, const engine::Entity& piece) {
              return View::holds(v.looseMoney, piece);
          }},
-        // Nothing left to collect: pay what is carried towards a spot.
+        // Nothing left to collect: pay what is carried towards the cheapest spot.
         {"payPart",
          [](const View& v) -> engine::Entity* {
-             std::vector<engine::Entity*> signs;
-             if (v.carriedMoney > 0)
-                 for (UnlockableContentScript* s : v.openSpots) signs.push_back(signOf(*s));
-             return v.nearest(signs);
+             return v.carriedMoney > 0 ? v.cheapestSpot(std::numeric_limits<int>::max()) : nullptr;
          },
          [](const View& v, const engine::Entity& sign) {
              return v.carriedMoney > 0 && v.isOpenSpot(sign);
@@ -184,7 +188,7 @@ void AutoplayBot::step(engine::Scene& scene) {
     if (!view.player || !view.gm->joystick) return;  // nothing to steer
     const double now = scene.time();
     view.at = view.player->entity().position();
-    const GameConfigBehaviour* config = GameConfigBehaviour::Instance();
+    const GameConfigBehaviour* config = GameConfigBehaviour::Instance(scene);
     const int pieceValue = config && config->cfg ? config->cfg->moneyValue : 0;
     view.carriedMoney = static_cast<int>(view.player->stackedMoneyList.size()) * pieceValue;
     view.doing = static_cast<long>(view.player->stackedMoneyList.size()) +

@@ -18,9 +18,9 @@ class GameManager;
 class PlayerScript;
 
 // Plays the venue as a person would. Before each frame it looks at the scene, keeps or picks a
-// goal from a short table (a pay spot it can pay off, a pile to collect, the wedding loop of
-// chairs, start pad and button, loose money on the floor, a spot to pay in part),
-// walks there along the navigation mesh by pushing the on-screen joystick and stands still
+// goal from a short table (the cheapest pay spot it can pay off, a pile to collect, the wedding
+// loop of chairs, start pad and button, loose money on the floor, the cheapest spot to pay in
+// part), walks there along the navigation mesh by pushing the on-screen joystick and stands still
 // while the goal lasts. It changes nothing in the game itself: its only outputs are the
 // joystick's deflection and presses of the on-screen button. It draws no random numbers, so a
 // run is exactly as repeatable as the game under its seed.

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "player/player_script.h"
 #include "unlockables/unlockable_content_script.h"
+#include "wedding/preparing_room_script.h"
 #include "wedding/wedding_table_script.h"
 
 namespace venue {
@@ -33,12 +34,48 @@ void Narrator::tellChairsAndWeddings(engine::Scene& scene, size_t carried, doubl
             std::fprintf(out_, "%7.2fs  placed a chair: %zu in slots\n", t, now.placed);
         if (now.seated > counts_.seated)
             std::fprintf(out_, "%7.2fs  a guest sat down: %zu seated\n", t, now.seated);
-        if (now.started > counts_.started)
+        if (now.started > counts_.started) {
             std::fprintf(out_, "%7.2fs  wedding %d started\n", t, now.started);
+            weddingStartedAt_ = t;
+            markersPassed_ = 0;
+        }
         if (now.finished > counts_.finished)
             std::fprintf(out_, "%7.2fs  wedding %d finished\n", t, now.finished);
     }
     counts_ = now;
+}
+
+// The markers of the current table in the order a couple meets them (the church variant's two
+// first); one not on this walk is skipped once a later one is reached.
+void Narrator::tellCoupleWalk(engine::Scene& scene, double t) {
+    if (weddingStartedAt_ < 0) return;
+    engine::Entity* hub = scene.find("GameManager");
+    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    const WeddingTableScript* table =
+        gm && gm->currentWeddingTable ? gm->currentWeddingTable->getComponent<WeddingTableScript>()
+                                      : nullptr;
+    const engine::Entity* couple =
+        gm && gm->preparingRoom ? gm->preparingRoom->currentCivilCouple.get() : nullptr;
+    if (!table || !couple) return;
+    const engine::Entity* markers[] = {
+        table->groomBrideRefForChurchy.get(), table->groomAndBrideStandRefForChurcy.get(),
+        table->groomAndBrideStandRef.get(), table->groomAndBrideTableRef.get()};
+    constexpr int kCount = 4;
+    for (int i = markersPassed_; i < kCount; ++i) {
+        const engine::Entity* marker = markers[i];
+        if (!marker || engine::distance(couple->position(), marker->position()) > 0.01f) continue;
+        const double after = t - weddingStartedAt_;
+        if (i == kCount - 1) {
+            std::fprintf(out_, "%7.2fs  the couple reached the table, %.2f s after the start\n", t,
+                         after);
+            weddingStartedAt_ = -1;
+        } else {
+            std::fprintf(out_, "%7.2fs  the couple at %s, %.2f s after the start\n", t,
+                         marker->name().c_str(), after);
+        }
+        markersPassed_ = i + 1;
+        return;
+    }
 }
 
 void Narrator::observe(engine::Scene& scene) {
@@ -52,6 +89,7 @@ void Narrator::observe(engine::Scene& scene) {
         std::fprintf(out_, "%7.2fs  collected a piece: total %d, carrying %zu\n", t, gm->totalMoney,
                      carried);
     tellChairsAndWeddings(scene, player->stackedChairList.size(), t);
+    tellCoupleWalk(scene, t);
 
     for (const auto& e : scene.entities())
         for (const UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {

@@ -10,8 +10,9 @@ class Scene;
 namespace venue {
 
 // Tells what happens during a run, one line per event: pieces collected, money paid, spots
-// unlocked, chairs picked up and placed, guests seated, weddings started and finished. Compares the
-// state after each frame with the one before.
+// unlocked, chairs picked up and placed, guests seated, weddings started and finished, and the
+// couple's walk to the table (each of the table's markers it reaches, timed from the start).
+// Compares the state after each frame with the one before.
 class Narrator {
 public:
     explicit Narrator(std::FILE* out) : out_(out) {}
@@ -28,7 +29,10 @@ private:
         int started = 0, finished = 0;
     };
     void tellChairsAndWeddings(engine::Scene& scene, size_t carried, double t);
+    void tellCoupleWalk(engine::Scene& scene, double t);
     Counts counts_;
+    double weddingStartedAt_ = -1;  // while a couple walks to the table
+    int markersPassed_ = 0;
 };
 
 }  // namespace venue

@@ -14,10 +14,10 @@ namespace venue {
 // scene file that leaves it out is refused with a message instead of failing mid-play.
 class SceneWiring {
 public:
-    // The game's tuning: whatever moves the player or pays money reads
-    // GameConfigBehaviour::Instance()->cfg, so a scene with a GameManager or a pay spot needs a
-    // GameConfigBehaviour on an active entity (an inactive one never registers), and every
-    // GameConfigBehaviour needs its cfg.
+    // The game's tuning: whatever moves the player or pays money reads the scene's
+    // GameConfigBehaviour::Instance(scene())->cfg, so a scene with a GameManager or a pay spot
+    // needs a GameConfigBehaviour on an active entity (an inactive one never registers), and
+    // every GameConfigBehaviour needs its cfg.
     // The references the game indexes without looking: the steps of the upgrade chains and the
     // hiring mark, the tutorial's arrows, the two tables of a table-upgrade spot, the material of
     // a floor-texture spot and the floor pieces it changes.

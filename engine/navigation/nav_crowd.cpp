@@ -102,7 +102,10 @@ struct NavCrowd::Agent {
 
 namespace {
 
-// Each crowd signs its ids, so that one crowd's ids name nothing in another.
+// Each crowd signs its ids, so that one crowd's ids name nothing in another. One count for the
+// whole process on purpose: a serial is only compared for equality and never reaches play, and
+// a count started afresh with each scene or session would let an old crowd's ids name agents of
+// a new one.
 uint32_t nextCrowdSerial() {
     static uint32_t serial = 0;
     return ++serial;

@@ -11,7 +11,9 @@ struct PropertyTable {
     std::unordered_map<std::string, int> ids;
 };
 
-// Built on first use, so identifiers taken during static initialisation are safe.
+// Built on first use, so identifiers taken during static initialisation are safe. One table for
+// the process, as such identifiers are kept for good: a name stands for the same identifier in
+// every scene and game session, and only the lookups, never the numbers, reach play.
 PropertyTable& properties() {
     static PropertyTable table;
     return table;

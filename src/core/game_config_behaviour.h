@@ -10,7 +10,7 @@
 namespace venue {
 
 // Holds the configuration assets of the scene: the game's tuning is
-// GameConfigBehaviour::Instance()->cfg.
+// GameConfigBehaviour::Instance(scene())->cfg, read by any component of the scene.
 class GameConfigBehaviour : public NonPersistentSingleton<GameConfigBehaviour> {
 public:
     engine::Ref<GameConfig> cfg;

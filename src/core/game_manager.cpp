@@ -124,7 +124,7 @@ void GameManager::Move(PlayerScript& script, float h, float v) {
     if (!blocked) {
         // A per-frame step, not scaled by the frame time.
         character.setPosition(character.position() +
-                              d * GameConfigBehaviour::Instance()->cfg->playerSpeed);
+                              d * GameConfigBehaviour::Instance(scene())->cfg->playerSpeed);
         SaveSystemGameData::SavePlayer(script);
     }
 
@@ -134,13 +134,14 @@ void GameManager::Move(PlayerScript& script, float h, float v) {
 }
 
 void GameManager::AddMoney() {
-    ChangeMoney(engine::addSaturating(totalMoney, GameConfigBehaviour::Instance()->cfg->moneyValue));
+    ChangeMoney(
+        engine::addSaturating(totalMoney, GameConfigBehaviour::Instance(scene())->cfg->moneyValue));
 }
 
 // No lower bound: a total below one money value goes negative (held only at the int32 limit).
 void GameManager::PayMoney() {
-    ChangeMoney(
-        engine::subtractSaturating(totalMoney, GameConfigBehaviour::Instance()->cfg->moneyValue));
+    ChangeMoney(engine::subtractSaturating(
+        totalMoney, GameConfigBehaviour::Instance(scene())->cfg->moneyValue));
 }
 
 void GameManager::ChangeMoney(int total) {

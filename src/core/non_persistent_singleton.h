@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/singleton_slot.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/object.h"
@@ -7,13 +8,14 @@
 
 namespace venue {
 
-// A component with one scene-wide instance, reachable as T::Instance(). The instance reads as
-// empty once its component is destroyed (with its scene, for example); a second component of
-// the same type removes its whole entity.
+// A component with one scene-wide instance, reachable as T::Instance(scene). The instance
+// belongs to its scene: it reads as empty once its component is destroyed (with its scene, for
+// example), and a scene loaded later, or another game session, starts with none. A second
+// component of the same type in the scene removes its whole entity.
 template <class T>
 class NonPersistentSingleton : public engine::Component {
 public:
-    static T* Instance() { return instance_.get(); }
+    static T* Instance(const engine::Scene& scene) { return SingletonSlot<T>::instanceIn(scene); }
 
     // Overrides call this first, then do their own work.
     void onCreate() override { RegisterInstance(); }
@@ -21,16 +23,14 @@ public:
 protected:
     void RegisterInstance() {
         T* self = entity().template getComponent<T>();
-        if (!instance_) {
-            instance_ = engine::Ref<T>(self);
+        engine::Ref<T>& instance = SingletonSlot<T>::of(scene());
+        if (!instance) {
+            instance = engine::Ref<T>(self);
             return;
         }
         // A duplicate: its entity goes at the end of the frame; the override's own work still runs.
-        if (instance_.get() != self) scene().destroy(entity());
+        if (instance.get() != self) scene().destroy(entity());
     }
-
-private:
-    static inline engine::Ref<T> instance_;
 };
 
 }  // namespace venue

@@ -23,7 +23,7 @@ void BackgroundColorChange::declareFields(engine::Fields<BackgroundColorChange>&
 
 void BackgroundColorChange::onStart() {
     if (bgMaterials.empty() || !mr) return;
-    const SaveSystem* save = SaveSystem::Instance();
+    const SaveSystem* save = SaveSystem::Instance(scene());
     const int level = save ? save->currentLevel : 1;
     mr->setMaterial(bgMaterials[wrapIndex(level / levelCountToChangeColor, bgMaterials.size())]);
 }

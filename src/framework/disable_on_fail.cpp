@@ -6,12 +6,12 @@
 namespace venue {
 
 void DisableOnFail::onEnable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelFailed.add(*this, &DisableOnFail::OnLevelFailed);
 }
 
 void DisableOnFail::onDisable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelFailed.remove(*this, &DisableOnFail::OnLevelFailed);
 }
 

@@ -6,12 +6,12 @@
 namespace venue {
 
 void DisableOnLevelComplete::onEnable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelCompleted.add(*this, &DisableOnLevelComplete::OnLevelCompleted);
 }
 
 void DisableOnLevelComplete::onDisable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelCompleted.remove(*this, &DisableOnLevelComplete::OnLevelCompleted);
 }
 

@@ -6,12 +6,12 @@
 namespace venue {
 
 void DisableOnLevelStart::onEnable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelStarted.add(*this, &DisableOnLevelStart::OnLevelStarted);
 }
 
 void DisableOnLevelStart::onDisable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelStarted.remove(*this, &DisableOnLevelStart::OnLevelStarted);
 }
 

@@ -13,12 +13,12 @@ void GameFlowActions::LevelCreated() {
 }
 
 void GameFlowActions::LevelCompleted(LevelType levelType) {
-    if (LevelManager* manager = LevelManager::Instance()) manager->levelCompleted = true;
+    if (LevelManager* manager = LevelManager::Instance(scene())) manager->levelCompleted = true;
     onLevelCompleted.raise(levelType);
 }
 
 void GameFlowActions::LevelFailed() {
-    if (LevelManager* manager = LevelManager::Instance()) manager->gameOver = true;
+    if (LevelManager* manager = LevelManager::Instance(scene())) manager->gameOver = true;
     onLevelFailed.raise();
 }
 

@@ -9,7 +9,7 @@ void Level2Manager::onCreate() {
     RegisterInstance();
     SetupLevelIndex();
     if (levelCreator) levelCreator->CreateLevel();
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->LevelCreated();
     else
         scene().platform().log.warning("Level2Manager: no GameFlowActions in the scene");
@@ -17,7 +17,8 @@ void Level2Manager::onCreate() {
 
 void Level2Manager::SetupLevelIndex() {
     engine::Log& log = scene().platform().log;
-    const int counter = LevelContent::counter(levelTypeValue(levelType), log, "Level2Manager");
+    const int counter =
+        LevelContent::counter(scene(), levelTypeValue(levelType), log, "Level2Manager");
     if (testMode) {
         currentLevelType1Content = levelType1ToTest;
         return;

@@ -9,7 +9,7 @@ void Level3Manager::onCreate() {
     RegisterInstance();
     SetupLevelIndex();
     if (levelCreator) levelCreator->CreateLevel();
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->LevelCreated();
     else
         scene().platform().log.warning("Level3Manager: no GameFlowActions in the scene");
@@ -17,7 +17,8 @@ void Level3Manager::onCreate() {
 
 void Level3Manager::SetupLevelIndex() {
     engine::Log& log = scene().platform().log;
-    const int counter = LevelContent::counter(levelTypeValue(levelType), log, "Level3Manager");
+    const int counter =
+        LevelContent::counter(scene(), levelTypeValue(levelType), log, "Level3Manager");
     if (testMode) {
         currentLevelType1Content = levelType1ToTest;
         return;

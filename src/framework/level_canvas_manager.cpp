@@ -38,7 +38,7 @@ void LevelCanvasManager::onCreate() {
     }
     particleWait = particleDelay;
     endScreenWait = endScreenDelay;
-    if (GameFlowActions* hub = GameFlowActions::Instance()) {
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene())) {
         hub->onLevelCreated.add(*this, &LevelCanvasManager::HideAllCanvas);
         hub->onLevelStarted.add(*this, &LevelCanvasManager::HideAllCanvas);
         hub->onLevelCompleted.add(*this, &LevelCanvasManager::DisplayVictoryCanvas);
@@ -50,7 +50,7 @@ void LevelCanvasManager::onCreate() {
 }
 
 void LevelCanvasManager::onDestroy() {
-    GameFlowActions* hub = GameFlowActions::Instance();
+    GameFlowActions* hub = GameFlowActions::Instance(scene());
     if (!hub) return;
     hub->onLevelCreated.remove(*this, &LevelCanvasManager::HideAllCanvas);
     hub->onLevelCompleted.remove(*this, &LevelCanvasManager::DisplayVictoryCanvas);
@@ -108,7 +108,7 @@ engine::Routine LevelCanvasManager::VictorySequence() {
     setActive(levelFailedCanvas, false);
     setWinCanvasesActive(true);
     setActive(inGameCanvas, false);
-    if (Haptic* haptic = Haptic::Instance()) haptic->Success();
+    if (Haptic* haptic = Haptic::Instance(scene())) haptic->Success();
 }
 
 engine::Routine LevelCanvasManager::DefeatSequence() {
@@ -117,7 +117,7 @@ engine::Routine LevelCanvasManager::DefeatSequence() {
     setActive(levelFailedCanvas, true);
     setWinCanvasesActive(false);
     setActive(inGameCanvas, false);
-    if (Haptic* haptic = Haptic::Instance()) haptic->Failure();
+    if (Haptic* haptic = Haptic::Instance(scene())) haptic->Failure();
 }
 
 void LevelCanvasManager::RestartLevel() {
@@ -126,7 +126,7 @@ void LevelCanvasManager::RestartLevel() {
 }
 
 void LevelCanvasManager::LoadNextLevel() {
-    if (LevelLoader* loader = LevelLoader::Instance())
+    if (LevelLoader* loader = LevelLoader::Instance(scene()))
         loader->LoadSaveFile();
     else
         scene().platform().log.warning("LevelCanvasManager: no LevelLoader in the scene");

@@ -5,8 +5,9 @@
 
 namespace venue {
 
-int LevelContent::counter(int levelType, engine::Log& log, const char* manager) {
-    const SaveSystem* save = SaveSystem::Instance();
+int LevelContent::counter(const engine::Scene& scene, int levelType, engine::Log& log,
+                          const char* manager) {
+    const SaveSystem* save = SaveSystem::Instance(scene);
     const auto type = static_cast<size_t>(levelType);
     if (save && type < save->currentLevelsForEachGameType.size())
         return save->currentLevelsForEachGameType[type];

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Log;
-}
+class Scene;
+}  // namespace engine
 
 namespace venue {
 
@@ -22,7 +23,8 @@ inline constexpr const char* kCreateLevelReminder =
 struct LevelContent {
     // The stored counter of one level type; 1 (with a warning) when the scene has no
     // SaveSystem to read it from.
-    static int counter(int levelType, engine::Log& log, const char* manager);
+    static int counter(const engine::Scene& scene, int levelType, engine::Log& log,
+                       const char* manager);
 
     // The content at 0-based position n of the progression: allLevels[n] while n lies within
     // allLevels, else repeatLevels[n mod count], n being the whole position. An empty

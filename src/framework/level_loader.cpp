@@ -40,7 +40,7 @@ std::optional<std::string> LevelLoader::chosenScene() const {
             "need at least one active entry)");
         return std::nullopt;
     }
-    const SaveSystem* save = SaveSystem::Instance();
+    const SaveSystem* save = SaveSystem::Instance(scene());
     const int level = save ? save->currentLevel : 1;
     const int k = ((level % n) + n) % n;
     size_t i = 0;

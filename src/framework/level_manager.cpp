@@ -13,7 +13,7 @@ void LevelManager::onCreate() {
 void LevelManager::Initialize() {
     SetupLevelIndex();
     if (levelCreator) levelCreator->CreateLevel();
-    GameFlowActions* hub = GameFlowActions::Instance();
+    GameFlowActions* hub = GameFlowActions::Instance(scene());
     if (!hub) {
         scene().platform().log.warning("LevelManager: no GameFlowActions in the scene");
         return;
@@ -25,7 +25,8 @@ void LevelManager::Initialize() {
 
 void LevelManager::SetupLevelIndex() {
     engine::Log& log = scene().platform().log;
-    const int counter = LevelContent::counter(levelTypeValue(levelType), log, "LevelManager");
+    const int counter =
+        LevelContent::counter(scene(), levelTypeValue(levelType), log, "LevelManager");
     if (testMode) {
         currentLevelType1Content = levelType1ToTest;
         return;

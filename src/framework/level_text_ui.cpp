@@ -11,7 +11,7 @@ void LevelTextUI::write(const std::vector<engine::Ref<engine::Text>>& labels,
 }
 
 void LevelTextUI::onCreate() {
-    const SaveSystem* save = SaveSystem::Instance();
+    const SaveSystem* save = SaveSystem::Instance(scene());
     currentLevel = save ? save->currentLevel : 1;
     const long next = static_cast<long>(currentLevel) + 1;
     buffer_ = textPrefix + std::to_string(currentLevel);

@@ -37,7 +37,7 @@ void ProgressBar::FillNextLevelBar() {
 void ProgressBar::onStart() {
     percentIncreasePerItem = 1.0f / static_cast<float>(goalCount);
     if (slider) slider->setValue(0);
-    if (GameFlowActions* hub = GameFlowActions::Instance()) {
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene())) {
         hub->onLevelCompleted.add(*this, &ProgressBar::FillNextLevelBar);
         subscribed_ = true;
     }
@@ -49,7 +49,7 @@ void ProgressBar::onUpdate() {
 }
 
 void ProgressBar::onDestroy() {
-    if (GameFlowActions* hub = GameFlowActions::Instance(); hub && subscribed_)
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()); hub && subscribed_)
         hub->onLevelCompleted.remove(*this, &ProgressBar::FillNextLevelBar);
 }
 

@@ -30,12 +30,12 @@ int SaveSystem::readLevelKey(const std::string& key) const {
 }
 
 void SaveSystem::onEnable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelCompleted.add(*this, &SaveSystem::LevelCompleted);
 }
 
 void SaveSystem::onDisable() {
-    if (GameFlowActions* hub = GameFlowActions::Instance())
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
         hub->onLevelCompleted.remove(*this, &SaveSystem::LevelCompleted);
 }
 

@@ -27,7 +27,7 @@ void SharedMaterialColorChanger::declareFields(engine::Fields<SharedMaterialColo
 }
 
 void SharedMaterialColorChanger::onStart() {
-    const SaveSystem* save = SaveSystem::Instance();
+    const SaveSystem* save = SaveSystem::Instance(scene());
     colorCounter = save ? save->currentLevel : 1;
     engine::Material* material = sharedMaterialHolder ? sharedMaterialHolder->material() : nullptr;
     if (!material || !colors || colors->items.empty()) return;

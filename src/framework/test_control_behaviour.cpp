@@ -10,11 +10,11 @@ namespace venue {
 
 void TestControlBehaviour::onUpdate() {
     if (!scene().platform().input.keyDown("N")) return;
-    GameFlowActions* hub = GameFlowActions::Instance();
+    GameFlowActions* hub = GameFlowActions::Instance(scene());
     if (!hub) return;
-    if (LevelManager* m = LevelManager::Instance()) hub->LevelCompleted(m->levelType);
-    if (Level2Manager* m = Level2Manager::Instance()) hub->LevelCompleted(m->levelType);
-    if (Level3Manager* m = Level3Manager::Instance()) hub->LevelCompleted(m->levelType);
+    if (LevelManager* m = LevelManager::Instance(scene())) hub->LevelCompleted(m->levelType);
+    if (Level2Manager* m = Level2Manager::Instance(scene())) hub->LevelCompleted(m->levelType);
+    if (Level3Manager* m = Level3Manager::Instance(scene())) hub->LevelCompleted(m->levelType);
 }
 
 }  // namespace venue

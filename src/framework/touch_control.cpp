@@ -20,7 +20,7 @@ void TouchControl::TouchDown() {
     isTouched = true;
     if (touchCount != 0) return;
     touchCount = 1;
-    if (GameFlowActions* hub = GameFlowActions::Instance()) hub->LevelStarted();
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene())) hub->LevelStarted();
 }
 
 void TouchControl::TouchUp() {

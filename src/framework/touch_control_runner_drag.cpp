@@ -10,7 +10,7 @@ namespace venue {
 
 void TouchControlRunnerDrag::onStart() {
     if (!cam) cam = engine::Ref<engine::Camera>(engine::Camera::main(scene()));
-    if (GameFlowActions* hub = GameFlowActions::Instance()) {
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene())) {
         hub->onLevelCreated.add(*this, &TouchControlRunnerDrag::EnableInteraction);
         subscribed_ = true;
     }
@@ -18,7 +18,7 @@ void TouchControlRunnerDrag::onStart() {
 }
 
 void TouchControlRunnerDrag::onDestroy() {
-    if (GameFlowActions* hub = GameFlowActions::Instance(); hub && subscribed_)
+    if (GameFlowActions* hub = GameFlowActions::Instance(scene()); hub && subscribed_)
         hub->onLevelCreated.remove(*this, &TouchControlRunnerDrag::EnableInteraction);
 }
 
@@ -37,7 +37,7 @@ void TouchControlRunnerDrag::TouchDown() {
     if (!interactionEnabled) return;
     if (touchCount == 0) {
         touchCount = 1;
-        if (GameFlowActions* hub = GameFlowActions::Instance()) hub->LevelStarted();
+        if (GameFlowActions* hub = GameFlowActions::Instance(scene())) hub->LevelStarted();
     }
     startingOffset = pointerOffset();
 }
@@ -56,7 +56,7 @@ void TouchControlRunnerDrag::SetOffset(float offset) {
 }
 
 float TouchControlRunnerDrag::steeringValue() const {
-    const GameConfigBehaviour* config = GameConfigBehaviour::Instance();
+    const GameConfigBehaviour* config = GameConfigBehaviour::Instance(scene());
     const RunnerTouchConfig* touch = config ? config->runnerTouchCfg.get() : nullptr;
     if (!touch) return 0;
     const float limit = std::fabs(touch->horizontalClampValue);

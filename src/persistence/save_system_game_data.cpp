@@ -1,6 +1,5 @@
 #include "persistence/save_system_game_data.h"
 
-#include <set>
 #include <vector>
 
 #include "engine/core/entity.h"
@@ -10,6 +9,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/storage/nrbf_reader.h"
 #include "engine/storage/nrbf_writer.h"
+#include "persistence/record_saves.h"
 #include "player/player_script.h"
 #include "unlockables/unlockable_content_script.h"
 
@@ -18,12 +18,6 @@ namespace {
 
 // Our records are a few hundred bytes; anything far larger is not one of them.
 constexpr size_t kMaxRecordBytes = 64 * 1024;
-
-// Files whose last save failed: warned about once, until a save of them succeeds.
-std::set<std::string>& failingFiles() {
-    static std::set<std::string> files;
-    return files;
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
     const std::string path = PlayerPath(platform);
     platform.log.info("path: " + path);
-    Save(platform, path, PlayerData(player).ToRecord());
+    Save(player.scene(), path, PlayerData(player).ToRecord());
 }
 
 std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
@@ -52,7 +46,7 @@ std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& pla
 
 void SaveSystemGameData::SaveUnlockableContent(const UnlockableContentScript& unlockableContent) {
     engine::Platform& platform = unlockableContent.scene().platform();
-    Save(platform, UnlockablePath(platform, unlockableContent.unlockableId),
+    Save(unlockableContent.scene(), UnlockablePath(platform, unlockableContent.unlockableId),
          UnlockableContentData(unlockableContent).ToRecord());
 }
 
@@ -66,17 +60,18 @@ std::optional<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
     return UnlockableContentData::FromRecord(*record);
 }
 
-void SaveSystemGameData::Save(engine::Platform& platform, const std::string& path,
+void SaveSystemGameData::Save(engine::Scene& scene, const std::string& path,
                               const engine::NrbfRecord& record) {
-    static std::vector<uint8_t> buffer;  // reused: the player record is saved on every moving frame
-    engine::writeNrbf(record, buffer);
+    RecordSaves& saves = scene.system<RecordSaves>();
+    engine::writeNrbf(record, saves.buffer);
     std::string error;
-    if (engine::writeFileAtomically(path, buffer.data(), buffer.size(), &error)) {
-        failingFiles().erase(path);
+    if (engine::writeFileAtomically(path, saves.buffer.data(), saves.buffer.size(), &error)) {
+        saves.failingFiles.erase(path);
         return;
     }
-    if (failingFiles().insert(path).second)
-        platform.log.warning("could not save " + path + " (the previous record is kept): " + error);
+    if (saves.failingFiles.insert(path).second)
+        scene.platform().log.warning("could not save " + path +
+                                     " (the previous record is kept): " + error);
 }
 
 std::optional<engine::NrbfRecord> SaveSystemGameData::Decode(const std::vector<uint8_t>& bytes,

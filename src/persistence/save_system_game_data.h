@@ -9,6 +9,7 @@
 #include "persistence/unlockable_content_data.h"
 
 namespace engine {
+class Scene;
 struct Platform;
 struct NrbfRecord;
 struct NrbfSchema;
@@ -23,11 +24,11 @@ class UnlockableContentScript;
 // "/unlockables<id>.pemra", MS-NRBF streams.
 //
 // A save replaces the file whole or not at all (temporary file, then rename): a crash or a full
-// disk never leaves a torn record; a failed save keeps the previous record and warns once until
-// a save of that file succeeds again. A temporary file left by a save cut short takes the
-// record's place only if it holds a whole record; otherwise it is removed. A record that exists
-// but cannot be decoded, or holds values out of range (a position that is not finite), is kept
-// aside as "<file>.damaged", reported, and read as absent.
+// disk never leaves a torn record; a failed save keeps the previous record and warns once (in
+// each scene) until a save of that file succeeds again. A temporary file left by a save cut short
+// takes the record's place only if it holds a whole record; otherwise it is removed. A record that
+// exists but cannot be decoded, or holds values out of range (a position that is not finite), is
+// kept aside as "<file>.damaged", reported, and read as absent.
 class SaveSystemGameData {
 public:
     static void SavePlayer(const PlayerScript& player);
@@ -43,7 +44,7 @@ private:
     // Whether a decoded record's values can be used; one that fails counts as damaged.
     using RecordCheck = bool (*)(const engine::NrbfRecord&);
 
-    static void Save(engine::Platform& platform, const std::string& path,
+    static void Save(engine::Scene& scene, const std::string& path,
                      const engine::NrbfRecord& record);
     static std::optional<engine::NrbfRecord> Decode(const std::vector<uint8_t>& bytes,
                                                     const engine::NrbfSchema& schema,

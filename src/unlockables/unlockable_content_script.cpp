@@ -161,7 +161,8 @@ void UnlockableContentScript::SaveUnlockableData() {
 
 void UnlockableContentScript::PayToUnlock() {
     if (!TakesPayment()) return;
-    price = engine::subtractSaturating(price, GameConfigBehaviour::Instance()->cfg->moneyValue);
+    price =
+        engine::subtractSaturating(price, GameConfigBehaviour::Instance(scene())->cfg->moneyValue);
     SaveUnlockableData();
     if (fillerImage) {
         engine::Ref<engine::Image> filler = fillerImage;

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/venue/autoplay_bot.h"
 #include "apps/venue/progress_tracker.h"
@@ -125,8 +132,56 @@ struct Autoplay : VenueRun {
     }
 };
 
+// The designed progression of the venue (content/scenes/venue_progression.json): the buys in
+// their intended order, with price and about when, and the milestones in order.
+struct Progression {
+    struct Step {
+        int spot;
+        int price;
+        double about;
+    };
+    double firstWeddingWithin = 0;
+    std::vector<Step> buys;
+    std::vector<std::pair<std::string, double>> milestones;
+
+    static Progression read() {
+        std::string text, error;
+        engine::DataValue doc;
+        EXPECT_TRUE(engine::JsonReader::readFile(
+            std::string(VENUE_CONTENT_DIR) + "/scenes/venue_progression.json", text, error))
+            << error;
+        EXPECT_TRUE(engine::JsonReader::parse(text, doc, error)) << error;
+        Progression p;
+        p.firstWeddingWithin = VenueRun::number(doc, {"firstWeddingWithin"});
+        for (const engine::DataValue& b : doc.find("buys")->items())
+            p.buys.push_back({static_cast<int>(VenueRun::number(b, {"spot"})),
+                              static_cast<int>(VenueRun::number(b, {"price"})),
+                              VenueRun::number(b, {"about"})});
+        for (const engine::DataValue& m : doc.find("milestones")->items())
+            p.milestones.emplace_back(m.find("name")->asString(), VenueRun::number(m, {"about"}));
+        return p;
+    }
+};
+
+// "  4.88s  pay spot 1 unlocked" lines of the narration, in order: {spot id, game time}.
+std::vector<std::pair<int, double>> unlocksTold(const std::string& narration) {
+    std::vector<std::pair<int, double>> out;
+    std::istringstream lines(narration);
+    for (std::string line; std::getline(lines, line);) {
+        double t = 0;
+        int id = 0;
+        char tail[16] = {};
+        if (std::sscanf(line.c_str(), " %lfs pay spot %d %15s", &t, &id, tail) == 3 &&
+            std::string(tail) == "unlocked")
+            out.emplace_back(id, t);
+    }
+    return out;
+}
+
+constexpr double kAboutSeconds = 20;  // how far a buy or milestone may stray from its design
+
 TEST_F(Autoplay, AFreshRunFinishesTheWholeProgression) {
-    RunResult r = venue("--headless --autoplay --seconds 900 --data-dir " + data);
+    RunResult r = venue("--headless --autoplay --narrate --seconds 900 --data-dir " + data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const engine::DataValue& progress = *r.report.find("progress");
     EXPECT_GT(number(progress, {"spots"}), 0);
@@ -142,6 +197,118 @@ TEST_F(Autoplay, AFreshRunFinishesTheWholeProgression) {
     EXPECT_GE(complete, number(progress, {"milestones", "allSpots"}));
     // The run ends a second after completion, not at its --seconds.
     EXPECT_NEAR(number(r.report, {"seconds"}), complete + 1, 0.05);
+
+    // As a player meets it: the first wedding soon, every spot of the scene bought in the
+    // designed order at its designed price, prices rising along it, each buy and milestone
+    // about when it was designed to come, the last buy at about the tenth wedding.
+    const Progression design = Progression::read();
+    EXPECT_LE(number(progress, {"milestones", "firstWedding"}), design.firstWeddingWithin);
+    std::map<int, int> scenePrice;  // a fresh run's full prices are the scene's
+    for (const engine::DataValue& s : r.report.find("unlockables")->items())
+        scenePrice[static_cast<int>(number(s, {"id"}))] =
+            static_cast<int>(number(s, {"priceTemp"}));
+    ASSERT_EQ(design.buys.size(), scenePrice.size()) << "every spot of the scene is designed";
+    const std::vector<std::pair<int, double>> bought = unlocksTold(r.output);
+    ASSERT_EQ(bought.size(), design.buys.size());
+    for (size_t i = 0; i < design.buys.size(); ++i) {
+        const Progression::Step& step = design.buys[i];
+        EXPECT_EQ(scenePrice[step.spot], step.price) << "spot " << step.spot;
+        EXPECT_EQ(step.price % 10, 0) << "spot " << step.spot << ": whole money pieces";
+        if (i > 0) {
+            EXPECT_GE(step.price, design.buys[i - 1].price) << "spot " << step.spot;
+        }
+        EXPECT_EQ(bought[i].first, step.spot) << "buy " << i;
+        EXPECT_NEAR(bought[i].second, step.about, kAboutSeconds) << "spot " << step.spot;
+    }
+    double before = 0;
+    for (const auto& [name, about] : design.milestones) {
+        const double at = number(progress, {"milestones", name.c_str()});
+        EXPECT_GE(at, before) << name << " out of order";
+        EXPECT_NEAR(at, about, kAboutSeconds) << name;
+        before = at;
+    }
+    EXPECT_NEAR(number(progress, {"milestones", "allSpots"}),
+                number(progress, {"milestones", "tenWeddings"}), kAboutSeconds);
+}
+
+// "  40.48s  the couple reached the table, 7.18 s after the start": the seconds after the start,
+// or a negative number when the narration has no such line.
+double toldAfterStart(const std::string& narration, const std::string& what) {
+    const size_t at = narration.find("  the couple " + what + ", ");
+    if (at == std::string::npos) return -1;
+    return std::atof(narration.c_str() + at + what.size() + 15);
+}
+
+// The focus-camera priorities the trace saw on the entity `name`, in order.
+std::vector<double> priorities(const engine::DataValue& report, const std::string& name) {
+    std::vector<double> out;
+    for (const engine::DataValue& e : report.find("trace")->items())
+        if (e.find("event")->asString() == "priority" && e.find("name")->asString() == name)
+            out.push_back(e.find("value")->asNumber());
+    return out;
+}
+
+// The walk's steps are timed by waits and tweens that each end on a frame.
+constexpr double kTwoFrames = 2.5 * kFrame;
+
+// Every scene variant of the venue loads, passes the wiring checks and plays with the bot to
+// its first wedding, with what makes it a variant seen in the report and the narration.
+TEST_F(Autoplay, EachVariantOfTheVenuePlaysToItsFirstWedding) {
+    struct Case {
+        const char* scene;
+        std::function<void(const RunResult&)> check;
+    };
+    const Case cases[] = {
+        {"venue.json",
+         [](const RunResult& r) {
+             EXPECT_EQ(toldAfterStart(r.output, "at ChurchPlace"), -1);
+             EXPECT_NEAR(toldAfterStart(r.output, "at CoupleStand"), 4.95, kTwoFrames);
+             EXPECT_NEAR(toldAfterStart(r.output, "reached the table"), 6.70, kTwoFrames);
+             EXPECT_EQ(priorities(r.report, "RoomCamera"), (std::vector<double>{15, 5}));
+         }},
+        {"venue_church.json",
+         [](const RunResult& r) {
+             // Placed at the church door at once, up the aisle, then the stand and the table.
+             EXPECT_NEAR(toldAfterStart(r.output, "at ChurchPlace"), 0, 1e-9);
+             EXPECT_NEAR(toldAfterStart(r.output, "at ChurchStand"), 4.95, kTwoFrames);
+             EXPECT_NEAR(toldAfterStart(r.output, "at CoupleStand"), 5.45, kTwoFrames);
+             EXPECT_NEAR(toldAfterStart(r.output, "reached the table"), 7.20, kTwoFrames);
+             EXPECT_TRUE(priorities(r.report, "RoomCamera").empty());
+         }},
+        {"venue_floors.json",
+         [](const RunResult& r) {
+             // Each floor spot bought turns the whole floor to its own material.
+             std::vector<std::string> floors;
+             int spots = 0;
+             for (const engine::DataValue& s : r.report.find("unlockables")->items())
+                 if (s.find("kind")->asString() == "groundTexture") {
+                     ++spots;
+                     EXPECT_TRUE(s.find("unlocked")->asBool()) << number(s, {"id"});
+                 }
+             for (const engine::DataValue& e : r.report.find("trace")->items())
+                 if (e.find("event")->asString() == "material" &&
+                     e.find("name")->asString() == "FloorTileEast")
+                     floors.push_back(e.find("value")->asString());
+             EXPECT_GE(spots, 3);
+             EXPECT_EQ(std::set<std::string>(floors.begin(), floors.end()).size(),
+                       static_cast<size_t>(spots));
+         }},
+        {"venue_followers.json",
+         [](const RunResult& r) {
+             EXPECT_EQ(number(r.report, {"followers", "waiting"}), 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        RunResult r = venue("--headless --autoplay --narrate --seconds 60 --scene " +
+                            std::string(VENUE_CONTENT_DIR) + "/scenes/" + c.scene + " --data-dir " +
+                            data + "/" + c.scene);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
+        EXPECT_LE(number(r.report, {"progress", "milestones", "firstWedding"}), 60);
+        EXPECT_GE(number(r.report, {"progress", "milestones", "firstWedding"}), 0);
+        c.check(r);
+    }
 }
 
 TEST_F(Autoplay, SameSeedGivesTheSameReport) {

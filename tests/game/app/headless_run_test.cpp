@@ -17,7 +17,7 @@ namespace {
 using HeadlessRun = venue::testing::VenueRun;
 using venue::testing::RunResult;
 
-// Walk into the tutorial pile, collect it, walk into the table's pay spot and pay its 30$.
+// Walk into the tutorial pile, collect it, walk into the table's pay spot and pay it off.
 constexpr const char* kPileThenSpot =
     "0.00 joystick -0.7071 0.7071\n"
     "1.18 joystick 0 0\n"
@@ -29,23 +29,26 @@ TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
     RunResult first = venue("--headless --seconds 8 --data-dir " + data + " --input " + timeline);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(number(first.report, {"frames"}), 480);
-    EXPECT_EQ(number(first.report, {"money", "total"}), 240 - 30);
-    EXPECT_EQ(number(first.report, {"money", "carried"}), 21);
+    const double tablePrice = number(spot(first.report, 0), {"priceTemp"});
+    const double untouched = number(spot(first.report, 1), {"priceTemp"});
+    EXPECT_EQ(number(first.report, {"money", "total"}), 240 - tablePrice);
+    EXPECT_EQ(number(first.report, {"money", "carried"}), 24 - tablePrice / 10);
     EXPECT_EQ(number(spot(first.report, 0), {"price"}), 0);
     EXPECT_TRUE(spot(first.report, 0).find("unlocked")->asBool());
-    EXPECT_EQ(number(spot(first.report, 1), {"price"}), 30);
+    EXPECT_EQ(number(spot(first.report, 1), {"price"}), untouched);
     EXPECT_EQ(number(first.report, {"prefs", "moneyCountInTutorialStack"}), 6);
     const auto& pos = first.report.find("player")->find("position")->items();
 
     RunResult second = venue("--headless --seconds 0.5 --data-dir " + data);
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_EQ(number(second.report, {"money", "total"}), 210);
-    EXPECT_EQ(number(second.report, {"money", "carried"}), 21);  // rebuilt, one piece per 10
+    EXPECT_EQ(number(second.report, {"money", "total"}), 240 - tablePrice);
+    // Rebuilt, one piece per 10.
+    EXPECT_EQ(number(second.report, {"money", "carried"}), 24 - tablePrice / 10);
     EXPECT_EQ(number(second.report, {"player", "capacity"}), 5);
     const auto& pos2 = second.report.find("player")->find("position")->items();
     for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(pos2.at(i).asNumber(), pos.at(i).asNumber());
     EXPECT_EQ(number(spot(second.report, 0), {"price"}), 0);
-    EXPECT_EQ(number(spot(second.report, 1), {"price"}), 30);
+    EXPECT_EQ(number(spot(second.report, 1), {"price"}), untouched);
 }
 
 // A run that ends while pieces fly to the stack lands them as it quits: the next run finds

@@ -60,7 +60,6 @@ TEST_F(LevelSession, TheWinPanelIsHalfOpenAtItsMidTime) {
     EXPECT_NEAR(star->getComponent<engine::Image>()->color.a, 0.45f, 0.08f);
     EXPECT_FALSE(mid->scene().find("NextButton" + n)->activeSelf());
     EXPECT_FALSE(background->raycastTarget);
-    mid.reset();  // singletons are process-wide: one session at a time
 
     auto open = play(3.6, kCompleted);
     ASSERT_TRUE(open);

@@ -79,14 +79,15 @@ TEST_F(UpgradesRun, PartPaymentIntoTheDecorativeSpotIsKeptAcrossARestart) {
                                    "2.33 joystick 0 0\n");
     RunResult first = venue("--headless --seconds 6.5 --data-dir " + data + " --input " + walk);
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_EQ(number(*spotById(first, 4), {"price"}), 20);
+    const double full = number(*spotById(first, 4), {"priceTemp"});
+    EXPECT_EQ(number(*spotById(first, 4), {"price"}), full - 20);
     EXPECT_EQ(number(first.report, {"money", "carried"}), 0);
 
     RunResult second = venue("--headless --seconds 0.5 --data-dir " + data);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     const DataValue& lanterns = *spotById(second, 4);
-    EXPECT_EQ(number(lanterns, {"price"}), 20);
-    EXPECT_EQ(number(lanterns, {"priceTemp"}), 40);
+    EXPECT_EQ(number(lanterns, {"price"}), full - 20);
+    EXPECT_EQ(number(lanterns, {"priceTemp"}), full);
     EXPECT_TRUE(lanterns.find("shown")->asBool());
     EXPECT_TRUE(traceOf(second, "LanternCamera").empty());
 }

@@ -64,27 +64,33 @@ void collectTypes(const DataValue& node, const std::map<std::string, DataValue>&
 }
 
 TEST(VenueCoverage, EveryGameComponentTypeIsUsedByTheDefaultVenue) {
-    // Types that a level does not place, and why.
-    const std::map<std::string, std::string> notInALevel = {
-        {"DeletePreferenceKeys", "a developer's reset of the stored keys"},
-        // Follower guests belong to a variant scene of their own.
-        {"FollowerGuestCreatorScript", "the follower-guest variant"},
-        {"FollowerGuestScript", "the follower-guest variant"},
+    // Types the default venue does not place, and the variant scene that does ("" for none).
+    const std::map<std::string, std::string> elsewhere = {
+        {"DeletePreferenceKeys", ""},  // a developer's reset of the stored keys
+        {"FollowerGuestCreatorScript", "venue_followers.json"},
+        {"FollowerGuestScript", "venue_followers.json"},
     };
 
     engine::ComponentRegistry engineOnly, game;
     engine::registerEngineTypes(engineOnly);
     engine::registerEngineTypes(game);
     venue::registerGameTypes(game);
+    const std::string scenes = std::string(VENUE_CONTENT_DIR) + "/scenes/";
     std::set<std::string> used, followed;
-    collectTypes(readJson(std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json"), templates(), used,
-                 followed);
+    collectTypes(readJson(scenes + "venue.json"), templates(), used, followed);
 
     for (const std::string& type : game.componentNames()) {
-        if (engineOnly.component(type) || notInALevel.count(type)) continue;
-        EXPECT_TRUE(used.count(type)) << type
-                                      << " is not used by the default venue: place it in "
-                                         "content/scenes/venue.json or a template it places";
+        if (engineOnly.component(type)) continue;
+        const auto other = elsewhere.find(type);
+        if (other == elsewhere.end()) {
+            EXPECT_TRUE(used.count(type)) << type
+                                          << " is not used by the default venue: place it in "
+                                             "content/scenes/venue.json or a template it places";
+        } else if (!other->second.empty()) {
+            std::set<std::string> inVariant, seen;
+            collectTypes(readJson(scenes + other->second), templates(), inVariant, seen);
+            EXPECT_TRUE(inVariant.count(type)) << type << " is not used by " << other->second;
+        }
     }
 }
 

@@ -34,10 +34,10 @@ TEST(NonPersistentSingleton, SecondInstanceLosesItsWholeEntity) {
     second.addComponent<GameConfigBehaviour>();
     Ref<engine::Entity> secondHandle(second);
     scene.start();
-    EXPECT_EQ(GameConfigBehaviour::Instance(), &first);
+    EXPECT_EQ(GameConfigBehaviour::Instance(scene), &first);
     scene.update(kFrame);
     EXPECT_FALSE(secondHandle);
-    EXPECT_EQ(GameConfigBehaviour::Instance(), &first);
+    EXPECT_EQ(GameConfigBehaviour::Instance(scene), &first);
 }
 
 TEST(NonPersistentSingleton, OverrideWorkStillRunsOnTheDuplicate) {
@@ -50,19 +50,42 @@ TEST(NonPersistentSingleton, OverrideWorkStillRunsOnTheDuplicate) {
     EXPECT_EQ(scene.pendingDestructionCount(), 1u);
 }
 
-TEST(NonPersistentSingleton, ReloadedSceneRegistersItsOwnInstance) {
+TEST(NonPersistentSingleton, ReadsEmptyOnceItsComponentIsDestroyed) {
+    Platform platform;
+    Scene scene(platform);
+    EXPECT_EQ(Hub::Instance(scene), nullptr);  // nothing registered yet
+    engine::Entity& e = scene.createEntity("hub");
+    e.addComponent<Hub>();
+    scene.start();
+    ASSERT_NE(Hub::Instance(scene), nullptr);
+    scene.destroy(e);
+    scene.update(kFrame);
+    EXPECT_EQ(Hub::Instance(scene), nullptr);  // never points at a destroyed component
+}
+
+// The instance belongs to its scene: a reloaded scene, or the scene of another game session
+// playing at the same time, registers its own and is never taken for a duplicate.
+TEST(NonPersistentSingleton, EachSceneRegistersItsOwnInstance) {
     Platform platform;
     auto old = std::make_unique<Scene>(platform);
-    old->createEntity("hub").addComponent<Hub>();
+    auto& oldHub = old->createEntity("hub").addComponent<Hub>();
     old->start();
-    ASSERT_NE(Hub::Instance(), nullptr);
+
+    Platform otherPlatform;
+    Scene other(otherPlatform);
+    auto& otherHub = other.createEntity("hub").addComponent<Hub>();
+    other.start();
+    other.update(kFrame);
+    EXPECT_EQ(Hub::Instance(other), &otherHub);
+    EXPECT_EQ(Hub::Instance(*old), &oldHub);
     old.reset();
-    EXPECT_EQ(Hub::Instance(), nullptr);  // never points at a destroyed component
 
     Scene fresh(platform);
+    EXPECT_EQ(Hub::Instance(fresh), nullptr);
     auto& hub = fresh.createEntity("hub").addComponent<Hub>();
     fresh.start();
-    EXPECT_EQ(Hub::Instance(), &hub);
+    EXPECT_EQ(Hub::Instance(fresh), &hub);
+    EXPECT_EQ(Hub::Instance(other), &otherHub);
 }
 
 TEST(NonPersistentSingleton, RegisteringAgainChangesNothing) {
@@ -73,7 +96,7 @@ TEST(NonPersistentSingleton, RegisteringAgainChangesNothing) {
     scene.start();
     hub.onCreate();  // the instance is this one already
     scene.update(kFrame);
-    EXPECT_EQ(Hub::Instance(), &hub);
+    EXPECT_EQ(Hub::Instance(scene), &hub);
     EXPECT_FALSE(e.destroyed());
 }
 
@@ -84,6 +107,7 @@ TEST(PersistentSingleton, SurvivesSceneLoadsAndGoesAtQuit) {
     e.addComponent<Keeper>();
     Ref<engine::Entity> handle(e);
     scene.start();
+    EXPECT_EQ(Keeper::Instance(scene), e.getComponent<Keeper>());
     EXPECT_TRUE(e.survivesSceneLoad());
     scene.quit();
     scene.update(kFrame);

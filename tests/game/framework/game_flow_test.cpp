@@ -45,7 +45,7 @@ public:
     int heard = 0;
     void Heard() {
         ++heard;
-        GameFlowActions::Instance()->onLevelFailed.add(*this, &Recruiter::Heard);
+        GameFlowActions::Instance(scene())->onLevelFailed.add(*this, &Recruiter::Heard);
     }
 };
 

@@ -174,13 +174,23 @@ TEST_F(Records, FailedSaveKeepsThePreviousRecordAndWarnsOnce) {
     // A directory where the temporary file would go makes every save fail.
     std::filesystem::create_directory(engine::temporaryPathFor(path));
     std::filesystem::create_directory(engine::temporaryPathFor(path) + "/keep");
+    auto warnings = [this] {
+        int n = 0;
+        for (const auto& l : platform.log.lines())
+            n += l.level == engine::Log::Level::Warning ? 1 : 0;
+        return n;
+    };
     playerScript->moneyValue = 5;
     for (int i = 0; i < 3; ++i) SaveSystemGameData::SavePlayer(*playerScript);
     EXPECT_EQ(file(path), before);
-    int warnings = 0;
-    for (const auto& l : platform.log.lines())
-        warnings += l.level == engine::Log::Level::Warning ? 1 : 0;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(warnings(), 1);
+
+    // The next run (a new scene in the same process) is told again, once.
+    buildScene();
+    start();
+    playerScript->moneyValue = 5;
+    for (int i = 0; i < 3; ++i) SaveSystemGameData::SavePlayer(*playerScript);
+    EXPECT_EQ(warnings(), 2);
 
     std::filesystem::remove_all(engine::temporaryPathFor(path));
     SaveSystemGameData::SavePlayer(*playerScript);
