@@ -3,13 +3,11 @@
 // as many entities (money pieces, the most numerous thing in play), reported as counters.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "apps/venue/game_session.h"
-#include "core/game_manager.h"
+#include "bench/bench_venue.h"
 #include "engine/camera/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/offscreen_context.h"
@@ -35,39 +33,24 @@ struct Offscreen {
     }
 };
 
-struct Venue {
-    std::string dir;
-    std::unique_ptr<venue::GameSession> session;
-
-    explicit Venue(const char* name) {
-        dir = (std::filesystem::temp_directory_path() / name).string();
-        std::filesystem::remove_all(dir);
-        std::string error;
-        session = venue::GameSession::open(
-            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0},
-            error);
-        if (!session) throw std::runtime_error(error);
-        session->platform().input.setScreenSize({kWidth, kHeight});
-        session->scene().start();
-        session->scene().update(1.0f / 60);
-    }
-    ~Venue() {
-        session.reset();
-        std::filesystem::remove_all(dir);
+struct Venue : venue::bench::BenchVenue {
+    explicit Venue(const char* name)
+        : BenchVenue(name, [](venue::GameSession& s) {
+              s.platform().input.setScreenSize({kWidth, kHeight});
+          }) {
+        scene().update(venue::bench::kFrame);
     }
     // Adds `count` loose money pieces in rows over the floor.
     void scatterMoney(int count) {
-        engine::Scene& scene = session->scene();
-        auto* gm = scene.find("GameManager")->getComponent<venue::GameManager>();
         for (int i = 0; i < count; ++i) {
             const float x = -5 + 0.4f * static_cast<float>(i % 25);
             const float z = -9 + 0.3f * static_cast<float>(i / 25 % 60);
-            scene.instantiate(*gm->moneyPrefab, {x, 0.03f, z}, engine::Quat::identity());
+            scene().instantiate(*gm->moneyPrefab, {x, 0.03f, z}, engine::Quat::identity());
         }
     }
     engine::RenderStats draw() {
         engine::RenderStats stats;
-        Offscreen::shared().renderer->renderImage(session->scene(), kWidth, kHeight, &stats);
+        Offscreen::shared().renderer->renderImage(scene(), kWidth, kHeight, &stats);
         return stats;
     }
 };
@@ -88,7 +71,7 @@ BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMillisecond);
 // No main camera: the renderer clears and draws the screen canvases only.
 void BM_ClearPlusUiFrame(benchmark::State& state) {
     Venue v("venue-bench-ui");
-    engine::Camera::main(v.session->scene())->setEnabled(false);
+    engine::Camera::main(v.scene())->setEnabled(false);
     engine::RenderStats stats;
     for (auto _ : state) stats = v.draw();
     report(state, stats);
@@ -98,12 +81,12 @@ BENCHMARK(BM_ClearPlusUiFrame)->Unit(benchmark::kMillisecond);
 // The venue's own entities, then ten times as many: the draw calls stay where they are.
 void BM_VenueFrameScaled(benchmark::State& state) {
     Venue v("venue-bench-scaled");
-    const auto entities = static_cast<int>(v.session->scene().entities().size());
+    const auto entities = static_cast<int>(v.scene().entities().size());
     v.scatterMoney(entities * static_cast<int>(state.range(0) - 1));
     engine::RenderStats stats;
     for (auto _ : state) stats = v.draw();
     report(state, stats);
-    state.counters["entities"] = static_cast<double>(v.session->scene().entities().size());
+    state.counters["entities"] = static_cast<double>(v.scene().entities().size());
 }
 BENCHMARK(BM_VenueFrameScaled)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,9 @@
     if (text) status.textContent = text.replace(/\s*\(.*\)$/, "");
   }
 
+  // The game's exports exist before its code has arrived, and calling one then throws.
+  let ready = false;
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     setStatus: showProgress,
@@ -23,6 +26,7 @@
       setTimeout(() => { notice.style.display = "none"; }, 6000);
     },
     onRuntimeInitialized() {
+      ready = true;
       fill.style.width = "100%";
       const wait = setInterval(() => {
         if (window.venue.running()) {
@@ -40,9 +44,9 @@
   // What tests read: whether the game runs, whether its saves are stored, and its state as
   // the headless report has it.
   window.venue = {
-    running: () => !!(Module._venue_running && Module._venue_running()),
-    savesStored: () => !!(Module._venue_saves_stored && Module._venue_saves_stored()),
-    state: () => JSON.parse(Module.ccall("venue_state_json", "string", [], [])),
+    running: () => ready && !!Module._venue_running(),
+    savesStored: () => ready && !!Module._venue_saves_stored(),
+    state: () => (ready ? JSON.parse(Module.ccall("venue_state_json", "string", [], [])) : null),
     // Milliseconds from the navigation to the first frame, once there was one.
     firstFrameTime: () => Module.firstFrameTime,
   };

@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr float kRadians = 0.01745329252f;
+constexpr float kWidestFieldOfView = 179;
+constexpr float kMostFitAspect = 10;
 
 Vec2 screenSize(const Camera& c) {
     return c.scene().platform().input.screenSize();
@@ -26,12 +28,19 @@ float Camera::aspect() const {
     return s.x > 0 && s.y > 0 ? s.x / s.y : 1.0f;
 }
 
+float Camera::verticalFieldOfView(float screenAspect) const {
+    if (!(fitAspect > 0) || !(screenAspect > 0) || screenAspect >= fitAspect) return fieldOfView;
+    // Same half-width of view as on a fitAspect screen: tan(v / 2) * aspect stays the same.
+    const float halfHeight = std::tan(fieldOfView * 0.5f * kRadians) * fitAspect / screenAspect;
+    return std::min(2 * std::atan(halfHeight) / kRadians, kWidestFieldOfView);
+}
+
 Vec3 Camera::worldToViewport(Vec3 world) const {
     const Entity& e = entity();
     const Vec3 local = e.rotation().inverse() * (world - e.position());
     float depth = local.z;
     if (std::fabs(depth) < 1e-6f) depth = depth < 0 ? -1e-6f : 1e-6f;  // on the camera's plane
-    const float halfHeight = std::tan(fieldOfView * 0.5f * kRadians);
+    const float halfHeight = std::tan(verticalFieldOfView() * 0.5f * kRadians);
     const float ndcX = local.x / (depth * halfHeight * aspect());
     const float ndcY = local.y / (depth * halfHeight);
     return {(ndcX + 1) * 0.5f, (ndcY + 1) * 0.5f, local.z};
@@ -88,6 +97,14 @@ void Camera::declareFields(Fields<Camera>& f) {
             return false;
         }
         c.farClip = v;
+        return true;
+    });
+    f.add<float>("fitAspect", [](Camera& c, const float& v, std::string& err) {
+        if (!(v >= 0)) {
+            err = "must not be negative";
+            return false;
+        }
+        c.fitAspect = std::min(v, kMostFitAspect);
         return true;
     });
     f.add("backgroundColor", &Camera::backgroundColor);

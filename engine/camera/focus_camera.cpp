@@ -1,5 +1,7 @@
 #include "engine/camera/focus_camera.h"
 
+#include <algorithm>
+
 #include "engine/camera/camera_director.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
@@ -19,8 +21,18 @@ bool FocusCamera::isLive() const {
 
 void FocusCamera::updatePose() {
     Entity& e = entity();
-    if (const Entity* target = follow.get()) e.setPosition(target->position() + followOffset);
+    if (const Entity* target = follow.get()) e.setPosition(followedPoint(*target) + followOffset);
     if (const Entity* target = lookAt.get()) e.lookAt(target->position());
+}
+
+Vec3 FocusCamera::followedPoint(const Entity& target) const {
+    const Vec3 p = target.position();
+    if (!confineFollow) return p;
+    auto within = [](float v, float a, float b) {
+        return std::clamp(v, std::min(a, b), std::max(a, b));
+    };
+    return {within(p.x, followMin.x, followMax.x), within(p.y, followMin.y, followMax.y),
+            within(p.z, followMin.z, followMax.z)};
 }
 
 void FocusCamera::onEnable() {
@@ -41,7 +53,10 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
     });
     f.add("follow", &FocusCamera::follow)
         .add("followOffset", &FocusCamera::followOffset)
-        .add("lookAt", &FocusCamera::lookAt);
+        .add("lookAt", &FocusCamera::lookAt)
+        .add("confineFollow", &FocusCamera::confineFollow)
+        .add("followMin", &FocusCamera::followMin)
+        .add("followMax", &FocusCamera::followMax);
     f.add<float>("fieldOfView", [](FocusCamera& c, const float& v, std::string& err) {
         if (!(v > 0 && v < 180)) {
             err = "must lie between 0 and 180 degrees";

@@ -12,11 +12,17 @@ class Entity;
 // A virtual camera: a pose (its entity's) that the main camera takes while this is the live
 // focus camera, the active one with the highest priority (CameraDirector). Optional targets:
 // `follow` places its entity at the target's position plus followOffset (world axes), `lookAt`
-// turns it towards the target; both are applied each frame before the choice.
+// turns it towards the target; both are applied each frame before the choice. With
+// confineFollow the followed point is the target's position clamped into the box with the
+// corners followMin and followMax (world axes, either way round): near the edges of that area
+// the view stops and the target walks on across the picture.
 class FocusCamera : public Component {
 public:
     Ref<Entity> follow;
     Vec3 followOffset;
+    bool confineFollow = false;
+    Vec3 followMin;
+    Vec3 followMax;
     Ref<Entity> lookAt;
     float fieldOfView = 60;  // given to the main camera while live
 
@@ -30,6 +36,8 @@ public:
 
     // Places its entity by its targets.
     void updatePose();
+    // Where the camera follows `target` to: its position, clamped while confineFollow.
+    Vec3 followedPoint(const Entity& target) const;
 
     void onEnable() override;
     void onDisable() override;

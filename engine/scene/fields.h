@@ -128,8 +128,9 @@ public:
         Setter set;
     };
 
-    template <class V>
-    Fields& add(const std::string& name, V T::*member) {
+    // The member may be one T inherits from a base (a class template shared by several types).
+    template <class V, class Owner, std::enable_if_t<std::is_base_of_v<Owner, T>, int> = 0>
+    Fields& add(const std::string& name, V Owner::*member) {
         fields_.push_back(
             {name, [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
                  return readValue(v, obj.*member, ctx, err);

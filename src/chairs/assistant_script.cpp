@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "chairs/carrier_chair_bar.h"
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
 #include "engine/animation/animator.h"
-#include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -44,18 +44,14 @@ bool AssistantScript::isWalking() const {
 }
 
 void AssistantScript::onUpdate() {
-    FaceCamera();
+    chairBar().FaceCamera(scene());
     DropDestroyedChairs();
     DecideMovement();
 }
 
-void AssistantScript::FaceCamera() {
-    engine::Camera* camera = engine::Camera::main(scene());
-    if (!camera) return;
-    const engine::Vec3 eye = camera->entity().position();
-    if (chairFillBarBack) chairFillBarBack->lookAt(eye);
-    if (charFillBarFiller) charFillBarFiller->entity().lookAt(eye);
-    if (maxCapacityText) maxCapacityText->lookAt(eye);
+CarrierChairBar AssistantScript::chairBar() const {
+    return {playerCanvas.get(), chairFillBarBack.get(), charFillBarFiller.get(),
+            maxCapacityText.get()};
 }
 
 void AssistantScript::DropDestroyedChairs() {
@@ -121,13 +117,6 @@ void AssistantScript::SetWalk(bool walk, bool transportWalk) {
     anim->setBool("walk", walk);
 }
 
-void AssistantScript::ShowChairBar(bool canvas, bool bar, bool fullLabel) {
-    if (playerCanvas) playerCanvas->setActive(canvas);
-    if (chairFillBarBack) chairFillBarBack->setActive(bar);
-    if (charFillBarFiller) charFillBarFiller->entity().setActive(bar);
-    if (maxCapacityText) maxCapacityText->setActive(fullLabel);
-}
-
 void AssistantScript::onContactStay(engine::Collider& other) {
     engine::Entity& e = other.entity();
     if (e.compareTag("ChairBase")) {
@@ -144,21 +133,21 @@ void AssistantScript::AtChairBase(engine::Entity& baseEntity) {
     const bool belowCapacity = static_cast<int>(stackedChairList.size()) < chairStackMaxCapacity;
     if (!isChairCollectionActive) {
         if (belowCapacity && charFillBarValue < 1) {
-            ShowChairBar(true, true, false);
+            chairBar().Show(true, true, false);
             charFillBarValue += kBarFillPerSecond * deltaTime();
             if (charFillBarFiller) charFillBarFiller->setFillAmount(charFillBarValue);
         } else if (belowCapacity) {
-            ShowChairBar(false, false, false);
+            chairBar().Show(false, false, false);
             isChairCollectionActive = true;
             charFillBarValue = 1;
         } else {
-            ShowChairBar(true, false, true);
+            chairBar().Show(true, false, true);
         }
         return;
     }
     if (!chairCollectionControl) return;
     if (!belowCapacity) {
-        ShowChairBar(true, false, true);
+        chairBar().Show(true, false, true);
         return;
     }
     if (!base || base->chairStackList.empty()) return;
@@ -171,7 +160,7 @@ void AssistantScript::onContactExit(engine::Collider& other) {
     if (!other.entity().compareTag("ChairBase")) return;
     charFillBarValue = 0;
     isChairCollectionActive = false;
-    ShowChairBar(false, false, false);
+    chairBar().Show(false, false, false);
 }
 
 engine::Routine AssistantScript::CollectChairCoroutine(

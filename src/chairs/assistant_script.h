@@ -16,6 +16,7 @@ class NavMeshAgent;
 
 namespace venue {
 
+class CarrierChairBar;
 class GameManager;
 class WeddingTableScript;
 
@@ -63,11 +64,11 @@ private:
     static constexpr float kMoving = 0.1f;  // m/s below which it stands
 
     WeddingTableScript* table() const;
-    void FaceCamera();
     void DecideMovement();
     void GoToBase(bool resume);
     void AtChairBase(engine::Entity& base);
-    void ShowChairBar(bool canvas, bool bar, bool fullLabel);
+    // The overhead canvas's bar and label, over the four references above.
+    CarrierChairBar chairBar() const;
     void SetWalk(bool walk, bool transportWalk);
     // Forgets carried chairs that no longer exist; an emptied stack is no longer full.
     void DropDestroyedChairs();

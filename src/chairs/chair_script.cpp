@@ -1,8 +1,8 @@
 #include "chairs/chair_script.h"
 
+#include "chairs/turn_to_main_camera.h"
 #include "core/game_manager.h"
 #include "engine/animation/animator.h"
-#include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
@@ -28,11 +28,7 @@ void ChairScript::onCreate() {
 }
 
 void ChairScript::FaceCamera() {
-    engine::Camera* camera = engine::Camera::main(scene());
-    if (!camera || !chairCanvas) return;
-    const engine::Vec3 eye = camera->entity().position();
-    for (size_t i = 0; i < 2 && i < chairCanvas->childCount(); ++i)
-        chairCanvas->child(i)->lookAt(eye);
+    if (chairCanvas) TurnToMainCamera(scene(), {chairCanvas->child(0), chairCanvas->child(1)});
 }
 
 void ChairScript::onUpdate() {

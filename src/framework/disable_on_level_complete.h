@@ -1,20 +1,14 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/scene/fields.h"
+#include "framework/hide_on_notification.h"
 #include "framework/level_type.h"
 
 namespace venue {
 
-// Hides its own entity on a completion; listens only while enabled.
-class DisableOnLevelComplete : public engine::Component {
+// Hides its own entity on a completion, whatever the level type; listens only while enabled.
+class DisableOnLevelComplete : public HideOnNotification<LevelType> {
 public:
-    void onEnable() override;
-    void onDisable() override;
-    static void declareFields(engine::Fields<DisableOnLevelComplete>&) {}
-
-private:
-    void OnLevelCompleted(LevelType) { entity().setActive(false); }
+    DisableOnLevelComplete() : HideOnNotification(&GameFlowActions::onLevelCompleted) {}
 };
 
 }  // namespace venue

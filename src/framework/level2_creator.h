@@ -1,16 +1,10 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/scene/fields.h"
-#include "framework/i_level_creator.h"
+#include "framework/reminder_level_creator.h"
 
 namespace venue {
 
-// Where a game builds its level; here it only reminds the designer, with a warning.
-class Level2Creator : public engine::Component, public ILevelCreator {
-public:
-    void CreateLevel() override;
-    static void declareFields(engine::Fields<Level2Creator>&) {}
-};
+// The creator a Level2Manager asks to build its level.
+class Level2Creator : public ReminderLevelCreator {};
 
 }  // namespace venue

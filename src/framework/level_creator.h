@@ -1,16 +1,10 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/scene/fields.h"
-#include "framework/i_level_creator.h"
+#include "framework/reminder_level_creator.h"
 
 namespace venue {
 
-// Where a game builds its level; here it only reminds the designer, with a warning.
-class LevelCreator : public engine::Component, public ILevelCreator {
-public:
-    void CreateLevel() override;
-    static void declareFields(engine::Fields<LevelCreator>&) {}
-};
+// The creator a LevelManager asks to build its level.
+class LevelCreator : public ReminderLevelCreator {};
 
 }  // namespace venue

@@ -11,7 +11,7 @@
 namespace venue {
 
 // An ordered list of listeners, each a method of a component:
-//   hub.onLevelStarted.add(*this, &DisableOnLevelStart::OnLevelStarted);
+//   hub.onLevelStarted.add(*this, &LevelManager::OnLevelStarted);
 // - adding appends: the same method of the same component added twice runs twice;
 // - removing takes out the most recently added matching entry;
 // - raising calls the listeners in the order of subscription, over the list as it stood when

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "chairs/carrier_chair_bar.h"
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
 #include "engine/animation/animator.h"
-#include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
@@ -67,13 +67,11 @@ void PlayerScript::onStart() {
     LoadMoneyDataAndCreateMoneys();
 }
 
-void PlayerScript::onUpdate() {
-    engine::Camera* camera = engine::Camera::main(scene());
-    if (!camera) return;
-    const engine::Vec3 eye = camera->entity().position();
-    if (chairFillBarBack) chairFillBarBack->lookAt(eye);
-    if (charFillBarFiller) charFillBarFiller->entity().lookAt(eye);
-    if (maxCapacityText) maxCapacityText->lookAt(eye);
+void PlayerScript::onUpdate() { chairBar().FaceCamera(scene()); }
+
+CarrierChairBar PlayerScript::chairBar() const {
+    return {playerCanvas.get(), chairFillBarBack.get(), charFillBarFiller.get(),
+            maxCapacityText.get()};
 }
 
 // The next piece's place, from the number of pieces carried now: columns of
@@ -151,7 +149,7 @@ void PlayerScript::onContactExit(engine::Collider& other) {
     if (e.compareTag("ChairBase")) {
         charFillBarValue = 0;
         isChairCollectionActive = false;
-        ShowChairBar(false, false, false);
+        chairBar().Show(false, false, false);
     } else if (e.compareTag("WeddingStartButton")) {
         if (WeddingTableScript* table = e.getComponentInParent<WeddingTableScript>())
             table->ExitWeddingButton();
@@ -250,13 +248,6 @@ engine::Routine PlayerScript::UnlockWithMoneyCoroutine(
 
 // ---- the chair stack -----------------------------------------------------------------------
 
-void PlayerScript::ShowChairBar(bool canvas, bool bar, bool fullLabel) {
-    if (playerCanvas) playerCanvas->setActive(canvas);
-    if (chairFillBarBack) chairFillBarBack->setActive(bar);
-    if (charFillBarFiller) charFillBarFiller->entity().setActive(bar);
-    if (maxCapacityText) maxCapacityText->setActive(fullLabel);
-}
-
 void PlayerScript::SetAnimatorBool(const char* name, bool value) {
     if (engine::Animator* animator = entity().getComponent<engine::Animator>())
         animator->setBool(name, value);
@@ -273,13 +264,13 @@ void PlayerScript::AtChairBase(engine::Entity& base) {
     const bool full = static_cast<int>(stackedChairList.size()) >= chairStackMaxCapacity;
     if (!isChairCollectionActive) {
         if (full) {
-            ShowChairBar(true, false, true);
+            chairBar().Show(true, false, true);
         } else if (charFillBarValue < 1) {
-            ShowChairBar(true, true, false);
+            chairBar().Show(true, true, false);
             charFillBarValue += deltaTime() / charFillBarFillingTime;
             if (charFillBarFiller) charFillBarFiller->setFillAmount(charFillBarValue);
         } else {
-            ShowChairBar(false, false, false);
+            chairBar().Show(false, false, false);
             isChairCollectionActive = true;
             charFillBarValue = 1;
         }
@@ -287,7 +278,7 @@ void PlayerScript::AtChairBase(engine::Entity& base) {
     }
     if (!chairCollectionControl) return;
     if (full) {
-        ShowChairBar(true, false, true);
+        chairBar().Show(true, false, true);
         TutorialManager* tutorial = gameManScr ? gameManScr->tutorialManScr.get() : nullptr;
         if (!isTutorialArrowPassed && tutorial && tutorial->entity().activeInHierarchy()) {
             tutorial->PassToOtherArrow();

@@ -15,6 +15,7 @@ class Image;
 
 namespace venue {
 
+class CarrierChairBar;
 class GameManager;
 class MoneyAreaScript;
 
@@ -85,7 +86,8 @@ private:
     engine::Routine UnlockWithMoneyCoroutine(engine::Ref<engine::Entity> targetUnlockable);
     // The chair base's bar, then the pick-up.
     void AtChairBase(engine::Entity& base);
-    void ShowChairBar(bool canvas, bool bar, bool fullLabel);
+    // The overhead canvas's bar and label, over the four references above.
+    CarrierChairBar chairBar() const;
     void SetAnimatorBool(const char* name, bool value);
     engine::Routine CollectChairCoroutine(engine::Ref<engine::Entity> collectingChair);
     engine::Routine PlaceChairToSlotCoroutine(engine::Ref<engine::Entity> targetSlotGroup);

@@ -1,7 +1,5 @@
 #include "unlockables/capacity_upgrade_parent_script.h"
 
-#include <algorithm>
-
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/storage/preference_store.h"
@@ -38,13 +36,7 @@ void CapacityUpgradeParentScript::onStart() {
         scaleTemp = chain::HideArea(entity());
         hidden_ = true;
     }
-    if (engine::Entity* first = StepAt(1)) first->setActive(false);
-    // A level cleared after the first creation step (the key reset) counts as the first step.
-    const int stored = std::max(1, prefs.getInt(keys::kCapacityUpgradeLevel));
-    const int level = chain::FirstUnpaidLevel(CapacityUpgradeUnlockableList, stored);
-    if (level != prefs.getInt(keys::kCapacityUpgradeLevel))
-        prefs.setInt(keys::kCapacityUpgradeLevel, level);
-    if (engine::Entity* shown = StepAt(level)) shown->setActive(true);
+    chain::ShowStoredLevel(CapacityUpgradeUnlockableList, prefs, keys::kCapacityUpgradeLevel);
 }
 
 void CapacityUpgradeParentScript::IncreaseCapacityUpgradeLevel() {

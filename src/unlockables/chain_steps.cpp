@@ -1,8 +1,11 @@
 #include "unlockables/chain_steps.h"
 
+#include <algorithm>
+
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/storage/preference_store.h"
 #include "unlockables/unlockable_content_script.h"
 
 namespace venue::chain {
@@ -32,6 +35,16 @@ int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int 
         UnlockableContentScript* spot = SpotOf(*step);
         if (!spot || !spot->isUnlocked()) break;
     }
+    return level;
+}
+
+int ShowStoredLevel(const std::vector<engine::Ref<engine::Entity>>& steps,
+                    engine::PreferenceStore& prefs, const char* levelKey) {
+    if (engine::Entity* first = StepAt(steps, 1)) first->setActive(false);
+    const int stored = std::max(1, prefs.getInt(levelKey));
+    const int level = FirstUnpaidLevel(steps, stored);
+    if (level != prefs.getInt(levelKey)) prefs.setInt(levelKey, level);
+    if (engine::Entity* shown = StepAt(steps, level)) shown->setActive(true);
     return level;
 }
 

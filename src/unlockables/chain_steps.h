@@ -9,7 +9,8 @@
 
 namespace engine {
 class Entity;
-}
+class PreferenceStore;
+}  // namespace engine
 
 namespace venue {
 
@@ -29,6 +30,12 @@ void RestoreAll(const std::vector<engine::Ref<engine::Entity>>& steps);
 // The first level from `level` on whose step is not paid yet: a step saved paid while its level
 // was not (a crash between the two saves) is passed over. A missing step stops the search.
 int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level);
+// A run after the first wedding, at the second creation step: the first step (active as the
+// scene has it) hides and the step of the level stored under `levelKey` shows, that level moved
+// past steps saved paid and stored again if it moved. A level cleared after the first creation
+// step (the key reset) counts as the first step. Returns the level shown.
+int ShowStoredLevel(const std::vector<engine::Ref<engine::Entity>>& steps,
+                    engine::PreferenceStore& prefs, const char* levelKey);
 // A step list entry that is unset or not a pay spot with `flag` set.
 MaybeFieldFault MissingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
                             const std::string& field, bool UnlockableContentScript::*flag,

@@ -51,13 +51,8 @@ void HiringAssistantParentScript::onStart() {
         hidden_ = true;
         return;
     }
-    if (engine::Entity* first = StepAt(1)) first->setActive(false);
-    // A level cleared after the first creation step (the key reset) counts as the first step.
-    const int stored = std::max(1, prefs.getInt(keys::kHiredAssistantLevel));
-    const int level = chain::FirstUnpaidLevel(HiringAssistantUnlockableList, stored);
-    if (level != prefs.getInt(keys::kHiredAssistantLevel))
-        prefs.setInt(keys::kHiredAssistantLevel, level);
-    if (engine::Entity* shown = StepAt(level)) shown->setActive(true);
+    const int level =
+        chain::ShowStoredLevel(HiringAssistantUnlockableList, prefs, keys::kHiredAssistantLevel);
     for (int i = 0; i + 2 <= level; ++i)
         Hire(static_cast<size_t>(i), {static_cast<float>(i), 0, 0});
 }

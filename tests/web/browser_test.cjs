@@ -74,10 +74,13 @@ async function nonFlatShare(page) {
   }, png.toString("base64"));
 }
 
+// A phone held upright: 390 x 844 points at three pixels a point, taller than 9:16.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+
 async function main() {
   const { server, url } = await serve(webDir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "venue-browser-"));
-  const context = await chromium.launchPersistentContext(profile, launchOptions());
+  const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
   const errors = [];
   try {
     const page = context.pages()[0] || (await context.newPage());
@@ -107,14 +110,17 @@ async function main() {
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
                scrollable: document.documentElement.scrollHeight > window.innerHeight };
     });
+    const ratio = phone.deviceScaleFactor;
     check("the canvas holds the device's pixels",
-          canvas.w === canvas.cssW * 2 && canvas.h === canvas.cssH * 2, JSON.stringify(canvas));
+          canvas.w === canvas.cssW * ratio && canvas.h === canvas.cssH * ratio, JSON.stringify(canvas));
+    check("the canvas fills the upright phone's screen",
+          canvas.cssW === phone.viewport.width && canvas.cssH === phone.viewport.height,
+          JSON.stringify(canvas));
     check("the page does not scroll", !canvas.scrollable);
 
     const share = await nonFlatShare(page);
     check("the frame is drawn, not one flat colour", share > 0.05,
           (share * 100).toFixed(1) + "% of the pixels differ from the commonest");
-    if (screenshotPath) await page.screenshot({ path: screenshotPath });
 
     // Up and to the left with the thumb: the way into the first pile.
     const before = await state(page);
@@ -129,6 +135,9 @@ async function main() {
     const collected = await state(page);
     check("walking into the pile collects money", collected.money.total > before.money.total,
           `${before.money.total} -> ${collected.money.total}`);
+    // The picture of the page after the walk, in the gameplay view (the first run's reveal of
+    // the lanterns is long over).
+    if (screenshotPath) await page.screenshot({ path: screenshotPath });
 
     // Hidden, the page saves and pauses; shown again, play goes on.
     await page.evaluate(() => setVisibility(true));

@@ -49,7 +49,7 @@ glm::mat4 viewProjectionOf(const Camera& camera, float aspect) {
     const float nearClip = std::max(camera.nearClip, 1e-3f);
     const float farClip = std::max(camera.farClip, nearClip * 2);
     const glm::mat4 projection =
-        glm::perspective(camera.fieldOfView * kRadians, aspect, nearClip, farClip);
+        glm::perspective(camera.verticalFieldOfView(aspect) * kRadians, aspect, nearClip, farClip);
     return projection * flipZ * glm::inverse(cameraToWorld);
 }
 

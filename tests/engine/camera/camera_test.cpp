@@ -98,6 +98,33 @@ TEST_F(DirectorFixture, FocusCameraFollowsAndLooksAtItsTargets) {
     EXPECT_EQ(main.fieldOfView, 40);
 }
 
+// A confined follow stops at the edges of its box while the target walks on; the corners may
+// come either way round.
+TEST_F(DirectorFixture, AConfinedFollowStopsAtTheEdgesOfItsBox) {
+    Entity& player = scene.createEntity("player");
+    gameplay.follow = player;
+    gameplay.followOffset = {0, 10, -10};
+    gameplay.confineFollow = true;
+    gameplay.followMin = {4, 0, 5};
+    gameplay.followMax = {-4, 0, -5};  // swapped corners
+    const struct {
+        Vec3 player, camera;
+    } cases[] = {
+        {{1, 0, 2}, {1, 10, -8}},      // inside: followed as it is
+        {{9, 0, 2}, {4, 10, -8}},      // past the east edge
+        {{-6, 0, -9}, {-4, 10, -15}},  // past the south-west corner
+        {{0, 3, 7}, {0, 10, -5}},      // above the box and past its north edge
+    };
+    for (const auto& c : cases) {
+        player.setPosition(c.player);
+        scene.update(kFrame);
+        expectNear(mainEntity.position(), c.camera);
+    }
+    gameplay.confineFollow = false;
+    scene.update(kFrame);
+    expectNear(mainEntity.position(), {0, 13, -3});
+}
+
 // A change of live camera glides over blendTime (eased, so halfway in time is halfway in
 // place), on the scene's clock; the first camera of the run is taken at once.
 TEST(CameraBlend, ANewLiveCameraIsReachedOverTheBlendTime) {
@@ -193,6 +220,37 @@ TEST(Camera, WorldToViewportProjectsAlongItsForward) {
     const Vec2 screen = cam.worldToScreen({10, 0, -10});
     EXPECT_NEAR(screen.x, 150, 1e-3f);
     EXPECT_NEAR(screen.y, 50, 1e-3f);
+}
+
+// Screens narrower than fitAspect keep its width of view (a point at the side edge stays at the
+// edge) and see more above and below; wider screens keep the field of view.
+TEST(Camera, NarrowerScreensThanFitAspectKeepItsWidthOfView) {
+    Platform platform;
+    Scene scene{platform};
+    Camera& cam = scene.createEntity("cam").addComponent<Camera>();
+    cam.fieldOfView = 90;
+    cam.fitAspect = 0.5f;
+    const Vec3 sideEdge{5, 0, 10}, topEdge{0, 10, 10};
+    const struct {
+        Vec2 screen;
+        float verticalFov, sideX, topY;
+    } cases[] = {
+        {{500, 1000}, 90, 1, 1},           // at fitAspect
+        {{250, 1000}, 126.87f, 1, 0.75f},  // half as wide: twice the height of view
+        {{1000, 1000}, 90, 0.75f, 1},      // wider: the same height, more at the sides
+    };
+    for (const auto& c : cases) {
+        platform.input.setScreenSize(c.screen);
+        EXPECT_NEAR(cam.verticalFieldOfView(), c.verticalFov, 1e-2f) << c.screen.x;
+        EXPECT_NEAR(cam.worldToViewport(sideEdge).x, c.sideX, 1e-4f) << c.screen.x;
+        EXPECT_NEAR(cam.worldToViewport(topEdge).y, c.topY, 1e-4f) << c.screen.x;
+    }
+    cam.fitAspect = 0;  // off: the same field of view on every screen
+    platform.input.setScreenSize({250, 1000});
+    EXPECT_EQ(cam.verticalFieldOfView(), 90);
+    cam.fitAspect = 10;
+    platform.input.setScreenSize({1, 100000});  // the widening stops short of 180 degrees
+    EXPECT_LT(cam.verticalFieldOfView(), 180);
 }
 
 }  // namespace

@@ -15,15 +15,12 @@ using engine::NavAgentParams;
 using engine::NavCrowd;
 using engine::NavMesh;
 using engine::Vec3;
+using navtest::flatDistance;
 using navtest::footprintDistance;
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-
-float flatDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 // The room with the wall across its middle, and a crowd on it.
 class CrowdInRoom : public ::testing::Test {

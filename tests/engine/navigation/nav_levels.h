@@ -29,6 +29,11 @@ inline NavMeshSource roomWithWall() {
     return source;
 }
 
+// Distance on the floor plane, ignoring height.
+inline float flatDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
 // How far a point lies outside a box's footprint (negative inside), ignoring height.
 inline float footprintDistance(const NavBox& box, const Vec3& p) {
     const float yaw = box.yawDegrees * 3.14159265f / 180.0f;

@@ -28,15 +28,12 @@ using engine::Platform;
 using engine::Quat;
 using engine::Scene;
 using engine::Vec3;
+using navtest::flatDistance;
 using navtest::footprintDistance;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-float flatDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 // What a navigation test component does: send its agent to a target every frame.
 class FollowTarget : public engine::Component {

@@ -82,6 +82,21 @@ TEST_F(Render, ABoxLandsOnItsProjectedPixels) {
     EXPECT_TRUE(isBackground(img.at(kWidth - x, y)));
 }
 
+// On a screen narrower than the camera's fitAspect the picture widens as worldToViewport says:
+// the box is where the projection puts it, not where the unwidened view would.
+TEST_F(Render, AWidenedViewDrawsWhereTheCameraProjects) {
+    camera.fitAspect = 2;  // wider than the 4:3 target
+    const Vec3 at{3, 1.5f, 0};
+    shape("box", MeshRenderer::Mesh::Box, at, {1, 1, 1}, material(kRed));
+    const PixelImage img = frame();
+    const auto [x, y] = pixelOf(at);
+    EXPECT_TRUE(reddish(img.at(x, y)));
+    camera.fitAspect = 0;
+    const auto [plainX, plainY] = pixelOf(at);
+    EXPECT_GT(plainX - x, 6);
+    EXPECT_TRUE(isBackground(img.at(plainX, plainY)));
+}
+
 TEST_F(Render, NearerShapesHideFartherOnesWhateverTheOrder) {
     shape("near", MeshRenderer::Mesh::Box, {0, 0, 0}, {1, 1, 1}, material(kRed));
     shape("far", MeshRenderer::Mesh::Box, {0, 0, 5}, {4, 4, 1}, material(kGreen));

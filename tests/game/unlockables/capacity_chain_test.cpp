@@ -11,11 +11,12 @@ using engine::Vec3;
 namespace {
 
 struct CapacityChain : ChainFixture {
+    static constexpr int kFirstId = 100;
     CapacityUpgradeParentScript* chain = nullptr;
 
     void build(int stepCount) {
         chain = &addArea<CapacityUpgradeParentScript>(
-            "CapacityArea", stepCount, 100,
+            "CapacityArea", stepCount, kFirstId,
             &CapacityUpgradeParentScript::CapacityUpgradeUnlockableList,
             &UnlockableContentScript::isCapacityUpgrade);
         gm->capacityUpgradeArea = engine::Ref<engine::Entity>(*area);
@@ -60,12 +61,7 @@ TEST_F(CapacityChain, StoredLevelChoosesTheShownStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(dir.str());
-        std::filesystem::create_directories(dir.str());
-        openPrefs();
-        buildScene();
-        seedFirstWedding();
-        for (int i : c.paidSteps) writeRecord(100 + i, 0, kStepPrice);
+        freshRunAfterFirstWedding(kFirstId, c.paidSteps);
         build(4);
         prefs->setInt(keys::kCapacityUpgradeLevel, c.storedLevel);
         start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,18 @@ struct ChainFixture : SpotFixture {
     }
 
     void seedFirstWedding() { prefs->setInt(keys::kFirstWeddingFinished, 1); }
+
+    // A run after the first wedding on a fresh data directory, as one case of a table starts:
+    // the steps listed (0-based, their ids counted from firstId) saved as paid. Add the area
+    // next, then start().
+    void freshRunAfterFirstWedding(int firstId, const std::vector<int>& paidSteps) {
+        std::filesystem::remove_all(dir.str());
+        std::filesystem::create_directories(dir.str());
+        openPrefs();
+        buildScene();
+        seedFirstWedding();
+        for (int i : paidSteps) writeRecord(firstId + i, 0, kStepPrice);
+    }
     int level(const char* key) const { return prefs->getInt(key); }
 
     // The 0-based index of the one step shown (active), -1 for none, -2 for more than one.

@@ -13,13 +13,14 @@ using engine::Vec3;
 namespace {
 
 struct HiringChain : ChainFixture {
+    static constexpr int kFirstId = 200;
     HiringAssistantParentScript* chain = nullptr;
     engine::Entity* mark = nullptr;
     std::vector<std::shared_ptr<engine::FunctionTemplate>> templates;
 
     void build(int stepCount, int templateCount) {
         chain = &addArea<HiringAssistantParentScript>(
-            "HiringArea", stepCount, 200,
+            "HiringArea", stepCount, kFirstId,
             &HiringAssistantParentScript::HiringAssistantUnlockableList,
             &UnlockableContentScript::isHiringAssistant);
         gm->hiringAssistantArea = engine::Ref<engine::Entity>(*area);
@@ -90,12 +91,7 @@ TEST_F(HiringChain, LaterRunsRecreateTheHiredAssistants) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(dir.str());
-        std::filesystem::create_directories(dir.str());
-        openPrefs();
-        buildScene();
-        seedFirstWedding();
-        for (int i : c.paidSteps) writeRecord(200 + i, 0, kStepPrice);
+        freshRunAfterFirstWedding(kFirstId, c.paidSteps);
         build(c.steps, c.templates);
         prefs->setInt(keys::kHiredAssistantLevel, c.storedLevel);
         start();
@@ -114,7 +110,7 @@ TEST_F(HiringChain, BuyingTheLastStepFinishesTheChain) {
     seedFirstWedding();
     build(2, 2);
     prefs->setInt(keys::kHiredAssistantLevel, 2);
-    writeRecord(200, 0, kStepPrice);
+    writeRecord(kFirstId, 0, kStepPrice);
     start();
     ASSERT_EQ(chain->hiredCount(), 1);
     payOff(*steps[1].script);

@@ -1,11 +1,11 @@
-#include "framework/level2_creator.h"
+#include "framework/reminder_level_creator.h"
 
 #include "engine/core/scene.h"
 #include "framework/level_content.h"
 
 namespace venue {
 
-void Level2Creator::CreateLevel() {
+void ReminderLevelCreator::CreateLevel() {
     scene().platform().log.warning(kCreateLevelReminder);
 }
 

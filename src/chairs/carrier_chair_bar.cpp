@@ -1,0 +1,20 @@
+#include "chairs/carrier_chair_bar.h"
+
+#include "chairs/turn_to_main_camera.h"
+#include "engine/core/entity.h"
+#include "engine/ui/image.h"
+
+namespace venue {
+
+void CarrierChairBar::FaceCamera(const engine::Scene& scene) const {
+    TurnToMainCamera(scene, {barBack_, barFiller_ ? &barFiller_->entity() : nullptr, fullLabel_});
+}
+
+void CarrierChairBar::Show(bool canvas, bool bar, bool fullLabel) const {
+    if (canvas_) canvas_->setActive(canvas);
+    if (barBack_) barBack_->setActive(bar);
+    if (barFiller_) barFiller_->entity().setActive(bar);
+    if (fullLabel_) fullLabel_->setActive(fullLabel);
+}
+
+}  // namespace venue
