@@ -182,8 +182,7 @@ const std::vector<AutoplayBot::Rule>& AutoplayBot::rules() {
 
 void AutoplayBot::step(engine::Scene& scene) {
     View view(scene);
-    engine::Entity* hub = scene.find("GameManager");
-    view.gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    view.gm = FindGameManager(scene);
     view.player = view.gm ? view.gm->playerScript() : nullptr;
     if (!view.player || !view.gm->joystick) return;  // nothing to steer
     const double now = scene.time();

@@ -49,8 +49,7 @@ void Narrator::tellChairsAndWeddings(engine::Scene& scene, size_t carried, doubl
 // first); one not on this walk is skipped once a later one is reached.
 void Narrator::tellCoupleWalk(engine::Scene& scene, double t) {
     if (weddingStartedAt_ < 0) return;
-    engine::Entity* hub = scene.find("GameManager");
-    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    const GameManager* gm = FindGameManager(scene);
     const WeddingTableScript* table =
         gm && gm->currentWeddingTable ? gm->currentWeddingTable->getComponent<WeddingTableScript>()
                                       : nullptr;
@@ -79,8 +78,7 @@ void Narrator::tellCoupleWalk(engine::Scene& scene, double t) {
 }
 
 void Narrator::observe(engine::Scene& scene) {
-    engine::Entity* hub = scene.find("GameManager");
-    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    const GameManager* gm = FindGameManager(scene);
     const PlayerScript* player = gm ? gm->playerScript() : nullptr;
     if (!player) return;
     const double t = scene.time();

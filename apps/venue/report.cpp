@@ -275,8 +275,7 @@ DataValue soundsPart(const engine::Audio& audio) {
 }  // namespace
 
 DataValue buildReport(GameSession& session, long frames, double seconds) {
-    engine::Entity* hub = session.scene().find("GameManager");
-    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    const GameManager* gm = FindGameManager(session.scene());
     const PlayerScript* player = gm ? gm->playerScript() : nullptr;
     DataValue money = DataValue::object(
         {{"total", num(gm ? gm->totalMoney : 0)},

@@ -15,8 +15,7 @@ void SoundCues::frameStep(engine::Scene& scene, float) {
     engine::Audio& audio = platform.audio;
     if (platform.input.keyDown(kMuteKey)) audio.setMuted(!audio.muted());
 
-    engine::Entity* hub = scene.find("GameManager");
-    const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    const GameManager* gm = FindGameManager(scene);
     const int total = gm ? gm->totalMoney : 0;
     // The total rises only when a piece lands on the character's back.
     if (!first_ && total > total_) audio.play(sounds::kPiecePicked);

@@ -28,8 +28,7 @@ void AssistantScript::declareFields(engine::Fields<AssistantScript>& f) {
 }
 
 void AssistantScript::onCreate() {
-    if (engine::Entity* hub = scene().find("GameManager"))
-        gameManScr = engine::Ref<GameManager>(hub->getComponent<GameManager>());
+    gameManScr = FindGameManager(*this);
     anim = engine::Ref<engine::Animator>(entity().getComponent<engine::Animator>());
     agent = engine::Ref<engine::NavMeshAgent>(entity().getComponent<engine::NavMeshAgent>());
 }

@@ -55,7 +55,11 @@ void GameManager::declareFields(engine::Fields<GameManager>& f) {
 }
 
 GameManager* FindGameManager(const engine::Component& from) {
-    engine::Entity* e = from.scene().find("GameManager");
+    return FindGameManager(from.scene());
+}
+
+GameManager* FindGameManager(const engine::Scene& scene) {
+    engine::Entity* e = scene.find("GameManager");
     return e ? e->getComponent<GameManager>() : nullptr;
 }
 

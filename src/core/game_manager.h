@@ -11,6 +11,7 @@
 namespace engine {
 class Joystick;
 class RectTransform;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -91,5 +92,7 @@ private:
 // The game manager of the scene that `from` belongs to: the component on the entity named
 // "GameManager", as every game component finds it at creation.
 GameManager* FindGameManager(const engine::Component& from);
+// The same for a scene: null when it has no such entity or component.
+GameManager* FindGameManager(const engine::Scene& scene);
 
 }  // namespace venue
