@@ -44,8 +44,8 @@ web-bench: web
 run: release
 	bash scripts/play.sh build/release
 
-test: build asan fuzz web
-	cd build/debug && ctest --output-on-failure -j $(JOBS)
+# Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
+test: asan fuzz web
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
 

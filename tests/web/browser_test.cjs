@@ -30,7 +30,9 @@ async function waitFor(page, what, fn, timeoutMs) {
     await page.waitForFunction(fn, null, { timeout: timeoutMs, polling: 50 });
     return true;
   } catch (e) {
-    check(what, false, "timed out after " + timeoutMs + " ms");
+    // A wait ends early when the condition itself throws: say so rather than "timed out".
+    const timedOut = e.name === "TimeoutError";
+    check(what, false, timedOut ? "timed out after " + timeoutMs + " ms" : e.message.split("\n")[0]);
     return false;
   }
 }
