@@ -43,6 +43,8 @@ public:
     // The scene playing now; another one after a scene load.
     engine::Scene& scene() { return director_->scene(); }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    // The content library the scenes are loaded from (its templates, for tools and benchmarks).
+    const engine::ContentLibrary& library() const { return library_; }
     // The on-screen joystick the game manager reads, and its deflection (0 without one).
     engine::Joystick* joystick();
     engine::Vec2 joystickInput();
