@@ -164,8 +164,14 @@ async function main() {
     if (!(await waitFor(page, "the game starts again", () => window.venue.running(), 30000))) return;
     const reloaded = await state(page);
     const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 0.01);
-    check("a reload keeps the money", reloaded.money.total === saved.money.total,
-          `${saved.money.total} -> ${reloaded.money.total}`);
+    // The character still stands in the tutorial pile: a piece in flight lands as the page goes
+    // away and more land before the reloaded state is read, each moving one money value from the
+    // pile's stored count to the total. Nothing may be lost or made on the way.
+    const kMoneyValue = 10;  // the venue's configured money value
+    const held = (s) => s.money.total + kMoneyValue * s.prefs.moneyCountInTutorialStack;
+    check("a reload keeps the money", held(reloaded) === held(saved),
+          `${saved.money.total}$ + ${saved.prefs.moneyCountInTutorialStack} in the pile -> ` +
+          `${reloaded.money.total}$ + ${reloaded.prefs.moneyCountInTutorialStack} in the pile`);
     check("a reload keeps the position", near(reloaded.player.position, saved.player.position),
           `${saved.player.position} -> ${reloaded.player.position}`);
 
