@@ -319,9 +319,12 @@ TEST_F(Autoplay, SameSeedGivesTheSameReport) {
 }
 
 TEST_F(Autoplay, StoppedHalfWayTheNextRunFinishesWithNothingLost) {
-    RunResult whole = venue("--headless --autoplay --seconds 900 --data-dir " + data + "w");
-    ASSERT_TRUE(reached(whole, "complete")) << whole.output;
-    const double half = number(whole.report, {"progress", "milestones", "complete"}) / 2;
+    // Half the designed time to completion (the fresh run's test holds the run to the design).
+    double complete = 0;
+    for (const auto& [name, about] : Progression::read().milestones)
+        if (name == "complete") complete = about;
+    ASSERT_GT(complete, 0);
+    const double half = complete / 2;
 
     RunResult first =
         venue("--headless --autoplay --seconds " + std::to_string(half) + " --data-dir " + data);
