@@ -15,10 +15,11 @@ EM_JS(void, storageMount, (const char* dir), {
     const st = Module.venueStorage = {ready : false, pending : 0, error : "", db : null};
     function localTimes() {
         const times = {};
-        IDBFS.getLocalSet(st.mount, function(err, local) {
-            if (err) throw err;
-            for (const p in local.entries) times[p] = local.entries[p].timestamp.getTime();
-        });
+        IDBFS.getLocalSet(
+            st.mount, function(err, local) {
+                if (err) throw err;
+                for (const p in local.entries) times[p] = local.entries[p].timestamp.getTime();
+            });
         return times;
     }
     // Every request of a copy is made here and now, in one transaction, so a copy made as the
@@ -34,10 +35,11 @@ EM_JS(void, storageMount, (const char* dir), {
                 if (!(p in now)) store.delete(p);
             Object.keys(now).sort().forEach(function(p) {
                 if (st.stored[p] == now[p]) return;
-                IDBFS.loadLocalEntry(p, function(err, entry) {
-                    if (err) throw err;
-                    store.put(entry, p);
-                });
+                IDBFS.loadLocalEntry(
+                    p, function(err, entry) {
+                        if (err) throw err;
+                        store.put(entry, p);
+                    });
             });
             ++st.pending;
             transaction.oncomplete = function() {
@@ -52,7 +54,10 @@ EM_JS(void, storageMount, (const char* dir), {
             if (transaction.commit) transaction.commit();
         } catch (e) {
             st.error = "cannot store the saves: " + (e.message || e);
-            if (transaction) try { transaction.abort(); } catch (ignored) {}
+            if (transaction) try {
+                    transaction.abort();
+                } catch (ignored) {
+                }
         }
     };
     if (typeof indexedDB == "undefined" || !indexedDB) {

@@ -85,15 +85,19 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 // ends the run; a page brought back from that cache after its run ended starts afresh from the
 // saves, once they are stored. Phone browsers do not reliably tell of an unload any other way.
 EM_JS(void, listenForPageTransitions, (), {
-    window.addEventListener("pagehide", function() { Module._venue_page_leaving(); });
-    window.addEventListener("pageshow", function(e) {
-        if (!e.persisted || !Module._venue_ended()) return;
-        const wait = setInterval(function() {
-            if (!Module._venue_saves_stored()) return;
-            clearInterval(wait);
-            location.reload();
-        }, 50);
-    });
+    window.addEventListener(
+        "pagehide", function() { Module._venue_page_leaving(); });
+    window.addEventListener(
+        "pageshow", function(e) {
+            if (!e.persisted || !Module._venue_ended()) return;
+            const wait = setInterval(
+                function() {
+                    if (!Module._venue_saves_stored()) return;
+                    clearInterval(wait);
+                    location.reload();
+                },
+                50);
+        });
 });
 
 void listen() {

@@ -17,8 +17,10 @@ inline int32_t addSaturating(int32_t a, int32_t b) {
 // a - b, held at the limits of int32 likewise.
 inline int32_t subtractSaturating(int32_t a, int32_t b) {
     const int64_t difference = int64_t{a} - int64_t{b};
-    if (difference > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (difference < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (difference > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (difference < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(difference);
 }
 

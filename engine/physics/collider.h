@@ -12,8 +12,8 @@ struct ColliderProxy;
 
 // A collision shape on an entity, placed at `center` (local, scaled with the entity) and sized
 // with the entity's lossy scale (a world scale with a zero axis leaves it taking no contacts
-// until it grows again; see PhysicsWorld). A solid collider collides physically; a trigger makes contacts
-// instead: the components of each collider's own entity hear onContactEnter/Stay/Exit.
+// until it grows again; see PhysicsWorld). A solid collider collides physically; a trigger makes
+// contacts instead: the components of each collider's own entity hear onContactEnter/Stay/Exit.
 //
 // The collider takes part while it is active and enabled: it joins its scene's PhysicsWorld in
 // onEnable and leaves it in onDisable, which ends its contacts with an exit at that moment

@@ -216,8 +216,7 @@ bool EntityBuilder::applyFields(std::string& error) {
     // The types' own rules, once every field (and every reference) is set.
     for (const Built& b : built_) {
         std::string what;
-        if (!b.description->info->check || b.description->info->check(*b.component, what))
-            continue;
+        if (!b.description->info->check || b.description->info->check(*b.component, what)) continue;
         const bool placed = b.overrides != nullptr;
         error = (placed ? b.overrideFile + ": " + b.overrideLabel
                         : b.file + ": " + b.entity->label + ", " + b.description->label) +

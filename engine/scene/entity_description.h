@@ -39,7 +39,7 @@ struct EntityDescription {
     // the entry's name, placement and active flag where the entry gives them, and the template's
     // own otherwise; `children` are added under the root.
     struct Override {
-        std::string key;  // a component id inside the template, or a component type of its root
+        std::string key;   // a component id inside the template, or a component type of its root
         DataValue fields;  // an object of field name -> value, resolved where the entry is written
     };
     struct Placement {

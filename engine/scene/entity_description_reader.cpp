@@ -19,10 +19,11 @@ public:
     Asset* asset(const std::string&) const override { return nullptr; }
 };
 
-const char* const kEntityKeys[] = {"id",       "name",     "tag",   "layer",      "active",   "position",
-                                   "rotation", "scale",    "parent", "components", "children"};
-const char* const kPlacementKeys[] = {"place",  "id",     "name",      "position", "rotation",
-                                      "scale",  "active", "parent",    "overrides", "children"};
+const char* const kEntityKeys[] = {"id",     "name",       "tag",      "layer",
+                                   "active", "position",   "rotation", "scale",
+                                   "parent", "components", "children"};
+const char* const kPlacementKeys[] = {"place", "id",     "name",   "position",  "rotation",
+                                      "scale", "active", "parent", "overrides", "children"};
 const char* const kComponentKeys[] = {"type", "id", "enabled", "fields"};
 
 template <size_t N>
@@ -115,7 +116,8 @@ bool EntityDescriptionReader::readId(const DataValue* id, const std::string& lab
     if (id->asString().empty()) return fail(error, label + ", id: is empty");
     // "table/group" names the entity "group" inside the template placed as "table".
     if (id->asString().find('/') != std::string::npos)
-        return fail(error, label + ", id: must not contain '/' (it reaches inside placed templates)");
+        return fail(error,
+                    label + ", id: must not contain '/' (it reaches inside placed templates)");
     if (!entityIds_.insert(id->asString()).second)
         return fail(error, label + ": duplicate entity id " + inQuotes(id->asString()));
     out = id->asString();
@@ -208,15 +210,15 @@ bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& 
 // {"place": "<template id>", "id", "name", "position", "rotation", "scale", "active", "parent",
 //  "overrides": {"<component id or root component type>": {<fields>}}, "children"}. Whether the
 // template exists and what the overrides name is checked when the entry is built.
-bool EntityDescriptionReader::readPlacement(const DataValue& v, const std::string& parentPath, EntityDescription& out,
-                                            std::string& error) {
+bool EntityDescriptionReader::readPlacement(const DataValue& v, const std::string& parentPath,
+                                            EntityDescription& out, std::string& error) {
     const DataValue* place = v.find("place");
     const DataValue* name = v.find("name");
     const DataValue* id = v.find("id");
     const bool named = name && name->isString();
-    const std::string path =
-        parentPath + (named ? name->asString()
-                            : place->isString() ? "<" + place->asString() + ">" : "<template>");
+    const std::string path = parentPath + (named               ? name->asString()
+                                           : place->isString() ? "<" + place->asString() + ">"
+                                                               : "<template>");
     std::string label = "entity " + inQuotes(path);
     if (id && id->isString()) label += " (id " + id->asString() + ")";
     out.label = label;
@@ -277,8 +279,9 @@ bool EntityDescriptionReader::readComponent(const DataValue& v, const std::strin
         if (!id->isString()) return fail(error, where + ", id: expected a string, got " + got(*id));
         if (id->asString().empty()) return fail(error, where + ", id: is empty");
         if (id->asString().find('/') != std::string::npos)
-            return fail(error, where + ", id: must not contain '/' (it reaches inside placed "
-                                       "templates)");
+            return fail(error, where +
+                                   ", id: must not contain '/' (it reaches inside placed "
+                                   "templates)");
         out.id = id->asString();
         out.label += " (id " + out.id + ")";
         if (!componentIds_.insert(out.id).second)

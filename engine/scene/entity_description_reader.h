@@ -13,9 +13,9 @@ namespace engine {
 
 // Reads the entities of one scene or template file into EntityDescriptions. Entity ids and
 // component ids must each be unique within the file and hold no '/' (reserved for reaching inside
-// placed templates). An entry with "place" places a template (see README.md). Layers are numbers 0-31 or names, looked up in
-// the file's "layers" table, then in the registry's layer lookup. Errors are whole messages that
-// start with the file name.
+// placed templates). An entry with "place" places a template (see README.md). Layers are numbers
+// 0-31 or names, looked up in the file's "layers" table, then in the registry's layer lookup.
+// Errors are whole messages that start with the file name.
 class EntityDescriptionReader {
 public:
     static constexpr int kLayerCount = 32;

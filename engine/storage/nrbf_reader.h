@@ -15,8 +15,9 @@ inline constexpr size_t kNrbfMaxStringBytes = 64 * 1024;
 
 // Decodes one object stream whose root is a class record of exactly the expected shape:
 // class name, member names in order, member types, array lengths where the schema fixes them,
-// and the library name where the schema names one. Anything else yields nullopt: a truncated or damaged stream, trailing
-// bytes, unknown or unexpected record types, inconsistent ids, another class or layout.
+// and the library name where the schema names one. Anything else yields nullopt: a truncated or
+// damaged stream, trailing bytes, unknown or unexpected record types, inconsistent ids, another
+// class or layout.
 //
 // Every length read from the stream is checked against the bytes that remain before anything
 // is allocated for it, so a damaged length field cannot make the reader allocate its claim.

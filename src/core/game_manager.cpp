@@ -10,13 +10,13 @@
 #include "engine/math/saturating.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/anchored_position_tween.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
 #include "tutorial/tutorial_manager.h"
-#include "engine/ui/anchored_position_tween.h"
-#include "engine/ui/rect_transform.h"
 #include "wedding/preparing_room_script.h"
 #include "wedding/wedding_table_script.h"
 
@@ -167,8 +167,8 @@ void GameManager::OpenStartWeddingButton(engine::Entity& weddingTable) {
     if (current && current->isWeddingActive) return;
     engine::tweenAnchoredY(scene().tweens(), button, kButtonOpenY, 0.15f)
         .setEase(engine::Ease::OutSine);
-    activatedWeddingTable = engine::Ref<WeddingTableScript>(
-        weddingTable.getComponent<WeddingTableScript>());
+    activatedWeddingTable =
+        engine::Ref<WeddingTableScript>(weddingTable.getComponent<WeddingTableScript>());
 }
 
 void GameManager::CloseStartWeddingButton() {

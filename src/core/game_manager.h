@@ -51,7 +51,7 @@ public:
     engine::TemplateRef civilCoupleParentPrefab;
     std::vector<engine::TemplateRef> guestPrefabList;  // a landed chair seats one at random
     engine::Ref<engine::Entity> currentChairBase;
-    engine::Ref<engine::Entity> currentWeddingTable;   // its wedding gates the start button
+    engine::Ref<engine::Entity> currentWeddingTable;  // its wedding gates the start button
     // The start-wedding button: slides up to anchored Y 175 (open) and down to -100 (closed).
     engine::Ref<engine::RectTransform> startWeddingButton;
     engine::Ref<WeddingTableScript> activatedWeddingTable;  // code: the table whose button is open

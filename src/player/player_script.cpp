@@ -42,9 +42,10 @@ void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
         .add("charFillBarFillingTime", &PlayerScript::charFillBarFillingTime)
         .check([](const PlayerScript& p, std::string& err) {
             // Each divides a time step or paces a gate that must close for a while.
-            for (auto [value, name] : {std::pair{p.collectChairDelay, "collectChairDelay"},
-                                       std::pair{p.dropChairDelay, "dropChairDelay"},
-                                       std::pair{p.charFillBarFillingTime, "charFillBarFillingTime"}})
+            for (auto [value, name] :
+                 {std::pair{p.collectChairDelay, "collectChairDelay"},
+                  std::pair{p.dropChairDelay, "dropChairDelay"},
+                  std::pair{p.charFillBarFillingTime, "charFillBarFillingTime"}})
                 if (!(value > 0)) {
                     err = std::string("field \"") + name + "\": must be above 0";
                     return false;
@@ -67,7 +68,9 @@ void PlayerScript::onStart() {
     LoadMoneyDataAndCreateMoneys();
 }
 
-void PlayerScript::onUpdate() { chairBar().FaceCamera(scene()); }
+void PlayerScript::onUpdate() {
+    chairBar().FaceCamera(scene());
+}
 
 CarrierChairBar PlayerScript::chairBar() const {
     return {playerCanvas.get(), chairFillBarBack.get(), charFillBarFiller.get(),

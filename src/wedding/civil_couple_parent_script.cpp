@@ -21,7 +21,8 @@ void CivilCoupleParentScript::declareFields(engine::Fields<CivilCoupleParentScri
         .add("womenList", &CivilCoupleParentScript::womenList)
         .add("groomBrideParent", &CivilCoupleParentScript::groomBrideParent)
         .check([](const CivilCoupleParentScript& c, std::string& err) {
-            for (auto [list, name] : {std::pair{&c.menList, "menList"}, {&c.womenList, "womenList"}}) {
+            for (auto [list, name] :
+                 {std::pair{&c.menList, "menList"}, {&c.womenList, "womenList"}}) {
                 if (list->empty()) {
                     err = std::string("field \"") + name + "\": is empty (a couple needs one)";
                     return false;
@@ -83,7 +84,8 @@ void CivilCoupleParentScript::Arrive() {
     if (arrived_) return;
     arrived_ = true;
     SetWalking(false);
-    if (gameManScr && gameManScr->preparingRoom) gameManScr->preparingRoom->IncreaseCoupleCapacityForText();
+    if (gameManScr && gameManScr->preparingRoom)
+        gameManScr->preparingRoom->IncreaseCoupleCapacityForText();
     if (currentMan) currentMan->setActive(false);
     if (currentWoman) currentWoman->setActive(false);
     if (groomBrideParent) groomBrideParent->setActive(true);

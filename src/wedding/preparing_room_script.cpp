@@ -53,7 +53,8 @@ void PreparingRoomScript::CreateCivilCouple() {
         coupleCapacity = coupleCapacityMax;
         return;
     }
-    if (!gameManScr || !gameManScr->civilCoupleParentPrefab || !gameManScr->civilCoupleParentCretionPos)
+    if (!gameManScr || !gameManScr->civilCoupleParentPrefab ||
+        !gameManScr->civilCoupleParentCretionPos)
         return;
     ++coupleCapacity;
     engine::Entity& couple =
@@ -139,7 +140,8 @@ engine::Routine PreparingRoomScript::WalkToTableCoroutine(engine::Ref<WeddingTab
         tweens.rotate(*couple, table->groomAndBrideTableRef->eulerAngles(), 1.75f);
     co_await engine::wait(1.75f);
     if (couple)
-        if (auto* script = couple->getComponent<CivilCoupleParentScript>()) script->SetPairWalking(false);
+        if (auto* script = couple->getComponent<CivilCoupleParentScript>())
+            script->SetPairWalking(false);
     if (table) startRoutine(table->GetMarried(), {engine::Ref<engine::Object>(table)});
     MoveDoors(-1);
     ShowEffects(false);

@@ -24,8 +24,8 @@ class WeddingTableScript;
 // the church variant takes every marker from the table the wedding was started for.
 class PreparingRoomScript : public engine::Component {
 public:
-    engine::Ref<engine::Text> capacityText;        // "arrived/capacity", e.g. 0/1
-    engine::Ref<engine::Entity> roomDestination;   // where a new couple walks to
+    engine::Ref<engine::Text> capacityText;           // "arrived/capacity", e.g. 0/1
+    engine::Ref<engine::Entity> roomDestination;      // where a new couple walks to
     engine::Ref<engine::Entity> preparingRoomCamera;  // a focus camera
     engine::Ref<engine::Entity> currentCivilCouple;   // code: the couple in play
     engine::Ref<engine::Entity> doorLeft, doorRight;

@@ -145,8 +145,8 @@ struct VenueFixture : GameFixture {
         engine::Entity& e = scene->createEntity("PreparingRoom");
         e.setPosition({10, 0, 0});
         room = &e.addComponent<PreparingRoomScript>();
-        room->capacityText =
-            engine::Ref<engine::Text>(scene->createEntity("Label", &e).addComponent<engine::Text>());
+        room->capacityText = engine::Ref<engine::Text>(
+            scene->createEntity("Label", &e).addComponent<engine::Text>());
         engine::Entity& destination = scene->createEntity("Destination", &e);
         destination.setLocalPosition({0, 0, 1});
         room->roomDestination = engine::Ref<engine::Entity>(destination);
@@ -177,8 +177,10 @@ struct VenueFixture : GameFixture {
         table = &e.addComponent<WeddingTableScript>();
         table->connectedPreparingRoom = engine::Ref<engine::Entity>(room->entity());
         table->groomAndBrideStandRef = engine::Ref<engine::Entity>(marker("Stand", e, {0, 0, -2}));
-        table->groomAndBrideTableRef = engine::Ref<engine::Entity>(marker("AtTable", e, {0, 0, -1}));
-        table->groomBrideRefForChurchy = engine::Ref<engine::Entity>(marker("Church", e, {0, 0, -6}));
+        table->groomAndBrideTableRef =
+            engine::Ref<engine::Entity>(marker("AtTable", e, {0, 0, -1}));
+        table->groomBrideRefForChurchy =
+            engine::Ref<engine::Entity>(marker("Church", e, {0, 0, -6}));
         table->groomAndBrideStandRefForChurcy =
             engine::Ref<engine::Entity>(marker("ChurchStand", e, {0, 0, -4}));
         for (auto* c : {&table->confetti_1, &table->confetti_2}) {
@@ -217,8 +219,8 @@ struct VenueFixture : GameFixture {
                 trigger(sign, {1, 1, 1});
                 parent = &spot;
             }
-            engine::Entity& ge = marker("Group", *parent,
-                                        g == 2 ? engine::Vec3{} : kGroup[g] - engine::Vec3{0, 0, 10});
+            engine::Entity& ge = marker(
+                "Group", *parent, g == 2 ? engine::Vec3{} : kGroup[g] - engine::Vec3{0, 0, 10});
             ge.setTag("ChairSlotGroup");
             trigger(ge, {1.5f, 1, 1.5f});
             auto& group = ge.addComponent<ChairSlotGroupScript>();

@@ -61,7 +61,8 @@ TEST(Log, AFifoInTheFilesPlaceIsRefusedWithoutBlocking) {
     ASSERT_TRUE(engine::testing::makeFifo(path));
     engine::Log log;
     bool opened = true;
-    EXPECT_TRUE(engine::testing::returnsWithoutBlocking(path, [&] { opened = log.openFile(path); }));
+    EXPECT_TRUE(
+        engine::testing::returnsWithoutBlocking(path, [&] { opened = log.openFile(path); }));
     EXPECT_FALSE(opened);
     log.info("still fine");
     std::filesystem::remove(path);

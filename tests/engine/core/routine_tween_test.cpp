@@ -176,13 +176,17 @@ TEST_F(TimingFixture, DestroyedTargetEndsItsTweensSilently) {
 TEST_F(TimingFixture, CompleteAllEndsATargetsTweensAtOnce) {
     Entity& other = scene.createEntity("other");
     entity.setLocalPosition({0, 0, 0});
-    scene.tweens().moveLocal(entity, {1, 0, 0}, 1.0f).onComplete([&] { journal.push_back("move"); });
+    scene.tweens().moveLocal(entity, {1, 0, 0}, 1.0f).onComplete([&] {
+        journal.push_back("move");
+    });
     scene.tweens().scale(entity, {2, 2, 2}, 1.0f).setDelay(5).onComplete([&] {
         journal.push_back("scale");
         scene.tweens().moveLocal(entity, {9, 0, 0}, 1.0f);  // started by a completion: runs on
     });
     scene.tweens().rotateLocalBy(entity, {0, 1, 0}, 90, 1.0f).pingPong();
-    scene.tweens().moveLocal(other, {3, 0, 0}, 1.0f).onComplete([&] { journal.push_back("other"); });
+    scene.tweens().moveLocal(other, {3, 0, 0}, 1.0f).onComplete([&] {
+        journal.push_back("other");
+    });
     frames(6);
 
     scene.tweens().completeAll(entity);
@@ -286,7 +290,9 @@ TEST_F(TimingFixture, TweensLandExactlyOnTheirTargets) {
             scene.tweens().moveLocal(entity, {175, 0.3f, -7.1f}, 0.15f).setEase(ease);
             scene.tweens().scale(entity, {0.7f, 0.1f, 1.9f}, 0.15f).setEase(ease);
             float value = 0;
-            scene.tweens().value(runner, from, 0.3f, 0.15f, [&](float v) { value = v; }).setEase(ease);
+            scene.tweens()
+                .value(runner, from, 0.3f, 0.15f, [&](float v) { value = v; })
+                .setEase(ease);
             frames(10);
             EXPECT_EQ(entity.localPosition(), (Vec3{175, 0.3f, -7.1f})) << from;
             EXPECT_EQ(entity.localScale(), (Vec3{0.7f, 0.1f, 1.9f})) << from;

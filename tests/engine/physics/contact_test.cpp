@@ -326,10 +326,8 @@ TEST(PhysicsContactScale, AColliderScaledToZeroTakesNoContactsUntilItGrows) {
         Vec3 scale;
     };
     const Case cases[] = {
-        {"pad, all axes", Side::Pad, {0, 0, 0}},
-        {"pad, x only", Side::Pad, {0, 1, 1}},
-        {"pad, y only", Side::Pad, {1, 0, 1}},
-        {"coin, z only", Side::Coin, {1, 1, 0}},
+        {"pad, all axes", Side::Pad, {0, 0, 0}},      {"pad, x only", Side::Pad, {0, 1, 1}},
+        {"pad, y only", Side::Pad, {1, 0, 1}},        {"coin, z only", Side::Coin, {1, 1, 0}},
         {"pad's parent", Side::PadParent, {1, 0, 1}},
     };
     for (const Case& c : cases) {

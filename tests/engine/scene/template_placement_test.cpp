@@ -47,8 +47,8 @@ const char* const kLoop = R"({"template": "loop", "entity": {
 struct Placement : ::testing::Test {
     Placement() {
         engine::testing::registerTestTypes(registry);
-        LoadResult r = library.loadFromStrings({{"seat.json", kSeat}, {"table.json", kTable}},
-                                               registry);
+        LoadResult r =
+            library.loadFromStrings({{"seat.json", kSeat}, {"table.json", kTable}}, registry);
         EXPECT_TRUE(r.ok) << r.error;
     }
     LoadResult load(const std::string& entities) {
@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                "entity \"X\", place: expected a template id, got a number"},
         Broken{"ComponentsOnAPlacement", R"([{"place": "seat", "name": "X", "components": []}])",
                "entity \"X\": unknown key \"components\" (expected place, id, name"},
-        Broken{"OverrideOfNothing", R"([{"place": "seat", "name": "X", "overrides": {"nope": {}}}])",
+        Broken{"OverrideOfNothing",
+               R"([{"place": "seat", "name": "X", "overrides": {"nope": {}}}])",
                "entity \"X\", overrides, \"nope\": the template has no component with this id"},
         Broken{"OverrideOfAChildByType",
                R"([{"place": "seat", "name": "X", "overrides": {"Marker": {}}}])",
@@ -202,16 +203,19 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"OverrideOfAnUnknownField",
                R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": {"sped": 1}}}])",
                "entity \"X\", overrides, \"seat.mover\": field \"sped\": no such field (Mover has"},
-        Broken{"OverrideWithAWrongValue",
-               R"([{"place": "seat", "id": "x", "name": "X", "overrides": {"seat.mover": {"speed": "fast"}}}])",
-               "t.json: entity \"X\" (id x), overrides, component Mover (id seat.mover), field "
-               "\"speed\": expected a number, got a string"},
-        Broken{"OverrideReferencesTheTemplatesInside",
-               R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": {"target": {"entity": "mark"}}}}])",
-               "field \"target\": no entity with id \"mark\""},
-        Broken{"OverridesNotAnObject",
-               R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": 1}}])",
-               "entity \"X\", overrides, \"seat.mover\": expected an object of fields, got a number"},
+        Broken{
+            "OverrideWithAWrongValue",
+            R"([{"place": "seat", "id": "x", "name": "X", "overrides": {"seat.mover": {"speed": "fast"}}}])",
+            "t.json: entity \"X\" (id x), overrides, component Mover (id seat.mover), field "
+            "\"speed\": expected a number, got a string"},
+        Broken{
+            "OverrideReferencesTheTemplatesInside",
+            R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": {"target": {"entity": "mark"}}}}])",
+            "field \"target\": no entity with id \"mark\""},
+        Broken{
+            "OverridesNotAnObject",
+            R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": 1}}])",
+            "entity \"X\", overrides, \"seat.mover\": expected an object of fields, got a number"},
         Broken{"UnknownParent", R"([{"name": "A", "parent": "ghost"}])",
                "t.json: entity \"A\", parent: no entity with id \"ghost\""},
         Broken{"ParentInsideItself", R"([{"place": "table", "id": "t", "parent": "t/left"}])",

@@ -77,7 +77,8 @@ inline std::vector<ReferenceCase> referenceCases() {
          fromLibrary(kOtherLibrary, playerRecord(340, 8, {-3.5f, 0.0f, 4.25f})),
          anyLibrary(playerSchema())},
         {"unlockables7-other-library.pemra",
-         fromLibrary(kOtherLibrary, unlockableRecord(15, 60, false)), anyLibrary(unlockableSchema())},
+         fromLibrary(kOtherLibrary, unlockableRecord(15, 60, false)),
+         anyLibrary(unlockableSchema())},
     };
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 using testing::listDir;
 using testing::makeFifo;
-using testing::returnsWithoutBlocking;
 using testing::readText;
+using testing::returnsWithoutBlocking;
 using testing::TempDir;
 using testing::writeText;
 

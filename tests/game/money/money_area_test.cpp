@@ -5,9 +5,9 @@
 #include "engine/physics/collider.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/nrbf_reader.h"
-#include "persistence/player_data.h"
 #include "persistence/delete_preference_keys.h"
 #include "persistence/game_keys.h"
+#include "persistence/player_data.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/expect_near.h"
 
@@ -141,11 +141,11 @@ TEST_F(MoneyArea, OnDiskEveryTutorialPieceIsInThePileOrInTheTotal) {
     for (int f = 0; f < 120; ++f) {
         frames(1);
         auto bytes = engine::readFile(dir.str() + "/player.pemra", 4096);
-        const int saved = bytes ? PlayerData::FromRecord(*engine::readNrbf(bytes->data(),
-                                                                          bytes->size(),
-                                                                          PlayerData::Schema()))
-                                      .moneyValue
-                                : 0;
+        const int saved =
+            bytes ? PlayerData::FromRecord(
+                        *engine::readNrbf(bytes->data(), bytes->size(), PlayerData::Schema()))
+                        .moneyValue
+                  : 0;
         const int stored = engine::PreferenceStore(dir.str() + "/preferences.txt")
                                .getInt(keys::kMoneyCountInTutorialStack);
         ASSERT_EQ(saved / config.moneyValue + stored, 30) << "frame " << f + 1;

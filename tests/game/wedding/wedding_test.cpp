@@ -121,7 +121,7 @@ TEST_F(Wedding, AWholeWeddingFromThePress) {
         for (const ChairSlot& s : g->chairSlotList) EXPECT_TRUE(s.emptySlotImage->activeSelf());
     seconds(1);
     EXPECT_EQ(thirdSpot->entity().localScale(), Vec3::one());  // grown in over 0.2 s
-    ASSERT_TRUE(couple());  // the next one
+    ASSERT_TRUE(couple());                                     // the next one
     EXPECT_EQ(room->capacityText->text, "0/1");
 }
 
@@ -263,7 +263,8 @@ TEST_F(Wedding, TheCarpetCurlsAndUnrollsFlat) {
     platform.input.endFrame();
     platform.input.releaseKey("Space");
     seconds(0.22);
-    EXPECT_NEAR(engine::angleBetween(joints[2]->localRotation(), engine::Quat::identity()), 0, 1e-2f);
+    EXPECT_NEAR(engine::angleBetween(joints[2]->localRotation(), engine::Quat::identity()), 0,
+                1e-2f);
     EXPECT_GT(engine::angleBetween(joints[1]->localRotation(), engine::Quat::identity()), 3);
     seconds(0.4);
     for (engine::Entity* j : joints)
