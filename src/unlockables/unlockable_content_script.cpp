@@ -135,7 +135,7 @@ void UnlockableContentScript::onStart() {
     if (!isDecorative && decorativeToFocus) RevealDecorative();
     if (isCapacityUpgrade && capacityLevelText)
         if (PlayerScript* player = gameManScr ? gameManScr->playerScript() : nullptr)
-            capacityLevelText->text = std::to_string(player->chairStackMaxCapacity);
+            capacityLevelText->setText(std::to_string(player->chairStackMaxCapacity));
 }
 
 // A decorative spot already revealed shows its sign at once; otherwise it is revealed now.
@@ -152,7 +152,7 @@ void UnlockableContentScript::RevealDecorative() {
 }
 
 void UnlockableContentScript::onUpdate() {
-    if (priceText) priceText->text = std::to_string(price) + "$";
+    if (priceText) priceText->setText(std::to_string(price) + "$");
 }
 
 void UnlockableContentScript::SaveUnlockableData() {

@@ -15,7 +15,7 @@ namespace {
 struct Keeper : engine::AudioOutput {
     std::shared_ptr<const engine::SoundClip>* last;
     explicit Keeper(std::shared_ptr<const engine::SoundClip>* l) : last(l) {}
-    void start(std::shared_ptr<const engine::SoundClip> clip) override { *last = clip; }
+    void start(std::shared_ptr<const engine::SoundClip> clip, float) override { *last = clip; }
     void pump() override {}
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/vec3.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+// A short-lived floating thing (a "+10" over the character): from its creation it travels by
+// `travel` metres over `seconds`, easing out, fades every Graphic under it to nothing over the
+// last `fade` seconds, and then destroys its entity.
+class FloatAway : public Component {
+public:
+    Vec3 travel{0, 1, 0};
+    float seconds = 0.8f;
+    float fade = 0.4f;
+
+    void onStart() override;
+
+    static void declareFields(Fields<FloatAway>& f);
+
+private:
+    Routine FloatCoroutine();
+};
+
+}  // namespace engine
