@@ -74,7 +74,12 @@ def tune():
     for bar, hz in enumerate(bass):
         tones.append(Tone(hz, hz, 1.2, 1.5, 0.25, 0.1, bar * 1.2))
     # Soft and low: half the rate is enough, and half the download.
-    return render(tones, length=len(pattern) * step, rate=TUNE_RATE)
+    samples = render(tones, length=len(pattern) * step, rate=TUNE_RATE)
+    # Notes still ringing at the end are faded out, so the loop joins without a click.
+    fade = int(0.04 * TUNE_RATE)
+    for i in range(fade):
+        samples[-1 - i] *= i / fade
+    return samples
 
 
 def sounds():

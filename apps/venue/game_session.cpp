@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "apps/venue/game_sounds.h"
 #include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
 #include "apps/venue/sound_cues.h"
@@ -82,7 +81,6 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     }
     s->progress_ = &s->scene().system<ProgressTracker>();
     s->progress_->open(dir->path(), log);
-    addGameSounds(s->platform_.audio);
     s->scene().system<SoundCues>();
     return s;
 }

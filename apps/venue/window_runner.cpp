@@ -8,9 +8,9 @@
 
 #include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
-#include "apps/venue/game_sounds.h"
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/sdl_input.h"
+#include "apps/venue/sound_cues.h"
 #include "engine/audio/sdl_audio_output.h"
 #include "engine/render/driver_allocations.h"
 #include "engine/render/gl_renderer.h"
@@ -93,7 +93,7 @@ void openSound(engine::Audio& audio, engine::Log& log) {
     const engine::DriverAllocations driver;
     std::string error;
     if (std::unique_ptr<engine::SdlAudioOutput> device =
-            engine::SdlAudioOutput::open(sounds::kSampleRate, &error))
+            engine::SdlAudioOutput::open(SoundCues::kDeviceRate, &error))
         audio.setOutput(std::move(device));
     else
         log.info(error + "; playing without sound");

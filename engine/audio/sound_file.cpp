@@ -20,8 +20,7 @@ uint16_t le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-std::optional<SoundClip> decodeWav(const std::string& bytes, const std::string& name,
-                                   std::string& error) {
+Result<SoundClip> decodeWav(const std::string& bytes, const std::string& name) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     int format = 0, channels = 0, bits = 0;
@@ -49,19 +48,17 @@ std::optional<SoundClip> decodeWav(const std::string& bytes, const std::string& 
     const bool pcm = format == 1 && (bits == 8 || bits == 16);
     const bool floats = format == 3 && bits == 32;
     if (!pcm && !floats) {
-        error = name + ": a WAV file of an unsupported kind (8 or 16-bit PCM or 32-bit float)";
-        return std::nullopt;
+        return Status::failure(
+            name + ": a WAV file of an unsupported kind (8 or 16-bit PCM or 32-bit float)");
     }
     if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000) {
-        error = name + ": a WAV file with " + std::to_string(channels) + " channels at " +
-                std::to_string(rate) + " Hz";
-        return std::nullopt;
+        return Status::failure(name + ": a WAV file with " + std::to_string(channels) +
+                               " channels at " + std::to_string(rate) + " Hz");
     }
     const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
     const size_t frames = samples ? sampleBytes / frameBytes : 0;
     if (frames == 0) {
-        error = name + ": a WAV file without sound";
-        return std::nullopt;
+        return Status::failure(name + ": a WAV file without sound");
     }
     SoundClip clip;
     clip.sampleRate = static_cast<int>(rate);
@@ -87,8 +84,7 @@ std::optional<SoundClip> decodeWav(const std::string& bytes, const std::string& 
     return clip;
 }
 
-std::optional<SoundClip> decodeVorbis(const std::string& bytes, const std::string& name,
-                                      std::string& error) {
+Result<SoundClip> decodeVorbis(const std::string& bytes, const std::string& name) {
     int channels = 0, rate = 0;
     short* decoded = nullptr;
     const int frames =
@@ -96,9 +92,8 @@ std::optional<SoundClip> decodeVorbis(const std::string& bytes, const std::strin
                                  static_cast<int>(bytes.size()), &channels, &rate, &decoded);
     if (frames <= 0 || channels < 1 || rate < 1000) {
         std::free(decoded);
-        error = name + (frames == 0 ? ": an Ogg Vorbis file without sound"
-                                    : ": a damaged Ogg Vorbis file");
-        return std::nullopt;
+        return Status::failure(name + (frames == 0 ? ": an Ogg Vorbis file without sound"
+                                                   : ": a damaged Ogg Vorbis file"));
     }
     SoundClip clip;
     clip.sampleRate = rate;
@@ -115,27 +110,23 @@ std::optional<SoundClip> decodeVorbis(const std::string& bytes, const std::strin
 
 }  // namespace
 
-std::optional<SoundClip> decodeSound(const std::string& bytes, const std::string& name,
-                                     std::string& error) {
-    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 &&
-        bytes.compare(8, 4, "WAVE") == 0)
-        return decodeWav(bytes, name, error);
+Result<SoundClip> decodeSound(const std::string& bytes, const std::string& name) {
+    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
+        return decodeWav(bytes, name);
     if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0 &&
         bytes.size() < (static_cast<size_t>(1) << 30))
-        return decodeVorbis(bytes, name, error);
-    error = name + ": not a WAV or Ogg Vorbis sound";
-    return std::nullopt;
+        return decodeVorbis(bytes, name);
+    return Status::failure(name + ": not a WAV or Ogg Vorbis sound");
 }
 
-std::optional<SoundClip> readSoundFile(const std::string& path, std::string& error) {
+Result<SoundClip> readSoundFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path + ": cannot be read (missing?)";
-        return std::nullopt;
+        return Status::failure(path + ": cannot be read (missing?)");
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return decodeSound(bytes.str(), path, error);
+    return decodeSound(bytes.str(), path);
 }
 
 }  // namespace engine

@@ -17,10 +17,9 @@ const EnumName<EffectTrigger> kTriggers[] = {
     {"FillChange", EffectTrigger::FillChange},
 };
 const EnumName<EffectChange> kChanges[] = {
-    {"Any", EffectChange::Any},
-    {"Rises", EffectChange::Rises},
-    {"Falls", EffectChange::Falls},
-    {"ToZero", EffectChange::ToZero},
+    {"Any", EffectChange::Any},       {"Rises", EffectChange::Rises},
+    {"Falls", EffectChange::Falls},   {"ToZero", EffectChange::ToZero},
+    {"ToFull", EffectChange::ToFull},
 };
 
 // The whole number a label starts with ("-20", "90$"); none for "" or "1/1"'s like "x".
@@ -87,6 +86,8 @@ bool Effect::counts(std::optional<double> before, std::optional<double> after) c
             return *after < *before;
         case EffectChange::ToZero:
             return *after == 0 && *before != 0;
+        case EffectChange::ToFull:
+            return *after == 1 && *before != 1;
         case EffectChange::Any:
             break;
     }

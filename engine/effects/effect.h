@@ -20,8 +20,9 @@ enum class EffectTrigger {
 };
 
 // Which changes of a text or a fill count. A text is read as the whole number it starts with
-// ("90$" reads 90); a change where either side is no number counts only for Any.
-enum class EffectChange { Any, Rises, Falls, ToZero };
+// ("90$" reads 90); a change where either side is no number counts only for Any. ToFull is a
+// fill reaching 1 (or a number reaching 1).
+enum class EffectChange { Any, Rises, Falls, ToZero, ToFull };
 
 // What happened, for the effects that show it (a "+10" shows `change`).
 struct EffectEvent {

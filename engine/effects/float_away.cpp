@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/routine.h"
+#include "engine/camera/camera.h"
 #include "engine/core/entity.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 
@@ -17,6 +18,15 @@ void collectGraphics(Entity& e, std::vector<std::pair<Ref<Graphic>, float>>& out
 }
 
 }  // namespace
+
+void FloatAway::onCreate() {
+    if (faceCamera)
+        if (const Camera* camera = Camera::main(scene())) {
+            // Looking the way the camera looks, turned round: +z faces the camera, level.
+            const Vec3 ahead = camera->entity().forward();
+            entity().lookAt(entity().position() - Vec3{ahead.x, 0, ahead.z});
+        }
+}
 
 void FloatAway::onStart() {
     startRoutine(FloatCoroutine());
@@ -39,7 +49,10 @@ Routine FloatAway::FloatCoroutine() {
 }
 
 void FloatAway::declareFields(Fields<FloatAway>& f) {
-    f.add("travel", &FloatAway::travel).add("seconds", &FloatAway::seconds).add("fade", &FloatAway::fade);
+    f.add("travel", &FloatAway::travel)
+        .add("seconds", &FloatAway::seconds)
+        .add("fade", &FloatAway::fade)
+        .add("faceCamera", &FloatAway::faceCamera);
 }
 
 }  // namespace engine

@@ -105,9 +105,10 @@ void ParticleEmitter::spawn(double at, Vec3 origin) {
     p.velocity = (e.rotation() * local) * speed;
     p.angle = 360 * r(7);
     p.spin = lerp(spinMin, spinMax, r(8));
-    p.tint = palette.empty()
-                 ? Color{1, 1, 1, 1}
-                 : palette[std::min(palette.size() - 1, static_cast<size_t>(r(9) * palette.size()))];
+    p.tint =
+        palette.empty()
+            ? Color{1, 1, 1, 1}
+            : palette[std::min(palette.size() - 1, static_cast<size_t>(r(9) * palette.size()))];
     live_.push_back(p);
 }
 
@@ -135,12 +136,21 @@ ParticleEmitter::Particle ParticleEmitter::evaluate(const Live& p, double now) c
 
 const std::vector<ParticleEmitter::Particle>& ParticleEmitter::step(double now) {
     if (now < steppedTo_) return drawn_;
-    steppedTo_ = now;
     const Vec3 origin = entity().position();
+    const Vec3 moved = origin - steppedAt_;
+    const bool still =
+        steppedTo_ < 0 || moved.x * moved.x + moved.y * moved.y + moved.z * moved.z < 1e-8f;
+    steppedTo_ = now;
+    steppedAt_ = origin;
     // The continuous emission up to `until`, at its steady pace from where it opened.
     auto emitWindow = [&](double until) {
         if (!stepWindowOpen_ || rate <= 0) return;
         const auto due = static_cast<uint64_t>(std::floor((until - windowStart_) * rate));
+        if (onlyWhileMoving && still) {
+            nextIndex_ += due > windowEmitted_ ? due - windowEmitted_ : 0;
+            windowEmitted_ = std::max(windowEmitted_, due);
+            return;
+        }
         for (; windowEmitted_ < due; ++windowEmitted_)
             spawn(windowStart_ + static_cast<double>(windowEmitted_ + 1) / rate, origin);
     };
@@ -225,6 +235,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                       return true;
                   })
         .add("material", &ParticleEmitter::material)
+        .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)
         .method("Burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::Burst));
 }
 

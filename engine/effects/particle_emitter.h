@@ -62,6 +62,9 @@ public:
     Shape shape = Shape::Square;
     int seed = 1;
     int maxParticles = 400;
+    // The continuous emission only while the entity moves (dust at walking feet): judged between
+    // steps, so it is the renderer's frames that see the movement.
+    bool onlyWhileMoving = false;
     // The draw batch: every emitter of one material is drawn in one call (null: its own batch).
     Ref<Material> material;
 
@@ -108,6 +111,7 @@ private:
     double windowStart_ = 0;
     uint64_t windowEmitted_ = 0;
     double steppedTo_ = -1;
+    Vec3 steppedAt_;
 };
 
 }  // namespace engine

@@ -39,12 +39,12 @@ float ScalePunchEffect::curve(Mode mode, float t, float amount) {
 }
 
 void ScalePunchEffect::onCreate() {
-    restScale_ = entity().localScale();
+    restScale_ = acted().localScale();
     Effect::onCreate();
 }
 
 void ScalePunchEffect::Fire(const EffectEvent&) {
-    Entity& e = entity();
+    Entity& e = acted();
     const Mode m = mode;
     const float a = amount;
     const Vec3 rest = restScale_;
@@ -72,7 +72,8 @@ void ScalePunchEffect::declareFields(Fields<ScalePunchEffect>& f) {
                        })
         .add("amount", &ScalePunchEffect::amount)
         .add("duration", &ScalePunchEffect::duration)
-        .add("delay", &ScalePunchEffect::delay);
+        .add("delay", &ScalePunchEffect::delay)
+        .add("target", &ScalePunchEffect::target);
 }
 
 }  // namespace engine

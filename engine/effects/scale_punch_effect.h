@@ -11,7 +11,8 @@ namespace engine {
 // - GrowIn: grows from nothing to its scale, overshooting by about `amount` on the way;
 // - Hop: lifts by `amount` metres and lands again (a guest sitting down); it moves the entity
 //   relative to wherever it is, so a placement made after creation is kept.
-// `delay` seconds pass first (GrowIn holds the entity at nothing meanwhile).
+// `delay` seconds pass first (GrowIn holds the entity at nothing meanwhile). It acts on its own
+// entity, or on `target` (the start button, punched when its pad fills).
 class ScalePunchEffect : public Effect {
 public:
     enum class Mode { Punch, GrowIn, Hop };
@@ -20,6 +21,7 @@ public:
     float amount = 0.25f;
     float duration = 0.3f;
     float delay = 0;
+    Ref<Entity> target;
 
     void onCreate() override;
 
@@ -31,6 +33,8 @@ protected:
     void Fire(const EffectEvent& event) override;
 
 private:
+    Entity& acted() const { return target ? *target : entity(); }
+
     Vec3 restScale_ = Vec3::one();
 };
 

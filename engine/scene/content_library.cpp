@@ -4,7 +4,6 @@
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <utility>
 
 #include "engine/audio/sound.h"
@@ -120,7 +119,8 @@ bool ContentLibrary::Staging::addSounds(const std::string& dir, std::string& err
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
         files.push_back(it->path());
     if (ec) {
         error = dir + ": cannot list the directory: " + ec.message();
@@ -135,11 +135,15 @@ bool ContentLibrary::Staging::addSounds(const std::string& dir, std::string& err
             error = file + ": not a sound file (expected a .wav or .ogg file)";
             return false;
         }
-        std::optional<SoundClip> clip = readSoundFile(file, error);
-        if (!clip) return false;
+        Result<SoundClip> clip = readSoundFile(file);
+        if (!clip) {
+            error = clip.message();
+            return false;
+        }
         const std::string id = p.stem().string();
         if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end()) {
-            error = file + ": duplicate asset id " + inQuotes(id) + " (also in " + other->second + ")";
+            error =
+                file + ": duplicate asset id " + inQuotes(id) + " (also in " + other->second + ")";
             return false;
         }
         auto sound = std::make_unique<Sound>();
@@ -304,6 +308,10 @@ LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::s
     if (ok) return LoadResult::success();
     staging.rollback();
     return LoadResult::failure(error);
+}
+
+LoadResult ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
+    return load({}, dir, registry);
 }
 
 LoadResult ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {

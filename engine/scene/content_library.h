@@ -36,6 +36,8 @@ public:
     // "piecePaid"). A file there that is no WAV or Ogg Vorbis sound fails the load, named.
     LoadResult loadDirectory(const std::string& root, const ComponentRegistry& registry);
     LoadResult loadFile(const std::string& path, const ComponentRegistry& registry);
+    // Only the sounds of a directory (the sounds/ of a content root), as loadDirectory reads them.
+    LoadResult loadSounds(const std::string& dir, const ComponentRegistry& registry);
     // Files given as text; they may refer to each other and to what is already loaded.
     LoadResult loadFromStrings(const std::vector<Source>& sources,
                                const ComponentRegistry& registry);

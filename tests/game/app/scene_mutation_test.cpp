@@ -204,6 +204,9 @@ struct SceneMutation : ::testing::Test {
         for (auto& source : sources)
             if (source.name == file) source.text = engine::toJson(doc);
         engine::ContentLibrary damaged;
+        engine::LoadResult sounds =
+            damaged.loadSounds(std::string(VENUE_CONTENT_DIR) + "/sounds", registry);
+        ASSERT_TRUE(sounds.ok) << sounds.error;
         engine::LoadResult r = damaged.loadFromStrings(sources, registry);
         if (!r.ok) {
             EXPECT_EQ(r.error.rfind(file + ": ", 0), 0u) << what << ": " << r.error;
