@@ -194,7 +194,8 @@ TEST_F(HeadlessRun, AReportIntoAPipeReachesItsReader) {
 }
 
 // Saves that cannot be written (here each save file's name is taken by a directory, as good
-// as a read-only folder when running as root) are warned about once each; play goes on.
+// as a read-only folder when running as root) are warned about once each, and the directories
+// are left as they were; play goes on.
 TEST_F(HeadlessRun, UnwritableSavesWarnOnceAndPlayGoesOn) {
     for (const char* name : {"player.pemra", "preferences.txt", "unlockables1.pemra"})
         ASSERT_TRUE(engine::createDirectories(data + "/" + name));
@@ -209,9 +210,14 @@ TEST_F(HeadlessRun, UnwritableSavesWarnOnceAndPlayGoesOn) {
             ++n;
         return n;
     };
-    EXPECT_EQ(count("could not save " + data + "/player.pemra"), 1u) << r.output;
-    EXPECT_EQ(count("could not save " + data + "/unlockables1.pemra"), 1u) << r.output;
+    // Named once, at the load that finds the directory; the saves that fail on it say no more.
+    for (const char* record : {"/player.pemra", "/unlockables1.pemra"}) {
+        EXPECT_EQ(count(data + record + " "), 1u) << r.output;
+        EXPECT_EQ(count(data + record + " is a directory"), 1u) << r.output;
+    }
     EXPECT_EQ(count("preferences not saved"), 1u) << r.output;
+    for (const char* name : {"player.pemra", "preferences.txt", "unlockables1.pemra"})
+        EXPECT_TRUE(engine::directoryExists(data + "/" + name)) << name;
 }
 
 // Past a file-size limit the kernel used to kill the game (SIGXFSZ) once the log outgrew it.
