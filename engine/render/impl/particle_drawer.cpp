@@ -92,27 +92,26 @@ ParticleList gatherParticles(Scene& scene, const Camera* camera) {
     }
     const double now = scene.time();
     std::map<const Material*, size_t> slots;
-    for (const auto& owned : scene.entities()) {
-        if (owned->destroyed()) continue;
-        for (ParticleEmitter* emitter : owned->getComponents<ParticleEmitter>()) {
-            const std::vector<ParticleEmitter::Particle>& particles = emitter->step(now);
-            if (particles.empty()) continue;
-            const Material* material = emitter->material.get();
-            auto it = slots.find(material);
-            if (it == slots.end()) {
-                it = slots.emplace(material, out.batches.size()).first;
-                ParticleBatch batch;
-                batch.material = material;
-                if (material) batch.tint = material->getColor(Material::kBaseColor, Color{1, 1, 1, 1});
-                out.batches.push_back(std::move(batch));
-            }
-            std::vector<float>& data = out.batches[it->second].instances;
-            for (const ParticleEmitter::Particle& p : particles) {
-                if (p.size <= 0 || p.color.a <= 0) continue;
-                data.insert(data.end(), {p.position.x, p.position.y, p.position.z, p.size,
-                                         p.angle * kRadians, p.color.r, p.color.g, p.color.b,
-                                         p.color.a, static_cast<float>(p.shape)});
-            }
+    // Only the emitters, from the scene's index of them: no walk over everything else.
+    for (ParticleEmitter* emitter : scene.componentsOf<ParticleEmitter>()) {
+        if (emitter->entity().destroyed()) continue;
+        const std::vector<ParticleEmitter::Particle>& particles = emitter->step(now);
+        if (particles.empty()) continue;
+        const Material* material = emitter->material.get();
+        auto it = slots.find(material);
+        if (it == slots.end()) {
+            it = slots.emplace(material, out.batches.size()).first;
+            ParticleBatch batch;
+            batch.material = material;
+            if (material) batch.tint = material->getColor(Material::kBaseColor, Color{1, 1, 1, 1});
+            out.batches.push_back(std::move(batch));
+        }
+        std::vector<float>& data = out.batches[it->second].instances;
+        for (const ParticleEmitter::Particle& p : particles) {
+            if (p.size <= 0 || p.color.a <= 0) continue;
+            data.insert(data.end(),
+                        {p.position.x, p.position.y, p.position.z, p.size, p.angle * kRadians,
+                         p.color.r, p.color.g, p.color.b, p.color.a, static_cast<float>(p.shape)});
         }
     }
     return out;
