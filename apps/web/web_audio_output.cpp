@@ -8,7 +8,8 @@ namespace venue {
 namespace {
 
 EM_JS(void, sendClip, (int id, const float* samples, int count, int rate), {
-    if (window.venueAudio) window.venueAudio.add(id, HEAPF32.subarray(samples >> 2, (samples >> 2) + count), rate);
+    if (window.venueAudio)
+        window.venueAudio.add(id, HEAPF32.subarray(samples >> 2, (samples >> 2) + count), rate);
 });
 EM_JS(void, playClip, (int id, float pitch), {
     if (window.venueAudio) window.venueAudio.play(id, pitch);

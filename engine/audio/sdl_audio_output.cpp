@@ -10,8 +10,7 @@ namespace {
 // Linear resampling, for a clip made at another rate than the device's or played at a pitch.
 std::shared_ptr<const SoundClip> atRate(std::shared_ptr<const SoundClip> clip, int rate,
                                         float pitch = 1) {
-    if ((clip->sampleRate == rate && pitch == 1) || clip->sampleRate <= 0 ||
-        clip->samples.empty())
+    if ((clip->sampleRate == rate && pitch == 1) || clip->sampleRate <= 0 || clip->samples.empty())
         return clip;
     auto out = std::make_shared<SoundClip>();
     out->sampleRate = rate;
@@ -72,7 +71,8 @@ size_t SdlAudioOutput::queuedSamples() const {
 void SdlAudioOutput::pump() {
     const size_t lead = static_cast<size_t>(kLeadSeconds * sampleRate_);
     const size_t queued = queuedSamples();
-    if (queued >= lead || (mixer_.playing() == 0 && !mixer_.hasMusic())) return;  // silence needs no feeding
+    if (queued >= lead || (mixer_.playing() == 0 && !mixer_.hasMusic()))
+        return;  // silence needs no feeding
     std::vector<float> block(lead - queued);
     mixer_.mix(block.data(), block.size());
     SDL_QueueAudio(device_, block.data(), static_cast<Uint32>(block.size() * sizeof(float)));
