@@ -1,8 +1,9 @@
 # The two commands of the README: `make run` plays, `make test` sets up and passes every test.
+SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test check bootstrap build release asan fuzz bench format format-check web web-serve web-test web-bench
+.PHONY: run test check tidy bootstrap build release asan fuzz bench format format-check web web-serve web-test web-bench
 
 bootstrap:
 	@bash scripts/bootstrap.sh
@@ -49,8 +50,16 @@ web-bench: web
 run: release
 	bash scripts/play.sh build/release
 
+# The naming rule (.clang-tidy) on the engine's, the game's and the app's sources, read through
+# the compile database the sanitizer build writes.
+tidy: asan
+	run-clang-tidy-14 -p build/asan -quiet -extra-arg=-Wno-unknown-warning-option -j $(JOBS) \
+	  '$(CURDIR)/(engine|src|apps)/' 2>&1 | grep -v -e '^[0-9]* warnings\? generated' \
+	  -e '^Suppressed ' -e '^Use -header-filter' -e '^clang-tidy-14 ' ; \
+	  exit $${PIPESTATUS[0]}
+
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
-test: asan fuzz web
+test: asan tidy fuzz web
 	ctest --preset asan -j $(JOBS)
 	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
 
