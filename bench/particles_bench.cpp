@@ -50,7 +50,7 @@ struct Ceremony : venue::bench::BenchVenue {
                 continue;
             }
             for (engine::Entity* at = &e->entity(); at; at = at->parent()) at->setActive(true);
-            e->Burst();
+            e->burst();
         }
         for (int i = 0; i < 30; ++i) scene().update(venue::bench::kFrame);  // all in the air
     }

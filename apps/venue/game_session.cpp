@@ -43,6 +43,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     if (!dir) return nullptr;
     if (!dir->ensureExists(&error)) return nullptr;
     s->platform_.dataPath = dir->path();
+    s->platform_.navMeshCachePath = dir->path() + "/navmesh";
     s->platform_.log.setWarningsToStderr(true);
     if (!s->platform_.log.openFile(dir->path() + "/venue.log"))
         s->platform_.log.warning("cannot write the log file " + dir->path() + "/venue.log");

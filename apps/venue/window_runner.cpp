@@ -89,15 +89,16 @@ bool resumesPlay(const SDL_Event& e) {
 }
 
 // The window plays the game's sounds on the default device; without one it plays on silently
-// (noted in the log), as headless runs do.
+// (noted in the log), as headless runs do: plays are recorded by name either way.
 void openSound(engine::Audio& audio, engine::Log& log) {
     const engine::DriverAllocations driver;
     std::string error;
     if (std::unique_ptr<engine::SdlAudioOutput> device =
-            engine::SdlAudioOutput::open(SoundCues::kDeviceRate, &error))
+            engine::SdlAudioOutput::open(SoundCues::kDeviceRate, &error)) {
         audio.setOutput(std::move(device));
-    else
+    } else {
         log.info(error + "; playing without sound");
+    }
 }
 
 }  // namespace

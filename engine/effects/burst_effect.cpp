@@ -4,13 +4,13 @@
 
 namespace engine {
 
-void BurstEffect::Fire(const EffectEvent&) {
+void BurstEffect::react(const EffectEvent&) {
     ParticleEmitter* target = emitter ? emitter.get() : entity().getComponent<ParticleEmitter>();
     if (!target) return;
     if (count > 0)
-        target->Burst(count);
+        target->burst(count);
     else
-        target->Burst();
+        target->burst();
 }
 
 void BurstEffect::declareFields(Fields<BurstEffect>& f) {

@@ -15,7 +15,7 @@ public:
     static void declareFields(Fields<BurstEffect>& f);
 
 protected:
-    void Fire(const EffectEvent& event) override;
+    void react(const EffectEvent& event) override;
 };
 
 }  // namespace engine

@@ -49,7 +49,7 @@ bool Effect::atStart() const {
 void Effect::fire(const EffectEvent& event) {
     if (atStart()) return;
     ++fired_;
-    Fire(event);
+    react(event);
 }
 
 void Effect::onCreate() {

@@ -31,7 +31,7 @@ struct EffectEvent {
 
 // The base of the effects designers place in templates and scenes: a sound, a burst, a scale
 // punch, a floating number. It watches nothing but its own entity and fires once per event of
-// it (Fire); nothing scans the scene. Events in the scene's first frame (building and restoring
+// it (react); nothing scans the scene. Events in the scene's first frame (building and restoring
 // the scene: texts set to saved totals, restored content shown) are the starting state, not
 // events, unless `fireAtStart` is set. A text or fill that changes while the entity is hidden
 // still counts (a price label hidden in the frame it reaches 0), as long as the effect is enabled.
@@ -48,7 +48,7 @@ public:
     void onDestroy() override;
 
 protected:
-    virtual void Fire(const EffectEvent& event) = 0;
+    virtual void react(const EffectEvent& event) = 0;
     // The fields every effect has, for the declareFields of a subclass.
     template <class T>
     static void declareEffectFields(Fields<T>& f);

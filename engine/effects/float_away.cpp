@@ -29,10 +29,10 @@ void FloatAway::onCreate() {
 }
 
 void FloatAway::onStart() {
-    startRoutine(FloatCoroutine());
+    startRoutine(floatCoroutine());
 }
 
-Routine FloatAway::FloatCoroutine() {
+Routine FloatAway::floatCoroutine() {
     Entity& e = entity();
     const float total = std::max(seconds, 0.01f);
     scene().tweens().moveLocal(e, e.localPosition() + travel, total).setEase(Ease::OutSine);

@@ -23,7 +23,7 @@ public:
     static void declareFields(Fields<FloatAway>& f);
 
 private:
-    Routine FloatCoroutine();
+    Routine floatCoroutine();
 };
 
 }  // namespace engine

@@ -64,7 +64,7 @@ void ParticleEmitter::onDisable() {
     windowOpen_ = false;
 }
 
-void ParticleEmitter::Burst(int count) {
+void ParticleEmitter::burst(int count) {
     if (count > 0) note({scene().time(), count});
 }
 
@@ -236,7 +236,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                   })
         .add("material", &ParticleEmitter::material)
         .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)
-        .method("Burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::Burst));
+        .method("burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::burst));
 }
 
 }  // namespace engine

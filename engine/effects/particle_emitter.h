@@ -17,7 +17,7 @@ class Material;
 // game code reads it, and it does no work of its own per frame.
 //
 // Emission. While its entity is active the emitter gives `burstCount` particles when it starts
-// (burstOnEnable) and `rate` particles a second; Burst() adds more at once. Becoming inactive
+// (burstOnEnable) and `rate` particles a second; burst() adds more at once. Becoming inactive
 // stops the emission; particles already in the air live out their lifetime wherever they are.
 // Particles leave from a box of half size `area` around the entity (turned with it), along its
 // up axis within a cone of `spread` degrees, at `speedMin`..`speedMax`, and then fall with
@@ -69,8 +69,8 @@ public:
     Ref<Material> material;
 
     // burstCount particles now, or `count`, whether or not it emits.
-    void Burst() { Burst(burstCount); }
-    void Burst(int count);
+    void burst() { burst(burstCount); }
+    void burst(int count);
     bool emitting() const { return windowOpen_; }
 
     // Brings the particles to scene time `now` (earlier times are ignored) and returns them.

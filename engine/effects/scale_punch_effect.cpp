@@ -43,7 +43,7 @@ void ScalePunchEffect::onCreate() {
     Effect::onCreate();
 }
 
-void ScalePunchEffect::Fire(const EffectEvent&) {
+void ScalePunchEffect::react(const EffectEvent&) {
     Entity& e = acted();
     const Mode m = mode;
     const float a = amount;

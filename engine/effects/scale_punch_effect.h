@@ -30,7 +30,7 @@ public:
     static float curve(Mode mode, float t, float amount);
 
 protected:
-    void Fire(const EffectEvent& event) override;
+    void react(const EffectEvent& event) override;
 
 private:
     Entity& acted() const { return target ? *target : entity(); }

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void SoundEffect::Fire(const EffectEvent&) {
+void SoundEffect::react(const EffectEvent&) {
     if (!sound) return;
     const double now = scene().time();
     const bool inRun = now - lastAt_ <= static_cast<double>(runGap);

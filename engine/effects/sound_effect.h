@@ -20,7 +20,7 @@ public:
     static void declareFields(Fields<SoundEffect>& f);
 
 protected:
-    void Fire(const EffectEvent& event) override;
+    void react(const EffectEvent& event) override;
 
 private:
     float pitch_ = 1;

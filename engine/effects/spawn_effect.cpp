@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void SpawnEffect::Fire(const EffectEvent& event) {
+void SpawnEffect::react(const EffectEvent& event) {
     if (!spawn) return;
     if (showChange && !event.change) return;
     const Entity& where = at ? *at : entity();

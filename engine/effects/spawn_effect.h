@@ -23,7 +23,7 @@ public:
     static void declareFields(Fields<SpawnEffect>& f);
 
 protected:
-    void Fire(const EffectEvent& event) override;
+    void react(const EffectEvent& event) override;
 };
 
 }  // namespace engine

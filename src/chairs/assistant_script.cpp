@@ -4,6 +4,7 @@
 
 #include "chairs/carrier_chair_bar.h"
 #include "chairs/chair_base_script.h"
+#include "chairs/chair_carrier.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
@@ -28,7 +29,7 @@ void AssistantScript::declareFields(engine::Fields<AssistantScript>& f) {
 }
 
 void AssistantScript::onCreate() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
     anim = engine::Ref<engine::Animator>(entity().getComponent<engine::Animator>());
     agent = engine::Ref<engine::NavMeshAgent>(entity().getComponent<engine::NavMeshAgent>());
 }
@@ -43,9 +44,9 @@ bool AssistantScript::isWalking() const {
 }
 
 void AssistantScript::onUpdate() {
-    chairBar().FaceCamera(scene());
-    DropDestroyedChairs();
-    DecideMovement();
+    chairBar().faceCamera(scene());
+    dropDestroyedChairs();
+    decideMovement();
 }
 
 CarrierChairBar AssistantScript::chairBar() const {
@@ -53,7 +54,7 @@ CarrierChairBar AssistantScript::chairBar() const {
             maxCapacityText.get()};
 }
 
-void AssistantScript::DropDestroyedChairs() {
+void AssistantScript::dropDestroyedChairs() {
     const size_t before = stackedChairList.size();
     stackedChairList.erase(
         std::remove_if(stackedChairList.begin(), stackedChairList.end(),
@@ -64,37 +65,37 @@ void AssistantScript::DropDestroyedChairs() {
 
 // The movement table: full and no wedding, to a group with an empty slot (or towards the base
 // without walking on); a wedding, standing still; empty and no wedding, to the base.
-void AssistantScript::DecideMovement() {
+void AssistantScript::decideMovement() {
     if (!agent) return;
     const WeddingTableScript* t = table();
     const bool weddingActive = t && t->isWeddingActive;
     const bool carrying = !stackedChairList.empty();
     if (weddingActive) {
         agent->stop();
-        SetWalk(false, false);
+        setWalk(false, false);
         return;
     }
     if (!carrying) {
-        GoToBase(true);
+        goToBase(true);
         return;
     }
     if (!isCapacityFull) return;  // keeps its current destination
     if (engine::Entity* group = FindEmptyChairSlot()) {
-        SetWalk(false, true);
+        setWalk(false, true);
         agent->resume();
         agent->setDestination(group->position());
     } else {
-        GoToBase(false);
+        goToBase(false);
     }
 }
 
-void AssistantScript::GoToBase(bool resume) {
+void AssistantScript::goToBase(bool resume) {
     const engine::Entity* base = gameManScr ? gameManScr->currentChairBase.get() : nullptr;
     if (resume) agent->resume();
     if (!base) return;
     agent->setDestination(base->position());
     if (agent->remainingDistance() > kAtBase)
-        SetWalk(true, false);
+        setWalk(true, false);
     else if (anim)
         anim->setBool("walk", false);
 }
@@ -110,7 +111,7 @@ engine::Entity* AssistantScript::FindEmptyChairSlot() const {
     return nullptr;
 }
 
-void AssistantScript::SetWalk(bool walk, bool transportWalk) {
+void AssistantScript::setWalk(bool walk, bool transportWalk) {
     if (!anim) return;
     anim->setBool("transport_walk", transportWalk);
     anim->setBool("walk", walk);
@@ -119,47 +120,46 @@ void AssistantScript::SetWalk(bool walk, bool transportWalk) {
 void AssistantScript::onContactStay(engine::Collider& other) {
     engine::Entity& e = other.entity();
     if (e.compareTag("ChairBase")) {
-        AtChairBase(e);
+        atChairBase(e);
     } else if (e.compareTag("ChairSlotGroup")) {
-        DropDestroyedChairs();
+        dropDestroyedChairs();
         if (!stackedChairList.empty() && chairToSlotGroupControl)
             startRoutine(PlaceChairToSlotCoroutine(engine::Ref<engine::Entity>(e)));
     }
 }
 
-void AssistantScript::AtChairBase(engine::Entity& baseEntity) {
+void AssistantScript::atChairBase(engine::Entity& baseEntity) {
     ChairBaseScript* base = baseEntity.getComponent<ChairBaseScript>();
     const bool belowCapacity = static_cast<int>(stackedChairList.size()) < chairStackMaxCapacity;
     if (!isChairCollectionActive) {
         if (belowCapacity && charFillBarValue < 1) {
-            chairBar().Show(true, true, false);
+            chairBar().show(true, true, false);
             charFillBarValue += kBarFillPerSecond * deltaTime();
             if (charFillBarFiller) charFillBarFiller->setFillAmount(charFillBarValue);
         } else if (belowCapacity) {
-            chairBar().Show(false, false, false);
+            chairBar().show(false, false, false);
             isChairCollectionActive = true;
             charFillBarValue = 1;
         } else {
-            chairBar().Show(true, false, true);
+            chairBar().show(true, false, true);
         }
         return;
     }
     if (!chairCollectionControl) return;
     if (!belowCapacity) {
-        chairBar().Show(true, false, true);
+        chairBar().show(true, false, true);
         return;
     }
     if (!base || base->chairStackList.empty()) return;
-    engine::Ref<engine::Entity> chair = base->chairStackList.back();
-    base->TakeChair(chair);
-    if (chair) startRoutine(CollectChairCoroutine(chair));
+    if (engine::Ref<engine::Entity> chair = ChairCarrier::take(*base))
+        startRoutine(CollectChairCoroutine(chair));
 }
 
 void AssistantScript::onContactExit(engine::Collider& other) {
     if (!other.entity().compareTag("ChairBase")) return;
     charFillBarValue = 0;
     isChairCollectionActive = false;
-    chairBar().Show(false, false, false);
+    chairBar().show(false, false, false);
 }
 
 engine::Routine AssistantScript::CollectChairCoroutine(
@@ -167,20 +167,12 @@ engine::Routine AssistantScript::CollectChairCoroutine(
     chairCollectionControl = false;
     // Without its mark the stack stands on the assistant itself rather than losing the chair.
     const engine::Entity* mark = chairFirstPosRef.get();
-    engine::Entity& chair = *collectingChair;
-    chair.setParent(mark ? mark->parent() : &entity(), true);
-    const engine::Vec3 m = mark ? mark->localPosition() : engine::Vec3{};
-    const float n = static_cast<float>(stackedChairList.size());
-    engine::Tweens& tweens = scene().tweens();
-    tweens.moveLocal(chair, {m.x, m.y + kChairStep * n, m.z}, kCollectTime)
-        .setEase(engine::Ease::InOutSine);
-    tweens.rotateLocal(chair, mark ? mark->localEulerAngles() : engine::Vec3{}, kCollectTime)
-        .setEase(engine::Ease::InOutSine);
-    tweens.scale(chair, mark ? mark->localScale() : engine::Vec3::one(), kCollectTime)
-        .setEase(engine::Ease::InOutSine);
-    stackedChairList.push_back(collectingChair);
+    engine::LocalPose pose = mark ? engine::LocalPose::of(*mark) : engine::LocalPose{};
+    pose.position.y += kChairStep * static_cast<float>(stackedChairList.size());
+    ChairCarrier::flyOntoStack(stackedChairList, collectingChair, mark ? mark->parent() : &entity(),
+                               pose, kCollectTime);
     if (static_cast<int>(stackedChairList.size()) == chairStackMaxCapacity) isCapacityFull = true;
-    SetWalk(false, true);
+    setWalk(false, true);
     co_await engine::wait(kCollectTime);
     chairCollectionControl = true;
 }
@@ -188,30 +180,10 @@ engine::Routine AssistantScript::CollectChairCoroutine(
 engine::Routine AssistantScript::PlaceChairToSlotCoroutine(
     engine::Ref<engine::Entity> targetSlotGroup) {
     chairToSlotGroupControl = false;
-    DropDestroyedChairs();
+    dropDestroyedChairs();
     ChairSlotGroupScript* group =
         targetSlotGroup ? targetSlotGroup->getComponent<ChairSlotGroupScript>() : nullptr;
-    ChairSlot* slot = group && !stackedChairList.empty() ? group->FirstEmptySlot() : nullptr;
-    if (slot && slot->chairRef) {
-        engine::Ref<engine::Entity> chair = stackedChairList.back();
-        chair->setParent(targetSlotGroup.get(), true);
-        stackedChairList.pop_back();
-        const engine::Entity& place = *slot->chairRef;
-        engine::Ref<WeddingTableScript> owner(
-            targetSlotGroup->getComponentInParent<WeddingTableScript>());
-        engine::Tweens& tweens = scene().tweens();
-        tweens.moveLocal(*chair, place.localPosition(), kPlaceTime)
-            .setEase(engine::Ease::InOutSine)
-            .onComplete([chair, owner] {
-                if (ChairScript* c = chair ? chair->getComponent<ChairScript>() : nullptr)
-                    c->isPlacedToChairSlot = true;
-                if (owner) owner->OpenStartWeddingButton();
-            });
-        tweens.rotateLocal(*chair, place.localEulerAngles(), kPlaceTime)
-            .setEase(engine::Ease::InOutSine);
-        tweens.scale(*chair, place.localScale(), kPlaceTime).setEase(engine::Ease::InOutSine);
-        slot->Fill(*chair);
-    }
+    if (group) ChairCarrier::placeTop(stackedChairList, *group, kPlaceTime);
     if (stackedChairList.empty()) isCapacityFull = false;
     co_await engine::wait(kPlaceTime);
     chairToSlotGroupControl = true;

@@ -248,7 +248,7 @@ TEST_F(TimingFixture, ValueTweenStepsAndEndsWithItsOwner) {
 // though its runner lives on.
 struct Chair : Component {
     int claps = 0;
-    Routine Clap(std::vector<std::string>& journal) {
+    Routine clap(std::vector<std::string>& journal) {
         for (;;) {
             ++claps;  // reads and writes this component
             journal.push_back("clap " + std::to_string(claps));
@@ -260,7 +260,7 @@ struct Chair : Component {
 TEST_F(TimingFixture, RoutineRunningAnotherComponentsCodeEndsWhenThatComponentIsGone) {
     Entity& chairEntity = scene.createEntity("chair");
     Chair& chair = chairEntity.addComponent<Chair>();
-    runner.startRoutine(chair.Clap(journal), {Ref<Object>(chair)});
+    runner.startRoutine(chair.clap(journal), {Ref<Object>(chair)});
     frames(3);
     EXPECT_THAT(journal, ElementsAre("clap 1", "clap 2"));
     scene.destroy(chairEntity);
@@ -276,7 +276,7 @@ TEST_F(TimingFixture, RoutineRunningAnotherComponentsCodeEndsWhenThatComponentIs
     scene.destroy(other);
     frames(1);
     Chair spare;  // stands in for the coroutine's object; never resumed
-    runner.startRoutine(spare.Clap(journal), {handle});
+    runner.startRoutine(spare.clap(journal), {handle});
     EXPECT_THAT(journal, ElementsAre("clap 1", "clap 2"));
     EXPECT_EQ(scene.routines().running(), 0u);
 }
@@ -299,3 +299,29 @@ TEST_F(TimingFixture, TweensLandExactlyOnTheirTargets) {
             EXPECT_EQ(value, 0.3f) << from;
         }
 }
+
+namespace {
+
+// A flight to a pose reaches position, rotation and scale together, and its completion sees the
+// whole pose.
+TEST_F(TimingFixture, FlightToAPoseEndsWhollyAndCompletesOnce) {
+    entity.setLocalPosition({0, 0, 0});
+    const LocalPose pose{{2, 0, 0}, {0, 90, 0}, {0.5f, 0.5f, 0.5f}};
+    int completions = 0;
+    scene.tweens().flyTo(entity, pose, 0.1f).onComplete([&] {
+        ++completions;
+        const LocalPose at = LocalPose::of(entity);
+        EXPECT_NEAR(at.position.x, 2, 1e-5);
+        EXPECT_NEAR(at.eulerAngles.y, 90, 1e-3);
+        EXPECT_NEAR(at.scale.x, 0.5f, 1e-5);
+    });
+    frames(3);  // half way, eased: in-out sine is at one half
+    EXPECT_NEAR(entity.localPosition().x, 1, 1e-3);
+    EXPECT_NEAR(entity.localScale().x, 0.75f, 1e-3);
+    EXPECT_EQ(completions, 0);
+    frames(4);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(scene.tweens().running(), 0u);
+}
+
+}  // namespace

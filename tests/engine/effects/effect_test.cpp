@@ -25,7 +25,7 @@ public:
         : journal_(journal), label_(std::move(label)) {}
 
 protected:
-    void Fire(const EffectEvent& e) override {
+    void react(const EffectEvent& e) override {
         journal_.push_back(label_ + (e.change ? " " + std::to_string(static_cast<int>(*e.change))
                                               : std::string()));
     }

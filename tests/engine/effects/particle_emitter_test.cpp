@@ -89,7 +89,7 @@ TEST_F(EmitterFixture, TheSameSeedAndTimeGiveTheSameParticlesHoweverItWasStepped
     }
 
     once.seed = 8;  // another seed, other particles
-    once.Burst(1);
+    once.burst(1);
     other.update(kFrame);
     const auto& reseeded = once.step(other.time());
     EXPECT_NE(reseeded.back().position.x, everyFrame.back().position.x);
@@ -143,7 +143,7 @@ TEST_F(EmitterFixture, NoMoreThanMaxParticlesFly) {
     emitter.burstCount = 50;
     emitter.maxParticles = 20;
     scene.start();
-    emitter.Burst();
+    emitter.burst();
     frames(1);
     EXPECT_EQ(emitter.step(scene.time()).size(), 20u);
 }
