@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test bootstrap build release asan fuzz bench format web web-serve web-test web-bench
+.PHONY: run test bootstrap build release asan fuzz bench format art web web-serve web-test web-bench
 
 bootstrap:
 	@bash scripts/bootstrap.sh
@@ -51,6 +51,10 @@ test: asan fuzz web
 
 bench: release
 	build/release/venue_bench
+
+# The models of content/models/, made again from their recipes (Python 3's standard library).
+art:
+	python3 scripts/art/build.py
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/render/material.h"
+#include "engine/render/model.h"
 #include "engine/scene/enum_field.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
         return parseEnum(s, kMeshes, "mesh", r.mesh, err);
     });
     f.add("material", &MeshRenderer::sharedMaterial);
+    f.add("model", &MeshRenderer::model);
 }
 
 }  // namespace engine
