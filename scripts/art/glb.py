@@ -10,7 +10,9 @@ bytes, which `make test` relies on.
 import json
 import struct
 
-FLOAT, UBYTE, USHORT = 5126, 5121, 5123
+FLOAT, BYTE, UBYTE, SHORT, USHORT = 5126, 5120, 5121, 5122, 5123
+# Skinned meshes keep their points in this many metres a step (a quarter millimetre).
+POSITION_UNIT = 1.0 / 4096
 ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
 
 
@@ -38,6 +40,12 @@ def clean(x):
     return 0.0 if f == 0 else f
 
 
+def short(x):
+    """A number for the JSON text: six significant digits are plenty for a placement."""
+    f = float("%.6g" % x)
+    return 0.0 if f == 0 else f
+
+
 class GlbWriter:
     def __init__(self):
         self.doc = {"asset": {"version": "2.0", "generator": "venue art recipes"},
@@ -45,6 +53,7 @@ class GlbWriter:
                     "materials": [], "accessors": [], "bufferViews": [], "buffers": []}
         self.blob = bytearray()
         self._times = {}
+        self.quantized = False
 
     # -- raw data -------------------------------------------------------------------------
     def _view(self, data, target=None):
@@ -74,8 +83,35 @@ class GlbWriter:
         if minmax:
             mm = ([min(r[i] for r in rows) for i in range(width)],
                   [max(r[i] for r in rows) for i in range(width)])
-            mm = ([clean(x) for x in mm[0]], [clean(x) for x in mm[1]])
+            # Rounded outwards, so the bounds still hold every value.
+            mm = ([short(x - abs(x) * 1e-5 - 1e-7) for x in mm[0]],
+                  [short(x + abs(x) * 1e-5 + 1e-7) for x in mm[1]])
         return self._accessor(self._view(data, target), FLOAT, len(rows), type_, minmax=mm)
+
+    def normals(self, rows):
+        """Unit vectors as signed bytes (KHR_mesh_quantization), each padded to four bytes."""
+        data = bytearray()
+        for n in rows:
+            data += struct.pack("<3bx", *[max(-127, min(127, round(c * 127))) for c in n])
+        view = self._view(bytes(data), ARRAY_BUFFER)
+        self.doc["bufferViews"][view]["byteStride"] = 4
+        self.quantized = True
+        return self._accessor(view, BYTE, len(rows), "VEC3", normalized=True)
+
+    def positions(self, rows, unit):
+        """Points as signed shorts counting `unit` metres (KHR_mesh_quantization), each padded
+        to eight bytes; the skin's inverse bind matrices scale them back."""
+        data = bytearray()
+        ints = [[int(round(c / unit)) for c in p] for p in rows]
+        for q in ints:
+            if any(abs(c) > 32767 for c in q):
+                raise ValueError("a point beyond the quantized range")
+            data += struct.pack("<3hxx", *q)
+        view = self._view(bytes(data), ARRAY_BUFFER)
+        self.doc["bufferViews"][view]["byteStride"] = 8
+        self.quantized = True
+        mm = ([min(q[i] for q in ints) for i in range(3)], [max(q[i] for q in ints) for i in range(3)])
+        return self._accessor(view, SHORT, len(rows), "VEC3", minmax=mm)
 
     def ubytes(self, rows, type_, normalized):
         flat = [int(x) for row in rows for x in row]
@@ -92,7 +128,7 @@ class GlbWriter:
     # -- document parts ----------------------------------------------------------------------
     def material(self, name, rgba):
         self.doc["materials"].append({"name": name, "pbrMetallicRoughness": {
-            "baseColorFactor": [clean(c) for c in rgba], "metallicFactor": 0.0,
+            "baseColorFactor": [short(c) for c in rgba], "metallicFactor": 0.0,
             "roughnessFactor": 1.0}})
         return len(self.doc["materials"]) - 1
 
@@ -101,11 +137,11 @@ class GlbWriter:
         for skinned meshes, joints and weights (four each, weights 0..255 summing to 255)."""
         prims = []
         for p in primitives:
+            points = [mirror_vec(v) for v in p["positions"]]
             attrs = {
-                "POSITION": self.floats([mirror_vec(v) for v in p["positions"]], "VEC3",
-                                        ARRAY_BUFFER, minmax=True),
-                "NORMAL": self.floats([mirror_vec(n) for n in p["normals"]], "VEC3",
-                                      ARRAY_BUFFER),
+                "POSITION": self.positions(points, POSITION_UNIT) if "joints" in p else
+                self.floats(points, "VEC3", ARRAY_BUFFER, minmax=True),
+                "NORMAL": self.normals([mirror_vec(n) for n in p["normals"]]),
                 "COLOR_0": self.ubytes(p["colors"], "VEC4", True),
             }
             if "joints" in p:
@@ -128,11 +164,11 @@ class GlbWriter:
         if skin is not None:
             n["skin"] = skin
         if translation and any(translation):
-            n["translation"] = [clean(x) for x in mirror_vec(translation)]
+            n["translation"] = [short(x) for x in mirror_vec(translation)]
         if rotation and list(rotation) != [0, 0, 0, 1]:
-            n["rotation"] = [clean(x) for x in mirror_quat(rotation)]
+            n["rotation"] = [short(x) for x in mirror_quat(rotation)]
         if scale and list(scale) != [1, 1, 1]:
-            n["scale"] = [clean(x) for x in scale]
+            n["scale"] = [short(x) for x in scale]
         self.doc["nodes"].append(n)
         return len(self.doc["nodes"]) - 1
 
@@ -144,7 +180,15 @@ class GlbWriter:
         self.doc["scenes"][0]["nodes"].append(node)
 
     def skin(self, name, joints, inverse_binds):
-        acc = self.floats([mat4_mirrored(m) for m in inverse_binds], "MAT4")
+        """Inverse bind matrices for points in metres; they take the skinned meshes' quantized
+        points (mesh() writes them in POSITION_UNIT steps)."""
+        scaled = []
+        for m in inverse_binds:
+            m = list(m)
+            for k in range(12):
+                m[k] *= POSITION_UNIT  # the first three columns: M * scale(unit)
+            scaled.append(m)
+        acc = self.floats([mat4_mirrored(m) for m in scaled], "MAT4")
         self.doc.setdefault("skins", []).append(
             {"name": name, "joints": list(joints), "inverseBindMatrices": acc})
         return len(self.doc["skins"]) - 1
@@ -176,6 +220,9 @@ class GlbWriter:
         for key in ("materials", "meshes"):
             if not self.doc[key]:
                 del self.doc[key]
+        if self.quantized:
+            self.doc["extensionsUsed"] = ["KHR_mesh_quantization"]
+            self.doc["extensionsRequired"] = ["KHR_mesh_quantization"]
         text = json.dumps(self.doc, separators=(",", ":")).encode()
         while len(text) % 4:
             text += b" "

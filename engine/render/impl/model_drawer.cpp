@@ -47,7 +47,9 @@ void main() {
         p = skin * p;
         n = mat3(skin) * n;
     }
-    vNormal = mat3(model) * n;
+    // Normalised here, in high precision: a skin may scale points (quantized meshes), and a
+    // tiny normal underflows the fragment shader's medium precision.
+    vNormal = normalize(mat3(model) * n);
     vColor = aColor * aTint;
     gl_Position = uViewProjection * model * p;
 }

@@ -82,11 +82,11 @@ TEST(Model, AGeneratedFigureLoadsWithItsTreeSkinAndClips) {
 
     ASSERT_EQ(m->skins().size(), 1u);
     EXPECT_EQ(m->skins()[0].joints, (std::vector<int>{body, head, tail}));
-    // An inverse bind matrix undoes its joint's rest placement.
-    const Model::Matrix undo =
-        engine::multiply(m->restMatrix(tail), m->skins()[0].inverseBindMatrices[2]);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(undo[static_cast<size_t>(i)], i % 5 == 0 ? 1 : 0, 1e-5f);
+    // At rest every joint's matrix is the same: each inverse bind matrix undoes its joint's
+    // rest placement, so the mesh stands as it is stored.
+    const std::vector<Model::Matrix> rest = ModelPose(*m).jointMatrices(0);
+    for (size_t j = 1; j < rest.size(); ++j)
+        for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(rest[j][i], rest[0][i], 1e-6f) << j;
 
     ASSERT_EQ(m->meshes().size(), 1u);
     const Model::Primitive& p = m->meshes()[0].primitives[0];
@@ -109,7 +109,18 @@ TEST(Model, AVertexBoundToAJointTurnedNinetyDegreesLandsWhereTheMathsSays) {
     ASSERT_TRUE(m) << error;
     const int tail = m->findNode("Tail");
     const Vec3 joint = engine::transformPoint(m->restMatrix(tail), {});
-    const Vec3 tip = joint + Vec3{-0.1f, 0.02f, 0};  // a point out along the tail
+    // The tip of the tail: the vertex bound to the tail (joint 2 of the skin) farthest back.
+    const Model::Primitive& p = m->meshes()[0].primitives[0];
+    size_t tip = p.vertexCount();
+    for (size_t v = 0; v < p.vertexCount(); ++v)
+        if (p.joints[v * 4] == 2 && p.weights[v * 4] == 255 &&
+            (tip == p.vertexCount() || p.positions[v * 3] < p.positions[tip * 3]))
+            tip = v;
+    ASSERT_LT(tip, p.vertexCount());
+    const Vec3 stored{p.positions[tip * 3], p.positions[tip * 3 + 1], p.positions[tip * 3 + 2]};
+    const ModelPose rest(*m);
+    const Vec3 at = engine::transformPoint(rest.jointMatrices(0)[2], stored);
+    EXPECT_LT(at.x, joint.x - 0.05f);  // behind the joint, in metres
 
     Model::Clip turn{"turn", 0, {}};
     Model::Channel c;
@@ -122,16 +133,14 @@ TEST(Model, AVertexBoundToAJointTurnedNinetyDegreesLandsWhereTheMathsSays) {
     ModelPose pose(*m);
     pose.apply(turn, 0, true);
 
-    // Tail is joint 2 of the skin. Turned 90 degrees about +y, -x becomes +z.
-    const Vec3 moved = engine::transformPoint(pose.jointMatrices(0)[2], tip);
-    EXPECT_NEAR(moved.x, joint.x, 1e-5f);
-    EXPECT_NEAR(moved.y, joint.y + 0.02f, 1e-5f);
-    EXPECT_NEAR(moved.z, joint.z + 0.1f, 1e-5f);
+    // Turned 90 degrees about +y, -x becomes +z: the offset from the joint swings round.
+    const Vec3 offset = at - joint;
+    const Vec3 moved = engine::transformPoint(pose.jointMatrices(0)[2], stored);
+    EXPECT_NEAR(moved.x, joint.x + offset.z, 1e-5f);
+    EXPECT_NEAR(moved.y, joint.y + offset.y, 1e-5f);
+    EXPECT_NEAR(moved.z, joint.z - offset.x, 1e-5f);
     // The head's joint is not moved by the tail's turn.
-    const Vec3 nose = engine::transformPoint(m->restMatrix(m->findNode("Head")), {});
-    const Vec3 still = engine::transformPoint(pose.jointMatrices(0)[1], nose);
-    EXPECT_NEAR(still.x, nose.x, 1e-6f);
-    EXPECT_NEAR(still.z, nose.z, 1e-6f);
+    EXPECT_EQ(pose.jointMatrices(0)[1], rest.jointMatrices(0)[1]);
 }
 
 TEST(Model, ClipsWrapWhenTheyLoopAndHoldTheirEndWhenNot) {
