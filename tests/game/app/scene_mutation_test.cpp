@@ -211,6 +211,7 @@ struct SceneMutation : ::testing::Test {
         for (auto& source : sources)
             if (source.name == file) source.text = engine::toJson(doc);
         engine::ContentLibrary damaged;
+        damaged.setContentDirectory(VENUE_CONTENT_DIR);
         engine::LoadResult sounds =
             damaged.loadSounds(std::string(VENUE_CONTENT_DIR) + "/sounds", registry);
         ASSERT_TRUE(sounds.ok) << sounds.error;
