@@ -368,7 +368,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
     store_->root = root;
     const std::string sounds = root + "/sounds";
     LoadResult result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
-    if (!result.ok) store_->root = previousRoot;
+    if (!result.ok()) store_->root = previousRoot;
     return result;
 }
 

@@ -49,7 +49,7 @@ TEST_F(ContentSounds, AnEffectPlaysTheFileItNames) {
     writeTemplate("ding");
     ContentLibrary library;
     LoadResult r = library.loadDirectory(root.string(), registry);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     const Sound* ding = library.asset<Sound>("ding");
     ASSERT_TRUE(ding && ding->clip);
     EXPECT_EQ(ding->clip->sampleRate, 22050);
@@ -59,22 +59,24 @@ TEST_F(ContentSounds, AnEffectPlaysTheFileItNames) {
 TEST_F(ContentSounds, AMissingOrBrokenSoundIsRefusedByName) {
     writeTemplate("dong");  // no such file
     LoadResult missing = ContentLibrary().loadDirectory(root.string(), registry);
-    ASSERT_FALSE(missing.ok);
-    EXPECT_NE(missing.error.find("bell.json"), std::string::npos) << missing.error;
-    EXPECT_NE(missing.error.find("\"dong\""), std::string::npos) << missing.error;
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.message().find("bell.json"), std::string::npos) << missing.message();
+    EXPECT_NE(missing.message().find("\"dong\""), std::string::npos) << missing.message();
 
     writeTemplate("ding");
     std::ofstream(root / "sounds" / "cheer.wav") << "just text";
     LoadResult notAudio = ContentLibrary().loadDirectory(root.string(), registry);
-    ASSERT_FALSE(notAudio.ok);
-    EXPECT_NE(notAudio.error.find("cheer.wav: not a WAV or Ogg Vorbis sound"), std::string::npos)
-        << notAudio.error;
+    ASSERT_FALSE(notAudio.ok());
+    EXPECT_NE(notAudio.message().find("cheer.wav: not a WAV or Ogg Vorbis sound"),
+              std::string::npos)
+        << notAudio.message();
 
     fs::remove(root / "sounds" / "cheer.wav");
     std::ofstream(root / "sounds" / "readme.txt") << "notes";
     LoadResult stray = ContentLibrary().loadDirectory(root.string(), registry);
-    ASSERT_FALSE(stray.ok);
-    EXPECT_NE(stray.error.find("readme.txt: not a sound file"), std::string::npos) << stray.error;
+    ASSERT_FALSE(stray.ok());
+    EXPECT_NE(stray.message().find("readme.txt: not a sound file"), std::string::npos)
+        << stray.message();
 }
 
 }  // namespace
