@@ -15,6 +15,7 @@
 
 #include "apps/venue/game_session.h"
 #include "apps/venue/headless_runner.h"
+#include "apps/venue/install_layout.h"
 #include "apps/venue/offscreen_view.h"
 #include "apps/venue/report.h"
 #include "apps/venue/timeline.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     double seconds = 0;
     double fps = 60;
     std::string seedText = "0";
-    std::string contentRoot = VENUE_CONTENT_DIR;
+    std::string contentRoot = venue::InstallLayout::contentDirectory();
     std::string scenePath = contentRoot + "/scenes/venue.json";
     std::optional<std::string> dataDir, inputPath, reportPath;
     bool narrate = false;

@@ -1,5 +1,6 @@
 #include "apps/venue/offscreen_view.h"
 
+#include "apps/venue/install_layout.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
 
@@ -9,7 +10,7 @@ std::unique_ptr<OffscreenView> OffscreenView::open(engine::Platform& platform, s
     std::unique_ptr<OffscreenView> view(new OffscreenView());
     view->context_ = engine::OffscreenContext::create(error);
     if (!view->context_) return nullptr;
-    view->renderer_ = engine::GlRenderer::create({}, error);
+    view->renderer_ = engine::GlRenderer::create({InstallLayout::fontPath()}, error);
     if (!view->renderer_) return nullptr;
     view->platform_ = &platform;
     platform.render = view->renderer_.get();

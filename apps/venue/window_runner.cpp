@@ -9,6 +9,7 @@
 #include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/input_recorder.h"
+#include "apps/venue/install_layout.h"
 #include "apps/venue/sdl_input.h"
 #include "apps/venue/sound_cues.h"
 #include "engine/audio/sdl_audio_output.h"
@@ -121,7 +122,8 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     }
     Window window;
     if (!window.open(options, error)) return std::nullopt;
-    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create({}, error);
+    std::unique_ptr<engine::GlRenderer> renderer =
+        engine::GlRenderer::create({InstallLayout::fontPath()}, error);
     if (!renderer) return std::nullopt;
 
     engine::Platform& platform = session.platform();
