@@ -13,8 +13,9 @@ class GameSession;
 // headless runner's own, FrameStep at the fixed step 1 / fps (scene loads, the bot, the trace,
 // the narrator, the end of the run), stepped as often as wall-clock time asks, at most a quarter
 // second's worth at a time, so the game is the same whatever the display's rate. The window
-// adds its own: SDL events into the input, the recording, sound, and every presented frame
-// drawing the scene as it stands, with vsync. Play pauses while the window is minimised, hidden
+// adds its own: SDL events into the input, the recording, sound, and one picture presented after
+// each pass that stepped the game (or after the window was exposed), drawing the scene as it
+// stands; between frames it sleeps until the next one is due, vsync or not. Play pauses while the window is minimised, hidden
 // or out of focus, or the platform sends the app to the background. Closing the window (or the
 // end of the run: the frames asked for, the game's quit, the bot's completed progression) runs
 // the scene's quit hooks, so everything is saved.
@@ -27,8 +28,11 @@ public:
         std::FILE* narrateTo = nullptr;
         std::string recordPath;  // empty: no recording
         bool autoplay = false;   // the bot steers and ends the run, as in a headless run
-        // Tests: runs before each presented frame's events are read (may push SDL events).
-        std::function<void(long frame)> beforeEvents;
+        // Tests: runs before each pass of the loop reads its events (may push SDL events); the
+        // argument counts the passes, which are not the game's frames.
+        std::function<void(long pass)> beforeEvents;
+        // Tests: runs after each picture presented, with the frames played by then.
+        std::function<void(long frames)> presented;
     };
 
     // Returns the number of frames played, or nothing with a message when no window can be
