@@ -15,10 +15,10 @@ class GameSession;
 // second's worth at a time, so the game is the same whatever the display's rate. The window
 // adds its own: SDL events into the input, the recording, sound, and one picture presented after
 // each pass that stepped the game (or after the window was exposed), drawing the scene as it
-// stands; between frames it sleeps until the next one is due, vsync or not. Play pauses while the window is minimised, hidden
-// or out of focus, or the platform sends the app to the background. Closing the window (or the
-// end of the run: the frames asked for, the game's quit, the bot's completed progression) runs
-// the scene's quit hooks, so everything is saved.
+// stands; between frames it sleeps until the next one is due, vsync or not. Play pauses while the
+// window is minimised, hidden or out of focus, or the platform sends the app to the background.
+// Closing the window (or the end of the run: the frames asked for, the game's quit, the bot's
+// completed progression) runs the scene's quit hooks, so everything is saved.
 class WindowRunner {
 public:
     struct Options {

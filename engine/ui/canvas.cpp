@@ -94,8 +94,9 @@ void Canvas::declareFields(Fields<Canvas>& f) {
         if (c.renderMode != Canvas::RenderMode::WorldSpace ||
             c.entity().getComponent<RectTransform>())
             return true;
-        err = "field \"renderMode\": a world-space canvas needs a RectTransform with its size "
-              "(\"sizeDelta\", in metres) on the same entity";
+        err =
+            "field \"renderMode\": a world-space canvas needs a RectTransform with its size "
+            "(\"sizeDelta\", in metres) on the same entity";
         return false;
     });
 }

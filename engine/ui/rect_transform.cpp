@@ -75,8 +75,9 @@ void RectTransform::declareFields(Fields<RectTransform>& f) {
         const Canvas* canvas = rt.canvas();
         if (rt.sizeGiven() || !canvas || canvas->renderMode != Canvas::RenderMode::WorldSpace)
             return true;
-        err = "field \"sizeDelta\": not given, on a world-space canvas (its units are metres: "
-              "the default of 100 x 100 would be 100 m)";
+        err =
+            "field \"sizeDelta\": not given, on a world-space canvas (its units are metres: "
+            "the default of 100 x 100 would be 100 m)";
         return false;
     });
 }

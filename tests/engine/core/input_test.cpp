@@ -1,12 +1,12 @@
 // What each frame reads of the input fed before it, when edges come faster than frames: a tap or
 // a key press is seen in the frame after it was fed even when its release came with it, and
 // edges that one frame cannot show wait for the next one, in order.
+#include "engine/core/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/core/input.h"
 
 using namespace engine;
 
@@ -41,18 +41,14 @@ TEST(Input, EveryEdgeIsSeenInTheFrameAfterItWasFedEvenWithItsReleaseInTheSameFra
         std::vector<std::vector<std::string>> fedBeforeFrame;
         std::vector<std::string> frames;
     } cases[] = {
-        {"a key pressed and let go",
-         {{"+Space", "-Space"}, {}},
-         {"Space down, at 0", "at 0"}},
+        {"a key pressed and let go", {{"+Space", "-Space"}, {}}, {"Space down, at 0", "at 0"}},
         {"a key held, its repeats are no new press",
          {{"+M"}, {"+M"}, {"-M"}},
          {"M down, M held, at 0", "M held, at 0", "at 0"}},
         {"a key pressed twice in one frame is pressed in two",
          {{"+M", "-M", "+M", "-M"}, {}, {}},
          {"M down, at 0", "M down, at 0", "at 0"}},
-        {"a tap",
-         {{"down 5", "up"}, {}},
-         {"pointer down, pointer up, at 5", "at 5"}},
+        {"a tap", {{"down 5", "up"}, {}}, {"pointer down, pointer up, at 5", "at 5"}},
         {"two taps in one frame are two taps, each where it was",
          {{"down 5", "up", "down 9", "up"}, {}, {}},
          {"pointer down, pointer up, at 5", "pointer down, pointer up, at 9", "at 9"}},

@@ -54,7 +54,8 @@ TEST(WorldCanvasSize, AWorldCanvasOrElementWithoutItsSizeIsRefusedAtLoad) {
         ContentLibrary library;
         Platform platform;
         Scene scene{platform};
-        const LoadResult r = SceneLoader::loadFromString(c.scene, "s.json", scene, registry, library);
+        const LoadResult r =
+            SceneLoader::loadFromString(c.scene, "s.json", scene, registry, library);
         if (*c.error == '\0') {
             EXPECT_TRUE(r.ok) << c.what << ": " << r.error;
         } else {

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kWidth = 135, kHeight = 240;  // the 1080 x 1920 reference, an eighth
-constexpr int kReach = 6;                  // pixels around the player's middle
+constexpr int kReach = 6;                   // pixels around the player's middle
 constexpr int kBodyPixels = (2 * kReach + 1) * (2 * kReach + 1) / 2;
 constexpr double kMostOfThePicture = 0.95;  // a plain floor seen from above may cover 0.9
 
@@ -65,8 +65,8 @@ double commonestColourShare(const engine::PixelImage& image) {
     std::map<int, int> counts;
     int most = 0;
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        const int key = (image.rgba[i] >> 4) << 8 | (image.rgba[i + 1] >> 4) << 4 |
-                        (image.rgba[i + 2] >> 4);
+        const int key =
+            (image.rgba[i] >> 4) << 8 | (image.rgba[i + 1] >> 4) << 4 | (image.rgba[i + 2] >> 4);
         most = std::max(most, ++counts[key]);
     }
     return static_cast<double>(most) / (image.width * image.height);
@@ -94,10 +94,10 @@ struct AutoplayPictures : ::testing::Test {
 
 TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
     std::string error;
-    auto session = venue::GameSession::open({dir.str() + "/data", VENUE_CONTENT_DIR,
-                                             std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json",
-                                             7},
-                                            error);
+    auto session =
+        venue::GameSession::open({dir.str() + "/data", VENUE_CONTENT_DIR,
+                                  std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
+                                 error);
     ASSERT_TRUE(session) << error;
     std::unique_ptr<venue::OffscreenView> view =
         venue::OffscreenView::open(session->platform(), error);

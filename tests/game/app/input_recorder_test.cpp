@@ -1,10 +1,11 @@
 // A recording keeps the order of a frame's pointer edges, so that its replay presses and lifts
 // as the player did.
+#include "apps/venue/input_recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "apps/venue/input_recorder.h"
 #include "engine/core/input.h"
 
 namespace {

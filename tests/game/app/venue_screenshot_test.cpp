@@ -18,10 +18,9 @@ namespace {
 TEST(VenueScreenshots, EscapeWritesOnePictureForEachPhoneSize) {
     venue::testing::TempDir dir;
     std::string error;
-    auto session = venue::GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                                             std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json",
-                                             7},
-                                            error);
+    auto session = venue::GameSession::open(
+        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
+        error);
     ASSERT_TRUE(session) << error;
     std::unique_ptr<venue::OffscreenView> view =
         venue::OffscreenView::open(session->platform(), error);
