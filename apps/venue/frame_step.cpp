@@ -65,6 +65,7 @@ bool FrameStep::over() const {
 
 void FrameStep::finish() {
     session_.quit();
+    if (options_.narrateTo) narrator_.tellSummary(session_.scene(), session_.progress());
 }
 
 void FrameStep::feedTimeline(engine::Scene& scene) {
