@@ -19,6 +19,7 @@
 #include "apps/venue/report.h"
 #include "apps/venue/timeline.h"
 #include "apps/venue/window_runner.h"
+#include "engine/core/frame_timings.h"
 #include "engine/scene/json_writer.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_directory.h"
@@ -86,11 +87,17 @@ bool parseSize(const std::string& text, int& width, int& height, std::string& er
     return true;
 }
 
+// With timings, the report ends with where the frames went.
 int writeReport(venue::GameSession& session, const std::optional<std::string>& reportPath,
-                long frames, double fps) {
+                long frames, double fps, const engine::FrameTimings* timings) {
     if (!reportPath) return 0;
-    const std::string json =
-        engine::toJson(venue::buildReport(session, frames, frames / fps), true) + "\n";
+    engine::DataValue report = venue::buildReport(session, frames, frames / fps);
+    if (timings) {
+        engine::DataValue::Members members = report.members();
+        members.emplace_back("timings", venue::timingsReport(*timings));
+        report = engine::DataValue::object(std::move(members));
+    }
+    const std::string json = engine::toJson(report, true) + "\n";
     std::string error;
     if (*reportPath == "-") {
         std::fputs(json.c_str(), stdout);
@@ -132,6 +139,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> screenshotPath;
     std::string sizeText = "1080x1920";
     bool autoplay = false;
+    bool timed = false;
     app.add_flag("--headless", headless, "Run without a window (needs --seconds)");
     app.add_flag("--window", windowed, "Play in a window (the default without --headless)");
     app.add_option("--record", recordPath,
@@ -177,6 +185,8 @@ int main(int argc, char** argv) {
             ->type_name("WxH");
     app.add_flag("--autoplay", autoplay,
                  "A bot plays the whole progression (ends early once it is complete)");
+    app.add_flag("--timings", timed,
+                 "Add where the frames went, phase by phase, to the report (wall-clock times)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -219,7 +229,10 @@ int main(int argc, char** argv) {
     if (!parseSize(sizeText, shotWidth, shotHeight, reportError))
         return fail(reportError, kUsageError);
 
+    engine::FrameTimings timings;
+    engine::FrameTimings* const timingsOrNull = timed ? &timings : nullptr;
     venue::HeadlessRunner::Options run;
+    run.timings = timingsOrNull;
     run.frames = std::lround(seconds * fps);
     run.fps = fps;
     run.narrateTo = narrate ? stdout : nullptr;
@@ -242,9 +255,10 @@ int main(int argc, char** argv) {
         play.narrateTo = run.narrateTo;
         play.recordPath = recordPath.value_or("");
         play.autoplay = autoplay;
+        play.timings = timingsOrNull;
         const std::optional<long> played = venue::WindowRunner::run(*session, play, error);
         if (!played) return fail(error, kRunFailure);
-        return writeReport(*session, reportPath, *played, fps);
+        return writeReport(*session, reportPath, *played, fps, timingsOrNull);
     }
     // Only a run that takes a picture needs GL; it lays the screen out at the picture's size.
     std::unique_ptr<venue::OffscreenView> view;
@@ -264,5 +278,5 @@ int main(int argc, char** argv) {
         if (!shot) return fail(shot.error, kRunFailure);
     }
 
-    return writeReport(*session, reportPath, frames, fps);
+    return writeReport(*session, reportPath, frames, fps, timingsOrNull);
 }

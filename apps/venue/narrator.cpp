@@ -63,7 +63,7 @@ void Narrator::tellChairsAndWeddings(engine::Scene& scene, size_t carried, doubl
 // first); one not on this walk is skipped once a later one is reached.
 void Narrator::tellCoupleWalk(engine::Scene& scene, double t) {
     if (weddingStartedAt_ < 0) return;
-    const GameManager* gm = FindGameManager(scene);
+    const GameManager* gm = findGameManager(scene);
     const WeddingTableScript* table =
         gm && gm->currentWeddingTable ? gm->currentWeddingTable->getComponent<WeddingTableScript>()
                                       : nullptr;
@@ -92,7 +92,7 @@ void Narrator::tellCoupleWalk(engine::Scene& scene, double t) {
 }
 
 void Narrator::observe(engine::Scene& scene) {
-    const GameManager* gm = FindGameManager(scene);
+    const GameManager* gm = findGameManager(scene);
     const PlayerScript* player = gm ? gm->playerScript() : nullptr;
     if (!player) return;
     const double t = scene.time();
@@ -118,7 +118,7 @@ void Narrator::observe(engine::Scene& scene) {
 }
 
 void Narrator::tellSummary(const engine::Scene& scene, const ProgressTracker& progress) {
-    const GameManager* gm = FindGameManager(scene);
+    const GameManager* gm = findGameManager(scene);
     std::fprintf(out_,
                  "after %.2f s: %d$ in hand, %d of %d pay spots bought, %d wedding%s, %d "
                  "assistant%s hired\n",

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class FrameTimings;
+}
+
 namespace venue {
 
 class GameSession;
@@ -28,6 +32,7 @@ public:
         std::FILE* narrateTo = nullptr;
         std::string recordPath;  // empty: no recording
         bool autoplay = false;   // the bot steers and ends the run, as in a headless run
+        engine::FrameTimings* timings = nullptr;  // where frames are timed (--timings); null: not
         // Tests: runs before each pass of the loop reads its events (may push SDL events); the
         // argument counts the passes, which are not the game's frames.
         std::function<void(long pass)> beforeEvents;

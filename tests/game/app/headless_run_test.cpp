@@ -334,3 +334,36 @@ TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Timings come only when asked for, as the report's last member, with every phase of the frame;
+// the rest of the report is the same as without them.
+TEST_F(HeadlessRun, TimingsOnlyWhenAskedAndTheRestUnchanged) {
+    const std::string timeline = write("walk.timeline", kPileThenSpot);
+    const std::string args = " --headless --seconds 2 --input " + timeline;
+    RunResult plain = venue("--data-dir " + data + "/a" + args);
+    RunResult timed = venue("--data-dir " + data + "/b" + args + " --timings");
+    ASSERT_EQ(plain.exitCode, 0);
+    ASSERT_EQ(timed.exitCode, 0);
+    EXPECT_EQ(plain.report.find("timings"), nullptr);
+    const DataValue* timings = timed.report.find("timings");
+    ASSERT_NE(timings, nullptr);
+    EXPECT_EQ(timings->find("frames")->asNumber(), 120);
+    const DataValue* phases = timings->find("phases");
+    ASSERT_NE(phases, nullptr);
+    for (const char* phase : {"physics", "contacts", "updates", "systems", "tweens", "routines",
+                              "destruction", "bot", "observers", "drawing"}) {
+        const DataValue* p = phases->find(phase);
+        ASSERT_NE(p, nullptr) << phase;
+        EXPECT_GE(p->find("ms")->asNumber(), 0) << phase;
+    }
+    EXPECT_GT(phases->find("physics")->find("ms")->asNumber(), 0);
+
+    DataValue::Members rest = timed.report.members();
+    ASSERT_EQ(rest.back().first, "timings");
+    rest.pop_back();
+    EXPECT_EQ(engine::toJson(DataValue::object(rest)), engine::toJson(plain.report));
+}
+
+}  // namespace
