@@ -3,7 +3,6 @@
 #include <string>
 
 #include "apps/venue/progress_tracker.h"
-
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
@@ -20,7 +19,8 @@ namespace {
 std::string boughtName(const UnlockableContentScript& spot) {
     std::string name = spot.entity().name();
     const std::string suffix = "PaySpot";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
         name.resize(name.size() - suffix.size());
     return name + " (pay spot " + std::to_string(spot.unlockableId) + ")";
 }
@@ -107,8 +107,8 @@ void Narrator::observe(engine::Scene& scene) {
         auto [it, isNew] = prices_.emplace(spot, spot->price);
         if (!isNew && spot->price < it->second) {
             const std::string name = boughtName(*spot);
-            std::fprintf(out_, "%7.2fs  paid %d into %s: %d$ left\n", t,
-                         it->second - spot->price, name.c_str(), spot->price);
+            std::fprintf(out_, "%7.2fs  paid %d into %s: %d$ left\n", t, it->second - spot->price,
+                         name.c_str(), spot->price);
             if (spot->price == 0) std::fprintf(out_, "%7.2fs  bought %s\n", t, name.c_str());
         }
         it->second = spot->price;

@@ -56,9 +56,8 @@ TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
 // rather than the JSON report, which only --report writes.
 TEST_F(HeadlessRun, NarrationNamesWhatWasBoughtAndEndsWithASummary) {
     const std::string timeline = write("walk.timeline", kPileThenSpot);
-    RunResult r = venue("--headless --seconds 8 --narrate --data-dir " + data + " --input " +
-                            timeline,
-                        "", false);
+    RunResult r = venue(
+        "--headless --seconds 8 --narrate --data-dir " + data + " --input " + timeline, "", false);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("s  bought Table (pay spot 1)\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("s  paid 10 into Table (pay spot 1): "), std::string::npos) << r.output;

@@ -1,12 +1,13 @@
 // The progress tracker's milestones on a small venue, wedding by wedding: each is reached in the
 // frame its condition first holds, at that frame's time, and never again.
+#include "apps/venue/progress_tracker.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "apps/venue/progress_tracker.h"
 #include "tests/game/venue_fixture.h"
 #include "unlockables/unlockable_content_script.h"
 
