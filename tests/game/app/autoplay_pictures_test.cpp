@@ -21,7 +21,6 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/png_file.h"
 #include "tests/game/game_fixture.h"
@@ -31,7 +30,7 @@ namespace {
 
 constexpr int kWidth = 135, kHeight = 240;  // the 1080 x 1920 reference, an eighth
 constexpr int kReach = 6;                   // pixels around the player's middle
-constexpr int kBodyPixels = (2 * kReach + 1) * (2 * kReach + 1) / 2;
+constexpr int kBodyPixels = (2 * kReach + 1) * (2 * kReach + 1) / 3;
 constexpr double kMostOfThePicture = 0.95;  // a plain floor seen from above may cover 0.9
 
 // What the run has come to after a frame.
@@ -72,19 +71,14 @@ double commonestColourShare(const engine::PixelImage& image) {
     return static_cast<double>(most) / (image.width * image.height);
 }
 
-// How many pixels of `colour` (lit or shaded: the same hue, brighter or darker) lie within a few
-// pixels of (x, y).
-int pixelsNear(const engine::PixelImage& image, int x, int y, engine::Color colour) {
-    auto close = [&](engine::Color c) {
-        const float sum = c.r + c.g + c.b, want = colour.r + colour.g + colour.b;
-        if (sum < 0.05f || want < 0.05f) return false;
-        return std::abs(c.r / sum - colour.r / want) < 0.06f &&
-               std::abs(c.g / sum - colour.g / want) < 0.06f &&
-               std::abs(c.b / sum - colour.b / want) < 0.06f;
-    };
+// How many pixels within a few pixels of (x, y) differ between two pictures of the same moment.
+int pixelsChangedNear(const engine::PixelImage& a, const engine::PixelImage& b, int x, int y) {
     int n = 0;
     for (int dy = -kReach; dy <= kReach; ++dy)
-        for (int dx = -kReach; dx <= kReach; ++dx) n += close(image.at(x + dx, y + dy));
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            const engine::Color p = a.at(x + dx, y + dy), q = b.at(x + dx, y + dy);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f;
+        }
     return n;
 }
 
@@ -105,22 +99,31 @@ TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
     session->platform().input.setScreenSize({kWidth, kHeight});
     engine::Scene& scene = session->scene();
 
+    // Each moment is drawn twice, the second time without the player's figure: where the player
+    // stands, the two pictures differ unless something hides it.
     struct Picture {
         std::string moment;
-        engine::PixelImage image;
-        engine::Vec3 player;  // where it stood, in the viewport
-        engine::Color body;
+        engine::PixelImage image, withoutPlayer;
+        engine::Vec3 player;  // the middle of its body, in the viewport
     };
     std::vector<Picture> pictures;
     auto take = [&](const std::string& moment) {
-        const engine::Entity* player = scene.find("Player");
-        const engine::Entity* body = player ? player->findChild("Body") : nullptr;
-        const auto* mesh = body ? body->getComponent<engine::MeshRenderer>() : nullptr;
+        engine::Entity* player = scene.find("Player");
         const engine::Camera* camera = engine::Camera::main(scene);
-        ASSERT_TRUE(mesh && mesh->material() && camera) << moment;
-        pictures.push_back({moment, view->renderer().renderImage(scene, kWidth, kHeight),
-                            camera->worldToViewport(body->position()),
-                            mesh->material()->getColor(engine::Material::kBaseColor)});
+        ASSERT_TRUE(player && camera) << moment;
+        Picture p{moment,
+                  view->renderer().renderImage(scene, kWidth, kHeight),
+                  {},
+                  camera->worldToViewport(player->position() + engine::Vec3{0, 0.8f, 0})};
+        std::vector<engine::MeshRenderer*> figure;
+        for (engine::Entity* child : player->children())
+            for (engine::MeshRenderer* r : child->getComponents<engine::MeshRenderer>())
+                if (r->enabled() && child->name() == "Figure") figure.push_back(r);
+        ASSERT_FALSE(figure.empty()) << moment << ": the player has no figure";
+        for (engine::MeshRenderer* r : figure) r->setEnabled(false);
+        p.withoutPlayer = view->renderer().renderImage(scene, kWidth, kHeight);
+        for (engine::MeshRenderer* r : figure) r->setEnabled(true);
+        pictures.push_back(std::move(p));
     };
 
     // The moments, each taken once, some time after what they show began (a placed chair
@@ -162,9 +165,10 @@ TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
             << p.moment << ": one colour covers most of the picture";
         const int x = static_cast<int>(p.player.x * kWidth);
         const int y = static_cast<int>((1 - p.player.y) * kHeight);
-        // Its body fills the square around its middle but for what it carries; under a
-        // world element sized for the screen, a few of its pixels show at the edge.
-        EXPECT_TRUE(p.player.z > 0 && pixelsNear(p.image, x, y, p.body) >= kBodyPixels)
+        // Its figure fills much of the square around its middle (some 80 to 130 of its 169
+        // pixels); under a world element sized for the screen, some 40 show.
+        EXPECT_TRUE(p.player.z > 0 &&
+                    pixelsChangedNear(p.image, p.withoutPlayer, x, y) >= kBodyPixels)
             << p.moment << ": the player is not drawn where it stands (" << x << ", " << y << ")";
     }
     EXPECT_EQ(pictures.size(), 6u) << "moments reached: " << pictures.size();
