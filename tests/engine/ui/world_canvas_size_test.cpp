@@ -57,10 +57,10 @@ TEST(WorldCanvasSize, AWorldCanvasOrElementWithoutItsSizeIsRefusedAtLoad) {
         const LoadResult r =
             SceneLoader::loadFromString(c.scene, "s.json", scene, registry, library);
         if (*c.error == '\0') {
-            EXPECT_TRUE(r.ok) << c.what << ": " << r.error;
+            EXPECT_TRUE(r.ok()) << c.what << ": " << r.message();
         } else {
-            EXPECT_FALSE(r.ok) << c.what;
-            EXPECT_THAT(r.error, HasSubstr(c.error)) << c.what;
+            EXPECT_FALSE(r.ok()) << c.what;
+            EXPECT_THAT(r.message(), HasSubstr(c.error)) << c.what;
         }
     }
 }
