@@ -27,8 +27,10 @@ TEST(VenueScreenshots, EscapeWritesOnePictureForEachPhoneSize) {
     ASSERT_TRUE(view) << error;
     venue::HeadlessRunner::Options options;
     options.frames = 60;
-    options.timeline = venue::Timeline::parse("0.1 key Escape\n", "escape.timeline", error);
-    ASSERT_TRUE(options.timeline) << error;
+    engine::Result<venue::Timeline> timeline =
+        venue::Timeline::parse("0.1 key Escape\n", "escape.timeline");
+    ASSERT_TRUE(timeline) << timeline.message();
+    options.timeline = std::move(*timeline);
     engine::GlRenderer& renderer = view->renderer();
     options.afterFrame = [&] { renderer.renderTargets(session->scene()); };
     venue::HeadlessRunner::run(*session, std::move(options));
