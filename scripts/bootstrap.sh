@@ -27,6 +27,7 @@ DEV_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
   python3
+  desktop-file-utils appstream
 )
 WEB_PACKAGES=(emscripten chromium nodejs npm)
 # npm packages, pinned, for the browser test (it drives Debian's chromium; no browser download).
