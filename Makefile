@@ -25,7 +25,8 @@ fuzz: bootstrap
 	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 # The browser build (build/web/), its static server on the local network, its test in headless
-# Chromium and its two benchmarks (transfer size, time to the first frame).
+# Chromium and its two benchmarks (transfer size, time to the first frame). The page's pictures
+# (icons, the title screen's venue) are rendered by scripts/web_pictures.sh and committed.
 web: bootstrap
 	JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps
 	cmake --preset web >/dev/null
@@ -35,7 +36,8 @@ web-serve: web
 	python3 scripts/web_serve.py --dir build/web
 
 web-test: web
-	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
+	mkdir -p build/web-pictures
+	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
 
 web-bench: web
 	python3 bench/web/transfer_size.py build/web
@@ -47,7 +49,8 @@ run: release
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 test: asan fuzz web
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
-	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
+	mkdir -p build/web-pictures
+	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
 
 bench: release
 	build/release/venue_bench

@@ -11,7 +11,7 @@ PACKAGES=(
   libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libstb-dev
   fonts-dejavu-core
-  python3
+  python3 python3-fonttools
   emscripten chromium nodejs
 )
 # npm packages, pinned, for the browser test (it drives Debian's chromium; no browser download).
