@@ -14,6 +14,7 @@
 // Only loopback addresses are used: the page is served on 127.0.0.1 by scripts/web_serve.py.
 "use strict";
 
+const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -275,7 +276,8 @@ async function manifest(page, cdp) {
   check("the manifest says how the game installs",
         data.name === "Venue" && data.short_name && data.display === "fullscreen" &&
           data.orientation === "portrait" && data.theme_color && data.background_color,
-        m.data);
+        [data.name, data.short_name, data.display, data.orientation, data.theme_color,
+         data.background_color].join(", "));
   const icons = data.icons || [];
   const sizes = icons.map((i) => i.sizes);
   check("the manifest has the icons phones ask for",
@@ -352,12 +354,123 @@ async function titleScreen(url) {
   }
 }
 
+// A new build replaces the kept one whole. Served from a copy of the build: a build whose files
+// do not match its worker's digests (a server half-way through an update) is never kept, and the
+// page plays on the old one; a whole new build is kept beside the old while a page of the old is
+// open, and takes over, with the old one's files gone, once that page has closed.
+async function newBuild() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "venue-builds-"));
+  const served = path.join(root, "web");
+  const pageDir = path.join(root, "page");
+  fs.cpSync(webDir, served, { recursive: true });
+  const source = path.join(__dirname, "..", "..", "apps", "web");
+  fs.mkdirSync(pageDir);
+  for (const name of ["index.html", "page.js", "sw.js", "manifest.webmanifest", "pictures"])
+    fs.cpSync(path.join(source, name), path.join(pageDir, name), { recursive: true });
+  const pack = () => execFileSync("python3", [path.join(__dirname, "..", "..", "scripts", "web_pack.py"),
+                                              pageDir, served], { stdio: "pipe" });
+  pack();  // the copy's own build, from this source
+  const { server, url } = await serve(served);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "venue-browser-"));
+  const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
+  const name = (what) => "a new build: " + what;
+  try {
+    let page = context.pages()[0] || (await context.newPage());
+    await page.goto(url);
+    if (!(await waitFor(page, name("the first build is kept"),
+                        () => navigator.serviceWorker.controller &&
+                              navigator.serviceWorker.controller.state === "activated", 60000))) return;
+    const builds = () => page.evaluate(async () => (await caches.keys()).sort());
+    const first = await builds();
+    // Asks the server for a newer worker and waits until it is kept or given up.
+    const update = () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing;
+      if (worker && worker.state !== "installed" && worker.state !== "redundant")
+        await new Promise((resolve) => worker.addEventListener("statechange", () => {
+          if (worker.state === "installed" || worker.state === "redundant") resolve();
+        }));
+      return { waiting: !!registration.waiting, worker: worker ? worker.state : null };
+    });
+    const marker = "// the next build\n";
+    fs.appendFileSync(path.join(pageDir, "page.js"), marker);
+    pack();
+    // The server gets the new worker but still the old page.js: a half-new build.
+    const newPage = fs.readFileSync(path.join(served, "page.js"));
+    fs.writeFileSync(path.join(served, "page.js"), newPage.subarray(0, newPage.length - marker.length));
+    const half = await update();
+    check(name("a half-new build is not kept"), half.worker === "redundant" && !half.waiting &&
+            JSON.stringify(await builds()) === JSON.stringify(first), JSON.stringify({ half, builds: await builds() }));
+    fs.writeFileSync(path.join(served, "page.js"), newPage);
+    const whole = await update();
+    const both = await builds();
+    check(name("a whole new build is kept beside the old while the old page is open"),
+          whole.waiting && both.length === 2 && both.includes(first[0]), JSON.stringify({ whole, both }));
+    await page.close();
+    page = await context.newPage();
+    await page.goto(url);
+    const replaced = await waitFor(page, name("the new build takes over once the old page is closed"),
+                                   async (old) => {
+                                     const kept = await caches.keys();
+                                     return navigator.serviceWorker.controller !== null &&
+                                            kept.length === 1 && kept[0] !== old;
+                                   }, 60000, first[0]);
+    if (replaced) {
+      // The page kept, and the page the worker hands out.
+      const loaded = await page.evaluate(async () => ({
+        page: await (await caches.match("page.js")).text(),
+      }));
+      const pageNow = await page.evaluate(() => fetch("page.js").then((r) => r.text()));
+      check(name("the new build takes over whole, the old one's files gone"),
+            loaded.page.endsWith(marker) && pageNow.endsWith(marker),
+            `kept page.js ${loaded.page.endsWith(marker) ? "new" : "old"}, ` +
+            `served ${pageNow.endsWith(marker) ? "new" : "old"}`);
+    }
+  } finally {
+    await context.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// A phone with a notch and a home bar: the game keeps clear of both, at the device's pixels.
+async function safeArea(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "venue-browser-"));
+  const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const cdp = await context.newCDPSession(page);
+    const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    await page.goto(url);
+    if (!(await waitFor(page, "a notched phone: the game starts", () => window.venue.running(), 30000))) return;
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom, w: c.width, h: c.height, cssW: r.width, cssH: r.height };
+    });
+    check("a notched phone: the game keeps clear of the notch and the home bar",
+          canvas.top >= insets.top && canvas.bottom <= phone.viewport.height - insets.bottom &&
+            canvas.cssH === phone.viewport.height - insets.top - insets.bottom,
+          JSON.stringify(canvas));
+    check("a notched phone: the canvas holds the device's pixels",
+          canvas.w === canvas.cssW * phone.deviceScaleFactor && canvas.h === canvas.cssH * phone.deviceScaleFactor,
+          JSON.stringify(canvas));
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // A phone held upright: 390 x 844 points at three pixels a point, taller than 9:16.
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
 
 async function main() {
   const { server, url } = await serve(webDir);
   await titleScreen(url);
+  await safeArea(url);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "venue-browser-"));
   const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
   const errors = [];
@@ -377,8 +490,17 @@ async function main() {
         document.dispatchEvent(new Event("visibilitychange"));
       };
     });
+    const encodings = {};
+    page.on("response", async (r) => {
+      const name = new URL(r.url()).pathname.slice(1);
+      if (["venue.wasm", "venue.data", "venue.js"].includes(name))
+        encodings[name] = (await r.allHeaders())["content-encoding"];
+    });
     await page.goto(url);
     if (!(await waitFor(page, "the game starts", () => window.venue.running(), 30000))) return;
+    check("the server sends the game compressed",
+          ["venue.wasm", "venue.data", "venue.js"].every((n) => encodings[n] === "gzip"),
+          JSON.stringify(encodings));
     await waitFor(page, "frames run", () => window.venue.state().frames > 30, 10000);
     check("the page loads and runs the game", true);
 
@@ -544,6 +666,7 @@ async function withoutStorage() {
 
 main()
   .then(withoutStorage)
+  .then(newBuild)
   .catch((e) => check("the browser test runs", false, String(e && e.stack || e)))
   .finally(() => {
     const failed = results.filter((r) => !r.ok).length;
