@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test bootstrap build release asan fuzz bench format web web-serve web-test web-bench
+.PHONY: run test check bootstrap build release asan fuzz bench format format-check web web-serve web-test web-bench
 
 bootstrap:
 	@bash scripts/bootstrap.sh
@@ -10,6 +10,11 @@ bootstrap:
 build: bootstrap
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
+
+# The inner loop: the debug build and the fast tests (label `fast`). `ctest --preset debug -L app`
+# or `-L slow` in the same tree runs the others; `make test` runs them all under the sanitizers.
+check: build
+	ctest --preset fast -j $(JOBS)
 
 release: bootstrap
 	cmake --preset release >/dev/null
@@ -48,12 +53,20 @@ run: release
 
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 test: asan fuzz web
-	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 	mkdir -p build/web-pictures
 	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
 
 bench: release
 	build/release/venue_bench
 
+# The sources' layout (clang-format) and the content's (scripts/format_content.py: JSON with two
+# spaces a level and number arrays on one line); format-check lists the content files that differ.
+CONTENT_FILES = $(shell git ls-files 'content/*.json')
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	python3 scripts/format_content.py $(CONTENT_FILES)
+
+format-check:
+	python3 scripts/format_content.py --check $(CONTENT_FILES)

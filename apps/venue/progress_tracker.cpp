@@ -42,19 +42,25 @@ struct Features {
     bool hiringChain = false, hiringDone = false;
 };
 
-Features featuresOf(const engine::Scene& scene) {
+// Whether `c` is the first of its type on its entity (what getComponent finds there).
+template <class T>
+bool firstOnEntity(const T* c) {
+    return c->entity().template getComponent<T>() == c;
+}
+
+Features featuresOf(engine::Scene& scene) {
     Features f;
-    for (const auto& e : scene.entities()) {
-        if (const auto* c = e->getComponent<CapacityUpgradeParentScript>()) {
+    for (const auto* c : scene.componentsOf<CapacityUpgradeParentScript>())
+        if (firstOnEntity(c)) {
             f.capacityChain = true;
             f.capacityDone = allPaid(c->CapacityUpgradeUnlockableList);
         }
-        if (e->getComponent<WeddingTableScript>()) f.weddings = true;
-        if (const auto* h = e->getComponent<HiringAssistantParentScript>()) {
+    f.weddings = !scene.componentsOf<WeddingTableScript>().empty();
+    for (const auto* h : scene.componentsOf<HiringAssistantParentScript>())
+        if (firstOnEntity(h)) {
             f.hiringChain = true;
             f.hiringDone = allPaid(h->HiringAssistantUnlockableList);
         }
-    }
     return f;
 }
 
@@ -69,37 +75,62 @@ const std::vector<std::string>& ProgressTracker::milestoneNames() {
 void ProgressTracker::open(const std::string& dataPath, engine::Log& log) {
     log_ = &log;
     path_ = dataPath + "/" + kFileName;
-    engine::restoreInterruptedSave(path_);
+    // Only a temporary file that holds a whole record takes the record's place.
+    engine::restoreInterruptedSave(
+        path_,
+        [](const std::vector<uint8_t>& bytes) {
+            Saved saved;
+            std::string error;
+            return decode(std::string(bytes.begin(), bytes.end()), saved, error);
+        },
+        kMaxFileBytes);
+    const std::string other = engine::nonRegularKind(path_);
+    if (!other.empty()) {
+        // Counted afresh; a save that cannot replace it (a directory) is not warned about again.
+        log.warning(path_ + " is " + other + ", not a progress record; progress is counted afresh");
+        warnedSave_ = true;
+        return;
+    }
     std::string text, error;
-    DataValue record;
+    Saved saved;
     if (!engine::JsonReader::readFile(path_, text, error)) {
         if (!engine::fileExists(path_)) return;  // the first run
-    } else if (engine::JsonReader::parse(text, record, error)) {
-        if (load(record)) return;
-        error = "not a progress record";
+    } else if (decode(text, saved, error)) {
+        reached_ = std::move(saved.reached);
+        playedBefore_ = saved.played;
+        savedAt_ = playedBefore_;
+        weddings_ = saved.weddings;
+        return;
     }
     log.warning(path_ + ": " + error + "; progress is counted afresh");
     std::string asideError;
     if (!engine::moveFileAside(path_, &asideError)) log.warning(asideError);
 }
 
-bool ProgressTracker::load(const DataValue& record) {
+bool ProgressTracker::decode(const std::string& text, Saved& saved, std::string& error) {
+    DataValue record;
+    if (!engine::JsonReader::parse(text, record, error)) return false;
+    error = "not a progress record";
     const DataValue* played = record.find("playedSeconds");
     const DataValue* weddings = record.find("weddings");
     const DataValue* milestones = record.find("milestones");
     if (!played || !played->isNumber() || !std::isfinite(played->asNumber()) ||
         played->asNumber() < 0 || !weddings || !weddings->isNumber() || weddings->asNumber() < 0 ||
-        !milestones || !milestones->isObject())
+        weddings->asNumber() > kMaxWeddings || !milestones || !milestones->isObject())
         return false;
-    std::vector<Reached> reached;
+    const std::vector<std::string>& names = milestoneNames();
     for (const auto& [name, at] : milestones->members()) {
+        // A misspelt name would hide the real milestone, which would then be reached again.
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            error = "unknown milestone \"" + name + "\"";
+            return false;
+        }
         if (!at.isNumber() || !std::isfinite(at.asNumber()) || at.asNumber() < 0) return false;
-        reached.push_back({name, at.asNumber()});
+        saved.reached.push_back({name, at.asNumber()});
     }
-    reached_ = std::move(reached);
-    playedBefore_ = played->asNumber();
-    savedAt_ = playedBefore_;
-    weddings_ = static_cast<int>(weddings->asNumber());
+    saved.played = played->asNumber();
+    saved.weddings = static_cast<int>(weddings->asNumber());
+    error.clear();
     return true;
 }
 
@@ -145,16 +176,15 @@ void ProgressTracker::frameStep(engine::Scene& scene, float) {
 void ProgressTracker::observe(engine::Scene& scene) {
     spots_ = 0;
     spotsUnlocked_ = 0;
-    for (const auto& e : scene.entities())
-        for (const UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
-            ++spots_;
-            if (spot->isUnlocked()) ++spotsUnlocked_;
-        }
+    for (const UnlockableContentScript* spot : scene.componentsOf<UnlockableContentScript>()) {
+        ++spots_;
+        if (spot->isUnlocked()) ++spotsUnlocked_;
+    }
 
     // A wedding is finished when its table's wedding stops being active.
     std::map<const WeddingTableScript*, bool> active;
-    for (const auto& e : scene.entities())
-        if (const WeddingTableScript* table = e->getComponent<WeddingTableScript>()) {
+    for (const WeddingTableScript* table : scene.componentsOf<WeddingTableScript>())
+        if (firstOnEntity(table)) {
             auto before = tablesActive_.find(table);
             if (before != tablesActive_.end() && before->second && !table->isWeddingActive) {
                 ++weddings_;

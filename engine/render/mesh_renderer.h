@@ -20,7 +20,8 @@ public:
     Mesh mesh = Mesh::Box;
     Ref<Material> sharedMaterial;
 
-    void setMaterial(Ref<Material> material) { sharedMaterial = material; }
+    // Tells the scene's observers when the material changes.
+    void setMaterial(Ref<Material> material);
     Material* material() const { return sharedMaterial.get(); }
 
     static void declareFields(Fields<MeshRenderer>& f);
