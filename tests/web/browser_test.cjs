@@ -104,13 +104,20 @@ const kPaidSpot = 1;  // the tutorial's pay spot, TablePaySpot
 // The game's state, once the game has run `gameSeconds` more of its own time at most (so a slow
 // machine waits longer, never fails sooner): resolves with the first state for which `ok` holds,
 // or null with a failed check.
+// A game that plays no frame for a whole minute has stopped, however busy the machine.
 async function waitForState(page, what, ok, gameSeconds) {
   const first = await state(page);
+  let last = first.frames, lastChange = Date.now();
   for (;;) {
     const s = await state(page);
     if (ok(s)) return s;
     if (s.frames - first.frames > gameSeconds * 60) {
       check(what, false, `not after ${gameSeconds} s of play: ${JSON.stringify(summary(s))}`);
+      return null;
+    }
+    if (s.frames !== last) [last, lastChange] = [s.frames, Date.now()];
+    if (Date.now() - lastChange > 60000) {
+      check(what, false, `the game stopped at frame ${s.frames}: ${JSON.stringify(summary(s))}`);
       return null;
     }
     await page.waitForTimeout(30);
@@ -407,15 +414,22 @@ async function newBuild() {
     const both = await builds();
     check(name("a whole new build is kept beside the old while the old page is open"),
           whole.waiting && both.length === 2 && both.includes(first[0]), JSON.stringify({ whole, both }));
+    // With the old page closed, the waiting worker takes over and deletes the old build's files
+    // (asked of the workers themselves, as no page is open).
     await page.close();
+    const replaced = await (async () => {
+      for (let tries = 0; tries < 1200; tries++) {
+        for (const worker of context.serviceWorkers()) {
+          const kept = await worker.evaluate(() => caches.keys()).catch(() => null);
+          if (kept && kept.length === 1 && kept[0] !== first[0]) return true;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      check(name("the new build takes over once the old page is closed"), false, "the old build stays");
+      return false;
+    })();
     page = await context.newPage();
     await page.goto(url);
-    const replaced = await waitFor(page, name("the new build takes over once the old page is closed"),
-                                   async (old) => {
-                                     const kept = await caches.keys();
-                                     return navigator.serviceWorker.controller !== null &&
-                                            kept.length === 1 && kept[0] !== old;
-                                   }, 60000, first[0]);
     if (replaced) {
       // The page kept, and the page the worker hands out.
       const loaded = await page.evaluate(async () => ({
