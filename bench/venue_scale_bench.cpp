@@ -2,7 +2,7 @@
 // out), reported as counters:
 // - a venue frame with the player walking, five hired assistants and full tables, against the
 //   floor that the libraries set for any frame: one physics step, one crowd update, one record
-//   write;
+//   write (frames are stepped as the executable steps them, observers included);
 // - that frame with ten times the chairs, their seated guests and the loose money pieces,
 //   against the venue's usual count of each;
 // - the autoplay bot's game seconds per wall second, from a fresh start to completion, played
@@ -214,7 +214,7 @@ void BM_VenueFrameAgainstLibraryFloor(benchmark::State& state) {
     for (auto _ : state) {
         v.walk(frame);
         const Clock::time_point t0 = Clock::now();
-        v.scene().update(kFrame);
+        v.frame();
         frameSeconds += secondsSince(t0);
 
         const Clock::time_point t1 = Clock::now();
@@ -242,7 +242,7 @@ double frameSeconds(int scale, long frames) {
     const Clock::time_point t = Clock::now();
     for (long frame = 0; frame < frames; ++frame) {
         v.walk(frame);
-        v.scene().update(kFrame);
+        v.frame();
     }
     const double seconds = secondsSince(t) / static_cast<double>(frames);
     return v.intact(loose) ? seconds : -1;

@@ -1,5 +1,6 @@
 #include "apps/venue/report.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -301,6 +302,21 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
     addFollowers(session.scene(), report);
     addExtras(session.scene(), report);
     return DataValue::object(std::move(report));
+}
+
+DataValue timingsReport(const engine::FrameTimings& timings) {
+    const double frames = static_cast<double>(std::max(1L, timings.frames()));
+    DataValue::Members phases;
+    for (int i = 0; i < engine::FrameTimings::kPhaseCount; ++i) {
+        const auto phase = static_cast<engine::FrameTimings::Phase>(i);
+        const double seconds = timings.seconds(phase);
+        phases.emplace_back(
+            engine::FrameTimings::name(phase),
+            DataValue::object({{"ms", DataValue::number(1e3 * seconds)},
+                               {"usPerFrame", DataValue::number(1e6 * seconds / frames)}}));
+    }
+    return DataValue::object({{"frames", DataValue::number(static_cast<double>(timings.frames()))},
+                              {"phases", DataValue::object(std::move(phases))}});
 }
 
 }  // namespace venue

@@ -28,8 +28,8 @@ class UnlockableContentScript;
 // each scene) until a save of that file succeeds again. A temporary file left by a save cut short
 // takes the record's place only if it holds a whole record; otherwise it is removed. A record that
 // exists but cannot be decoded, or holds values no play can produce (a position that is not finite,
-// money below 0, a chair capacity outside 1 to PlayerData::kMaxChairCapacity, a full price not
-// above 0, a price left below 0 or above the full price), is
+// money below 0, a chair capacity outside 1 to PlayerData::kMaxChairCapacity, a full price
+// below 0, a price left below 0 or above the full price), is
 // kept aside as "<file>.damaged", reported, and read as absent. Something other than a regular
 // file in a record's place (a directory, a FIFO) is named in one warning and read as absent,
 // never waited on; a directory is never written over (its saves fail, without a warning more).

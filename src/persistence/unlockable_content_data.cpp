@@ -38,7 +38,9 @@ UnlockableContentData UnlockableContentData::FromRecord(const engine::NrbfRecord
 
 bool UnlockableContentData::InRange(const engine::NrbfRecord& record) {
     const UnlockableContentData d = FromRecord(record);
-    return d.priceTemp > 0 && d.price >= 0 && d.price <= d.priceTemp;
+    // A full price of 0 is a free spot's (a scene may leave the price out), saved when it is
+    // revealed; then nothing is left to pay either.
+    return d.priceTemp >= 0 && d.price >= 0 && d.price <= d.priceTemp;
 }
 
 }  // namespace venue

@@ -11,9 +11,11 @@
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/storage/preference_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "persistence/game_keys.h"
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
 #include "tutorial/tutorial_manager.h"
@@ -114,7 +116,6 @@ void UnlockableContentScript::Restore() {
     if (restored_) return;
     restored_ = true;
     priceTemp = price;
-    if (isGroundTextureChanger || isWeddingTableUpgrade) return;  // locked again every run
     std::optional<UnlockableContentData> data = SaveSystemGameData::LoadUnlockableContent(*this);
     if (!data) return;
     price = data->price;
@@ -132,6 +133,7 @@ void UnlockableContentScript::Restore() {
 void UnlockableContentScript::onStart() {
     if (!gameManScr) gameManScr = FindGameManager(*this);
     Restore();
+    if (isUnlocked()) ApplyPaidEffectAtOnce();
     if (!isDecorative && decorativeToFocus) RevealDecorative();
     if (isCapacityUpgrade && capacityLevelText)
         if (PlayerScript* player = gameManScr ? gameManScr->playerScript() : nullptr)
@@ -192,6 +194,8 @@ void UnlockableContentScript::UnlockByKind() {
                 chain->IncreaseHiredAssistantLevel();
             return;
         case Kind::GroundTexture: {
+            if (engine::PreferenceStore* prefs = scene().platform().prefs)
+                prefs->setInt(keys::kFloorSpotPaidLast, unlockableId);
             engine::Ref<UnlockableContentScript> self(this);
             ShrinkSign([self] {
                 if (self) self->ChangeGroundTexture(self->groundMat);
@@ -294,6 +298,29 @@ void UnlockableContentScript::ChangeGroundTexture(engine::Ref<engine::Material> 
             setMaterials();
             if (floor) tweens.scale(*floor, s, kFloorDipSeconds).setEase(engine::Ease::OutSine);
         });
+}
+
+void UnlockableContentScript::ApplyPaidEffectAtOnce() {
+    switch (kind()) {
+        case Kind::GroundTexture: {
+            if (!gameManScr || !gameManScr->cpiGroundTexture || !groundMat) return;
+            const engine::PreferenceStore* prefs = scene().platform().prefs;
+            if (prefs && prefs->hasKey(keys::kFloorSpotPaidLast) &&
+                prefs->getInt(keys::kFloorSpotPaidLast) != unlockableId)
+                return;  // another floor was laid after this one
+            for (const auto& piece : gameManScr->groundPiecesList)
+                if (piece)
+                    if (auto* renderer = piece->getComponent<engine::MeshRenderer>())
+                        renderer->setMaterial(groundMat);
+            return;
+        }
+        case Kind::TableUpgrade:
+            if (table_1) table_1->setActive(false);
+            if (table_2) table_2->setActive(true);
+            return;
+        default:
+            return;
+    }
 }
 
 engine::Routine UnlockableContentScript::WeddingTableUpgrade() {

@@ -27,8 +27,11 @@ class GameManager;
 // The record (price, full price, revealed flag) is restored once, in the first creation step, so
 // that a spot that reads another at its second step (a revealing spot its decorative spot, a
 // chain its steps) sees the restored values; Restore() may be called earlier and is a no-op
-// after the first call. Floor-texture and table-upgrade spots never restore and start each run
-// at their full scene price.
+// after the first call. Floor-texture and table-upgrade spots restore like the others (a part
+// payment too); one restored as paid hides its sign and has its effect at start, at once, with
+// no animation and no camera move: the upgraded table stands in place of the old one, and the
+// floor is laid with the material of the floor spot paid last (the preference key
+// floorSpotPaidLast; without the key, every paid floor spot lays its own as it starts).
 //
 // A spot that names a decorative spot in decorativeToFocus reveals it at creation, once in the
 // decorative spot's life (saved in the decorative spot's record), with its focus camera raised
@@ -74,6 +77,8 @@ public:
     // The unlock effects.
     engine::Routine OpenDecorativeWithCamMove();
     void ChangeGroundTexture(engine::Ref<engine::Material> next);
+    // A restored paid floor or table spot's effect, as it stands once the animation is over.
+    void ApplyPaidEffectAtOnce();
     engine::Routine WeddingTableUpgrade();
 
     Kind kind() const;
