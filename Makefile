@@ -1,9 +1,10 @@
 # The two commands of the README: `make run` plays, `make test` sets up and passes every test.
+SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test check bootstrap bootstrap-play bootstrap-dev bootstrap-web build release asan fuzz \
-	bench format format-check format-check-sources web web-serve web-test web-bench
+.PHONY: run test check tidy bootstrap bootstrap-play bootstrap-dev bootstrap-web build release \
+	asan fuzz bench format format-check format-check-sources web web-serve web-test web-bench
 
 # What each target needs, installed if missing (scripts/bootstrap.sh): `play` for `make run`,
 # `dev` for the test builds and the formatter, `web` for the browser build and its test.
@@ -63,10 +64,18 @@ web-bench: web
 run: release
 	bash scripts/play.sh build/release
 
+# The naming rule (.clang-tidy) on the engine's, the game's and the app's sources, read through
+# the compile database the sanitizer build writes.
+tidy: asan
+	run-clang-tidy-14 -p build/asan -quiet -extra-arg=-Wno-unknown-warning-option -j $(JOBS) \
+	  '$(CURDIR)/(engine|src|apps)/' 2>&1 | grep -v -e '^[0-9]* warnings\? generated' \
+	  -e '^Suppressed ' -e '^Use -header-filter' -e '^clang-tidy-14 ' ; \
+	  exit $${PIPESTATUS[0]}
+
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 # The layout is checked first, and the release build that `make run` makes is built too (-O3
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
-test: format-check-sources asan fuzz web release
+test: format-check-sources asan tidy fuzz web release
 	ctest --preset asan -j $(JOBS)
 	mkdir -p build/web-pictures
 	node tests/web/browser_test.cjs build/web build/npm build/web-pictures

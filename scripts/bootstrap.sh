@@ -24,7 +24,7 @@ PLAY_PACKAGES=(
   fonts-dejavu-core
 )
 DEV_PACKAGES=(
-  clang-14 libclang-rt-14-dev clang-format
+  clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
   python3
 )

@@ -161,7 +161,7 @@ const char* kindName(UnlockableContentScript::Kind kind) {
 
 // The sign can be seen: active in the hierarchy and of a size on every axis.
 bool signShown(const UnlockableContentScript& s) {
-    const engine::Entity* sign = s.SignEntity();
+    const engine::Entity* sign = s.signEntity();
     if (!sign || !sign->activeInHierarchy()) return false;
     const engine::Vec3 scale = sign->lossyScale();
     return scale.x != 0 && scale.y != 0 && scale.z != 0;
@@ -221,7 +221,7 @@ void addFollowers(engine::Scene& scene, DataValue::Members& report) {
 
 DataValue tutorialPart(const GameManager* gm) {
     const TutorialManager* tutorial = gm ? gm->tutorialManScr.get() : nullptr;
-    return DataValue::object({{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
+    return DataValue::object({{"active", DataValue::boolean(TutorialManager::isRunning(tutorial))},
                               {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
 }
 
@@ -276,7 +276,7 @@ DataValue soundsPart(const engine::Audio& audio) {
 }  // namespace
 
 DataValue buildReport(GameSession& session, long frames, double seconds) {
-    const GameManager* gm = FindGameManager(session.scene());
+    const GameManager* gm = findGameManager(session.scene());
     const PlayerScript* player = gm ? gm->playerScript() : nullptr;
     DataValue money = DataValue::object(
         {{"total", num(gm ? gm->totalMoney : 0)},

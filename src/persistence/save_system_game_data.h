@@ -41,19 +41,19 @@ public:
     static std::optional<UnlockableContentData> LoadUnlockableContent(
         const UnlockableContentScript& unlockableContent);
 
-    static std::string PlayerPath(const engine::Platform& platform);
-    static std::string UnlockablePath(const engine::Platform& platform, int unlockableId);
+    static std::string playerPath(const engine::Platform& platform);
+    static std::string unlockablePath(const engine::Platform& platform, int unlockableId);
 
 private:
     // Whether a decoded record's values can be used; one that fails counts as damaged.
     using RecordCheck = bool (*)(const engine::NrbfRecord&);
 
-    static void Save(engine::Scene& scene, const std::string& path,
+    static void save(engine::Scene& scene, const std::string& path,
                      const engine::NrbfRecord& record);
-    static std::optional<engine::NrbfRecord> Decode(const std::vector<uint8_t>& bytes,
+    static std::optional<engine::NrbfRecord> decode(const std::vector<uint8_t>& bytes,
                                                     const engine::NrbfSchema& schema,
                                                     RecordCheck inRange);
-    static std::optional<engine::NrbfRecord> Load(engine::Scene& scene, const std::string& path,
+    static std::optional<engine::NrbfRecord> load(engine::Scene& scene, const std::string& path,
                                                   const engine::NrbfSchema& schema,
                                                   RecordCheck inRange = nullptr);
 };

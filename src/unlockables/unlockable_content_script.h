@@ -72,31 +72,31 @@ public:
     void PayToUnlock();
     void SaveUnlockableData();
     // Restores the record once; later calls change nothing.
-    void Restore();
+    void restore();
 
     // The unlock effects.
     engine::Routine OpenDecorativeWithCamMove();
     void ChangeGroundTexture(engine::Ref<engine::Material> next);
     // A restored paid floor or table spot's effect, as it stands once the animation is over.
-    void ApplyPaidEffectAtOnce();
+    void applyPaidEffectAtOnce();
     engine::Routine WeddingTableUpgrade();
 
     Kind kind() const;
     bool isUnlocked() const { return price == 0; }
     // Whether a payment may be sent now: a price left, and for a decorative spot, revealed.
-    bool TakesPayment() const;
+    bool takesPayment() const;
     // A reference this spot's kind needs that the scene leaves unset (checked before play).
-    MaybeFieldFault MissingReference() const;
+    MaybeFieldFault missingReference() const;
     // The sign's entity, or null without a sign.
-    engine::Entity* SignEntity() const;
+    engine::Entity* signEntity() const;
 
 private:
-    float PaidFraction() const;
-    void RevealDecorative();
-    void UnlockByKind();
-    void RevealContent();
+    float paidFraction() const;
+    void revealDecorative();
+    void unlockByKind();
+    void revealContent();
     // The sign shrinks away and `then` runs; its trigger stays.
-    void ShrinkSign(std::function<void()> then);
+    void shrinkSign(std::function<void()> then);
 
     engine::Ref<GameManager> gameManScr;
     bool restored_ = false;
