@@ -132,8 +132,9 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     openSound(platform.audio, platform.log);
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
-    FrameStep frame(session, {options.fps, options.frames, std::nullopt, options.narrateTo,
-                              options.autoplay, options.timings});
+    FrameStep::Options stepOptions = options;
+    stepOptions.timeline.reset();
+    FrameStep frame(session, std::move(stepOptions));
     const double step = 1.0 / options.fps;
 
     auto resize = [&] {

@@ -15,6 +15,7 @@
 #include "engine/render/impl/draw_list.h"
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
+#include "engine/render/impl/model_drawer.h"
 #include "engine/render/impl/primitive_meshes.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint atlasTexture = 0;
     std::unique_ptr<render::GlyphAtlas> atlas;
+    render::ModelDrawer models;
 
     Framebuffer offscreen;  // the "screen" of renderImage
     std::vector<std::unique_ptr<RenderTexture>> temporaries;
@@ -130,7 +132,7 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
                                                      render::kUiFragmentShader, error)
                               : 0;
-    if (!uiProgram) return false;
+    if (!uiProgram || !models.init(error)) return false;
     meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
     meshColor = glGetUniformLocation(meshProgram, "uColor");
     meshToLight = glGetUniformLocation(meshProgram, "uToLight");
@@ -314,6 +316,9 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     drawMeshes(list.opaque, list, stats);
+    stats.drawCalls += models.draw(list.models, list.viewProjection,
+                                   {list.toLight, list.lightColor, list.ambientColor});
+    for (const render::ModelBatch& b : list.models.batches) stats.modelInstances += b.count();
 
     // Blended layers keep the target opaque, so read-back pictures have no holes.
     glEnable(GL_BLEND);

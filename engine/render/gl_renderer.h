@@ -14,6 +14,7 @@ class Scene;
 struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;
+    int modelInstances = 0;  // model primitives drawn, summed over their instances
     int shadows = 0;
     int uiVertices = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
+#include "engine/render/model.h"
 #include "engine/scene/enum_field.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
         return parseEnum(s, kMeshes, "mesh", r.mesh, err);
     });
     f.add("material", &MeshRenderer::sharedMaterial);
+    f.add("model", &MeshRenderer::model);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/render/impl/model_batches.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ struct DrawList {
     glm::vec3 ambientColor{0.4f, 0.4f, 0.4f};
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
+    ModelBatches models;  // opaque
     ShadowList shadows;
     UiVertices worldUi;   // in world space, far canvases first
     UiVertices screenUi;  // in screen pixels, origin lower left
