@@ -33,6 +33,10 @@ function check(name, ok, detail = "") {
   console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
 }
 
+// How long a page may take to download, compile and start the game: a generous bound for a
+// busy machine drawing on the CPU, never a measure of speed.
+const kStartMs = 120000;
+
 async function waitFor(page, what, fn, timeoutMs, arg = null) {
   try {
     await page.waitForFunction(fn, arg, { timeout: timeoutMs, polling: 50 });
@@ -258,12 +262,12 @@ async function playFirstWedding(page, cdp, start) {
 async function offline(page, context) {
   const kept = await waitFor(page, "the service worker keeps the build",
                              () => navigator.serviceWorker.controller !== null &&
-                                   navigator.serviceWorker.controller.state === "activated", 30000);
+                                   navigator.serviceWorker.controller.state === "activated", kStartMs);
   if (!kept) return;
   await context.setOffline(true);
   try {
     await page.reload();
-    if (!(await waitFor(page, "offline: the game starts", () => window.venue.running(), 30000))) return;
+    if (!(await waitFor(page, "offline: the game starts", () => window.venue.running(), kStartMs))) return;
     const s = await state(page);
     check("offline, the page starts from the service worker with the saves",
           (await page.evaluate(() => navigator.serviceWorker.controller !== null)) &&
@@ -328,7 +332,7 @@ async function titleScreen(url) {
     const counting = await waitFor(page, "the title screen counts the bytes",
                                    () => /^Downloading [\d.]+ of [\d.]+ MB$/.test(document.getElementById("status").textContent) &&
                                          parseFloat(document.getElementById("fill").style.width) > 0,
-                                   30000);
+                                   kStartMs);
     if (counting) {
       const title = await page.evaluate(() => ({
         name: document.getElementById("name").textContent,
@@ -343,15 +347,15 @@ async function titleScreen(url) {
     }
     release();
     const failed = await waitFor(page, "a failed download shows a retry",
-                                 () => getComputedStyle(document.getElementById("retry")).display !== "none", 30000);
+                                 () => getComputedStyle(document.getElementById("retry")).display !== "none", kStartMs);
     if (!failed) return;
     const message = await page.evaluate(() => document.getElementById("status").textContent);
     check("a failed download says so plainly", /could not be downloaded/.test(message), message);
     const box = await page.locator("#retry").boundingBox();
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    if (await waitFor(page, "after a retry the game starts", () => window.venue.running(), 30000)) {
+    if (await waitFor(page, "after a retry the game starts", () => window.venue.running(), kStartMs)) {
       const gone = await waitFor(page, "the title screen goes with the first frame",
-                                 () => document.getElementById("title").classList.contains("gone"), 30000);
+                                 () => document.getElementById("title").classList.contains("gone"), kStartMs);
       check("after a retry the game starts and the title screen goes", gone && attempts === 2,
             `${attempts} downloads of the content`);
     }
@@ -459,7 +463,7 @@ async function safeArea(url) {
     const insets = { top: 47, bottom: 34, left: 0, right: 0 };
     await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
     await page.goto(url);
-    if (!(await waitFor(page, "a notched phone: the game starts", () => window.venue.running(), 30000))) return;
+    if (!(await waitFor(page, "a notched phone: the game starts", () => window.venue.running(), kStartMs))) return;
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       const r = c.getBoundingClientRect();
@@ -511,15 +515,15 @@ async function main() {
         encodings[name] = (await r.allHeaders())["content-encoding"];
     });
     await page.goto(url);
-    if (!(await waitFor(page, "the game starts", () => window.venue.running(), 30000))) return;
+    if (!(await waitFor(page, "the game starts", () => window.venue.running(), kStartMs))) return;
     check("the server sends the game compressed",
           ["venue.wasm", "venue.data", "venue.js"].every((n) => encodings[n] === "gzip"),
           JSON.stringify(encodings));
-    await waitFor(page, "frames run", () => window.venue.state().frames > 30, 10000);
+    await waitFor(page, "frames run", () => window.venue.state().frames > 30, 60000);
     check("the page loads and runs the game", true);
 
     const gone = await waitFor(page, "the title screen goes with the first frame",
-                               () => document.getElementById("title").classList.contains("gone"), 10000);
+                               () => document.getElementById("title").classList.contains("gone"), 60000);
     if (gone) check("the title screen goes with the first frame", true);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
@@ -548,19 +552,19 @@ async function main() {
     const pausedAt = (await state(page)).frames;
     await page.waitForTimeout(300);
     check("a hidden page pauses the game", (await state(page)).frames === pausedAt);
-    await waitFor(page, "a hidden page stores the saves", () => window.venue.savesStored(), 10000);
+    await waitFor(page, "a hidden page stores the saves", () => window.venue.savesStored(), 60000);
     await page.evaluate(() => setVisibility(false));
     if (await waitFor(page, "a page shown again plays on", (at) => window.venue.state().frames > at,
-                      10000, pausedAt))
+                      60000, pausedAt))
       check("a page shown again plays on", true);
 
     // Hidden first, as a phone's browser hides a page before closing or reloading it: the game
     // stops (no piece lands after the state is read) and stores its saves.
     await page.evaluate(() => setVisibility(true));
-    await waitFor(page, "the saves reach the browser's storage", () => window.venue.savesStored(), 10000);
+    await waitFor(page, "the saves reach the browser's storage", () => window.venue.savesStored(), 60000);
     const saved = await state(page);
     await page.reload();
-    if (!(await waitFor(page, "the game starts again", () => window.venue.running(), 30000))) return;
+    if (!(await waitFor(page, "the game starts again", () => window.venue.running(), kStartMs))) return;
     const reloaded = await state(page);
     const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 0.01);
     // A piece in flight lands as the page goes away and more may land before the reloaded state
@@ -587,7 +591,7 @@ async function main() {
     const startCanvasShown = async (what) => {
       if (!(await waitFor(page, what + ": the level plays",
                           () => window.venue.running() && window.venue.state().framework.scene === "level1",
-                          30000))) return;
+                          kStartMs))) return;
       const canvases = (await state(page)).framework.canvases;
       check(what + ": the start canvas shows", canvases.includes("StartCanvas"), canvases.join(", "));
     };
@@ -598,7 +602,7 @@ async function main() {
 
     // A name that is not in the build list plays the venue, and the page says so.
     await page.goto(url + "?scene=nowhere");
-    if (await waitFor(page, "an unknown scene: the game starts", () => window.venue.running(), 30000)) {
+    if (await waitFor(page, "an unknown scene: the game starts", () => window.venue.running(), kStartMs)) {
       const scene = (await state(page)).framework.scene;
       const notice = await page.evaluate(() => document.getElementById("notice").textContent);
       check("an unknown scene plays the venue, and the page says so",
@@ -609,10 +613,10 @@ async function main() {
     await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true })));
     check("a page put in the page cache ends its run", await page.evaluate(() => window.venue.ended()));
     await Promise.all([
-      page.waitForNavigation({ timeout: 10000 }),
+      page.waitForNavigation({ timeout: 60000 }),
       page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }))),
     ]);
-    if (await waitFor(page, "the game starts once more", () => window.venue.running(), 30000))
+    if (await waitFor(page, "the game starts once more", () => window.venue.running(), kStartMs))
       check("a page back from the page cache plays afresh", !(await page.evaluate(() => window.venue.ended())));
   } finally {
     check("no console error", errors.length === 0, errors.join(" | "));
@@ -652,7 +656,7 @@ async function withBrokenStorage(url, broken) {
     page.on("pageerror", (e) => errors.push(String(e)));
     await page.addInitScript(broken.init);
     await page.goto(url);
-    if (!(await waitFor(page, name("the game starts"), () => window.venue.running(), 30000))) return;
+    if (!(await waitFor(page, name("the game starts"), () => window.venue.running(), kStartMs))) return;
     const cdp = await context.newCDPSession(page);
     await drag(page, cdp, { x: 180, y: 500 }, { x: 180, y: 440 }, 600);  // saves as it walks
     await page.waitForTimeout(600);
