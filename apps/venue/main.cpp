@@ -239,9 +239,9 @@ int main(int argc, char** argv) {
     run.autoplay = autoplay;
     if (autoplay && inputPath) return fail("--autoplay and --input cannot both steer", kUsageError);
     if (inputPath) {
-        std::string error;
-        run.timeline = venue::Timeline::load(*inputPath, error);
-        if (!run.timeline) return fail(error, kUsageError);
+        engine::Result<venue::Timeline> timeline = venue::Timeline::load(*inputPath);
+        if (!timeline) return fail(timeline.message(), kUsageError);
+        run.timeline = std::move(*timeline);
     }
 
     std::string error;
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     if (view) {
         const engine::WriteResult shot =
             view->writeScreenshot(session->scene(), *screenshotPath, shotWidth, shotHeight);
-        if (!shot) return fail(shot.error, kRunFailure);
+        if (!shot) return fail(shot.message(), kRunFailure);
     }
 
     return writeReport(*session, reportPath, frames, fps, timingsOrNull);
