@@ -16,6 +16,7 @@
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
 #include "engine/render/impl/model_drawer.h"
+#include "engine/render/impl/particle_drawer.h"
 #include "engine/render/impl/primitive_meshes.h"
 
 namespace engine {
@@ -95,6 +96,8 @@ struct GlRenderer::Impl {
     GLuint atlasTexture = 0;
     std::unique_ptr<render::GlyphAtlas> atlas;
     render::ModelDrawer models;
+    render::ParticleDrawer particleDrawer;
+    render::ParticleList particles;  // this camera's, gathered with its draw list
 
     Framebuffer offscreen;  // the "screen" of renderImage
     std::vector<std::unique_ptr<RenderTexture>> temporaries;
@@ -132,7 +135,7 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
                                                      render::kUiFragmentShader, error)
                               : 0;
-    if (!uiProgram || !models.init(error)) return false;
+    if (!uiProgram || !models.init(error) || !particleDrawer.init(error)) return false;
     meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
     meshColor = glGetUniformLocation(meshProgram, "uColor");
     meshToLight = glGetUniformLocation(meshProgram, "uToLight");
@@ -326,6 +329,7 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
     glDepthMask(GL_FALSE);
     drawShadows(list, stats);
     drawMeshes(list.transparent, list, stats);
+    particleDrawer.draw(particles, list.viewProjection, stats);
     drawUi(list.worldUi, list.viewProjection, stats);
 
     glDisable(GL_DEPTH_TEST);
@@ -344,6 +348,7 @@ RenderStats GlRenderer::Impl::drawCamera(Scene& scene, Camera* camera, GLuint fb
         ScreenSizeOverride screen(scene.platform().input, width, height);
         list = render::gatherDrawList(scene, camera, width, height, atlas.get());
     }
+    particles = camera ? render::gatherParticles(scene, camera) : render::ParticleList{};
     draw(list, fbo, width, height, stats);
     if (camera) runHandlers(*camera);
     return stats;

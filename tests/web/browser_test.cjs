@@ -1,10 +1,10 @@
 // The web build in headless Chromium, as a phone would hold it: the title screen counts the
 // bytes of the download and offers a retry when it fails; the page runs the game and draws it;
 // touch alone plays to the end of the first wedding (the piles, a pay spot, chairs from the
-// chair base to the table, the start pad and the start button); a reload keeps what was won;
-// with the network gone the page starts from its service worker; the manifest installs; a scene
-// named in the address plays and its quit hook runs as the page goes away; the console stays
-// free of errors.
+// chair base to the table, the start pad and the start button), the first touch starting the
+// sound; a reload keeps what was won; with the network gone the page starts from its service
+// worker; the manifest installs; a win asks for one vibration; a scene named in the address
+// plays and its quit hook runs as the page goes away; the console stays free of errors.
 //
 //   node tests/web/browser_test.cjs WEB_DIR NPM_DIR [PICTURES_DIR]
 //
@@ -546,6 +546,11 @@ async function main() {
     const cdp = await context.newCDPSession(page);
     const before = await state(page);
     if (!(await playFirstWedding(page, cdp, before))) return;
+    // The first touch started the page's sound, and the collecting was heard.
+    const audio = await page.evaluate(() => window.venue.audioState());
+    check("the first touch starts the sound", audio === "running", audio);
+    const heard = await state(page);
+    check("collecting plays its sound", (heard.sounds.piecePicked || 0) > 0, JSON.stringify(heard.sounds));
 
     // Hidden, the page saves and pauses; shown again, play goes on.
     await page.evaluate(() => setVisibility(true));
@@ -599,6 +604,14 @@ async function main() {
     await startCanvasShown("the boot scene");
     await page.reload();
     await startCanvasShown("a reload of the level");
+
+    // A win (the developer key) asks for one vibration: the success pattern.
+    await page.keyboard.press("n");
+    if (await waitFor(page, "a win: the win canvas shows",
+                      () => window.venue.hapticsRequested().length > 0, 60000)) {
+      const patterns = await page.evaluate(() => window.venue.hapticsRequested());
+      check("a win asks for one vibration pattern", patterns.length === 1, JSON.stringify(patterns));
+    }
 
     // A name that is not in the build list plays the venue, and the page says so.
     await page.goto(url + "?scene=nowhere");
