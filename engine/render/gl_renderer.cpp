@@ -16,6 +16,7 @@
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
 #include "engine/render/impl/primitive_meshes.h"
+#include "engine/render/impl/shadow_map.h"
 
 namespace engine {
 namespace {
@@ -84,7 +85,8 @@ private:
 struct GlRenderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, uiProgram = 0;
     GLint meshViewProjection = -1, meshColor = -1, meshToLight = -1, meshLight = -1,
-          meshAmbient = -1;
+          meshAmbient = -1, meshGround = -1, meshLightViewProjection = -1, meshShadowMap = -1,
+          meshShadowStrength = -1, meshShadowTexel = -1;
     GLint shadowViewProjection = -1;
     GLint uiProjection = -1, uiAtlas = -1;
     std::array<GpuMesh, kMeshKinds> meshes;
@@ -93,6 +95,9 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint atlasTexture = 0;
     std::unique_ptr<render::GlyphAtlas> atlas;
+    render::ShadowMap shadowMap;
+    ShadowQuality shadowQuality = ShadowQuality::Map;
+    float shadowStrength = 0.8f;
 
     Framebuffer offscreen;  // the "screen" of renderImage
     std::vector<std::unique_ptr<RenderTexture>> temporaries;
@@ -109,6 +114,8 @@ struct GlRenderer::Impl {
     void draw(const DrawList& list, GLuint fbo, int width, int height, RenderStats& stats);
     void drawMeshes(const std::vector<MeshBatch>& batches, const DrawList& list,
                     RenderStats& stats);
+    void drawBatch(const MeshBatch& batch);
+    void drawShadowMap(const DrawList& list, RenderStats& stats);
     void drawShadows(const DrawList& list, RenderStats& stats);
     void drawUi(const UiVertices& ui, const glm::mat4& projection, RenderStats& stats);
     void runHandlers(Camera& camera);
@@ -136,6 +143,11 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     meshToLight = glGetUniformLocation(meshProgram, "uToLight");
     meshLight = glGetUniformLocation(meshProgram, "uLightColor");
     meshAmbient = glGetUniformLocation(meshProgram, "uAmbientColor");
+    meshGround = glGetUniformLocation(meshProgram, "uGroundColor");
+    meshLightViewProjection = glGetUniformLocation(meshProgram, "uLightViewProjection");
+    meshShadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
+    meshShadowStrength = glGetUniformLocation(meshProgram, "uShadowStrength");
+    meshShadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     uiProjection = glGetUniformLocation(uiProgram, "uProjection");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -144,6 +156,12 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     maxSize = std::min({renderbuffer, viewport[0], viewport[1]});
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    shadowQuality = options.shadows;
+    shadowStrength = std::clamp(options.shadowStrength, 0.0f, 1.0f);
+    if (!shadowMap.create(std::clamp(options.shadowMapSize, 16, std::max(maxTexture, 16)), error))
+        return false;
 
     glGenBuffers(1, &instanceBuffer);
     uploadMeshes();
@@ -232,6 +250,37 @@ void GlRenderer::Impl::uploadMeshes() {
     glBindVertexArray(0);
 }
 
+void GlRenderer::Impl::drawBatch(const MeshBatch& batch) {
+    const GpuMesh& m = meshes[static_cast<size_t>(batch.mesh)];
+    const GLsizei stride = MeshBatch::kFloatsPerInstance * sizeof(float);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
+                 batch.instances.data(), GL_STREAM_DRAW);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(
+            2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(c) * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(
+            6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>((16 + static_cast<uintptr_t>(c) * 3) * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            batch.count());
+}
+
+void GlRenderer::Impl::drawShadowMap(const DrawList& list, RenderStats& stats) {
+    if (shadowQuality != ShadowQuality::Map) return;
+    shadowMap.begin(list.lightViewProjection);
+    for (const MeshBatch& batch : list.opaque) {
+        if (!batch.castsShadows) continue;
+        drawBatch(batch);
+        ++stats.drawCalls;
+        stats.shadowCasters += batch.count();
+    }
+    shadowMap.end();
+}
+
 void GlRenderer::Impl::drawMeshes(const std::vector<MeshBatch>& batches, const DrawList& list,
                                   RenderStats& stats) {
     if (batches.empty()) return;
@@ -240,32 +289,25 @@ void GlRenderer::Impl::drawMeshes(const std::vector<MeshBatch>& batches, const D
     glUniform3fv(meshToLight, 1, glm::value_ptr(list.toLight));
     glUniform3fv(meshLight, 1, glm::value_ptr(list.lightColor));
     glUniform3fv(meshAmbient, 1, glm::value_ptr(list.ambientColor));
-    const GLsizei stride = MeshBatch::kFloatsPerInstance * sizeof(float);
+    glUniform3fv(meshGround, 1, glm::value_ptr(list.groundColor));
+    glUniformMatrix4fv(meshLightViewProjection, 1, GL_FALSE,
+                       glm::value_ptr(list.lightViewProjection));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+    glUniform1i(meshShadowMap, 1);
+    glUniform1f(meshShadowStrength, shadowQuality == ShadowQuality::Map ? shadowStrength : 0.0f);
+    glUniform1f(meshShadowTexel, 1.0f / static_cast<float>(shadowMap.size()));
     for (const MeshBatch& batch : batches) {
-        const GpuMesh& m = meshes[static_cast<size_t>(batch.mesh)];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
-                     batch.instances.data(), GL_STREAM_DRAW);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(
-                2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(static_cast<uintptr_t>(c) * 4 * sizeof(float)));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(
-                6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>((16 + static_cast<uintptr_t>(c) * 3) * sizeof(float)));
         glUniform4f(meshColor, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                batch.count());
+        drawBatch(batch);
         ++stats.drawCalls;
         stats.meshInstances += batch.count();
     }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::Impl::drawShadows(const DrawList& list, RenderStats& stats) {
-    if (list.shadows.count() == 0) return;
+    if (shadowQuality != ShadowQuality::Blob || list.shadows.count() == 0) return;
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
     glBindVertexArray(shadowVao);
@@ -299,12 +341,13 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
                             RenderStats& stats) {
     // The driver may start its worker threads on the first draw and keep them to the end.
     const DriverAllocations driver;
+    glDisable(GL_CULL_FACE);  // the scene's mirror turns windings round; shapes are closed anyway
+    drawShadowMap(list, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     activeFbo = fbo;
     activeWidth = width;
     activeHeight = height;
     glViewport(0, 0, width, height);
-    glDisable(GL_CULL_FACE);  // the scene's mirror turns windings round; shapes are closed anyway
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
@@ -394,6 +437,14 @@ PixelImage GlRenderer::renderImage(Scene& scene, int width, int height, RenderSt
     impl_->activeWidth = width;
     impl_->activeHeight = height;
     return readPixels(0, 0, width, height);
+}
+
+void GlRenderer::setShadowQuality(ShadowQuality quality) {
+    impl_->shadowQuality = quality;
+}
+
+GlRenderer::ShadowQuality GlRenderer::shadowQuality() const {
+    return impl_->shadowQuality;
 }
 
 int GlRenderer::addEndCameraRenderingHandler(CameraHandler handler) {

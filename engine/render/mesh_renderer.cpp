@@ -19,6 +19,7 @@ void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
         return parseEnum(s, kMeshes, "mesh", r.mesh, err);
     });
     f.add("material", &MeshRenderer::sharedMaterial);
+    f.add("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace engine

@@ -12,13 +12,15 @@ class Material;
 // component is enabled and its entity active. Primitive meshes are unit sized around the
 // entity's origin (a box of side 1, a sphere of diameter 1, a cylinder and a capsule 2 tall and
 // 1 across along +y, a plane of 10 x 10 facing +y, a quad of 1 x 1 in the x-y plane); the
-// entity's scale sizes them.
+// entity's scale sizes them. With `castShadows` off it still takes shadows but throws none (the
+// floor and flat marks on it).
 class MeshRenderer : public Component {
 public:
     enum class Mesh { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
     Mesh mesh = Mesh::Box;
     Ref<Material> sharedMaterial;
+    bool castShadows = true;
 
     void setMaterial(Ref<Material> material) { sharedMaterial = material; }
     Material* material() const { return sharedMaterial.get(); }

@@ -15,29 +15,54 @@ layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
+out highp vec4 vLightPosition;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Looked up a little off the surface, so faces do not shadow themselves.
+    vLightPosition = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.03, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
-// Sun plus ambient; the ambient is a little stronger on faces turned to the sky, so sides that
-// the sun misses keep their shape.
+// Sun plus a hemisphere ambient: faces turned to the sky take the sky's colour, faces turned
+// down the ground's, so sides that the sun misses keep their shape. Where the shadow map says
+// the sun is hidden only the ambient (and `1 - uShadowStrength` of the sun) is left; four
+// hardware-filtered taps a texel and a half apart soften the edge.
 const char* const kMeshFragmentShader = R"(#version 300 es
 precision mediump float;
+precision highp sampler2DShadow;
 in vec3 vNormal;
+in highp vec4 vLightPosition;
 uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
+uniform vec3 uGroundColor;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform highp float uShadowTexel;
 out vec4 fragColor;
+float sunVisibility() {
+    if (uShadowStrength <= 0.0) return 1.0;
+    highp vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    highp float d = uShadowTexel * 1.5;
+    float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
+    lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
+    lit += textureLod(uShadowMap, vec3(p.x - d * 0.33, p.y + d, p.z), 0.0);
+    lit += textureLod(uShadowMap, vec3(p.x + d * 0.33, p.y - d, p.z), 0.0);
+    return mix(1.0, lit * 0.25, uShadowStrength);
+}
 void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, uToLight), 0.0);
-    float sky = 0.75 + 0.25 * n.y;
-    vec3 lit = uColor.rgb * (uAmbientColor * sky + uLightColor * sun);
+    if (sun > 0.0) sun *= sunVisibility();
+    vec3 ambient = mix(uGroundColor, uAmbientColor, 0.5 + 0.5 * n.y);
+    vec3 lit = uColor.rgb * (ambient + uLightColor * sun);
     fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
 }
 )";
