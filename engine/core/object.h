@@ -3,6 +3,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/contract.h"
+
 namespace engine {
 
 class Object;
@@ -28,6 +30,8 @@ private:
 };
 
 // A weak handle to an entity or a component. Reads as empty once its target is destroyed.
+// get() and the bool test are for handles that may be empty; `->` and `*` promise a live target
+// (a broken promise stops debug and sanitizer builds, see contract.h).
 template <class T>
 class Ref {
 public:
@@ -39,8 +43,12 @@ public:
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return life_ && life_->object ? target_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        T* target = get();
+        VENUE_EXPECT(target != nullptr);
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Ref(); }
 
