@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test bootstrap build release asan fuzz bench format web web-serve web-test web-bench
+.PHONY: run test check bootstrap build release asan fuzz bench format web web-serve web-test web-bench
 
 bootstrap:
 	@bash scripts/bootstrap.sh
@@ -10,6 +10,11 @@ bootstrap:
 build: bootstrap
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
+
+# The inner loop: the debug build and the fast tests (label `fast`). `ctest --preset debug -L app`
+# or `-L slow` in the same tree runs the others; `make test` runs them all under the sanitizers.
+check: build
+	ctest --preset fast -j $(JOBS)
 
 release: bootstrap
 	cmake --preset release >/dev/null
@@ -46,7 +51,7 @@ run: release
 
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 test: asan fuzz web
-	cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
 
 bench: release

@@ -12,6 +12,7 @@ void FocusCamera::setPriority(int priority) {
     if (priority == priority_) return;
     priority_ = priority;
     stamp_ = scene().system<CameraDirector>().nextStamp();
+    scene().notifyChanged(*this, ComponentChange::CameraPriority);
 }
 
 bool FocusCamera::isLive() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -25,6 +28,8 @@ public:
     ~Component() override;
 
     Entity& entity() const { return *entity_; }
+    // On an entity (a component is not between its construction and addComponent's return).
+    bool attached() const { return entity_ != nullptr; }
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
@@ -46,6 +51,20 @@ public:
     // Calls `fn` after `delay` seconds, as a routine of this component.
     void invokeAfter(float delay, std::function<void()> fn);
 
+    // Whether this component is a T (its class or one it derives from): an id compare, and for
+    // a base class a remembered answer, with no cast.
+    template <class T>
+    bool is() const {
+        static_assert(std::is_base_of_v<Component, T>, "only component classes have type ids");
+        const ComponentTypeId wanted = componentTypeId<T>();
+        return typeId_ == wanted ||
+               component_types::isA(typeId_, wanted, &probeIs<T>, static_cast<const void*>(this));
+    }
+    // The id of the class this component was created as.
+    ComponentTypeId typeId() const { return typeId_; }
+    // Attachment order within the scene.
+    uint64_t attachSerial() const { return serial_; }
+
     // Lower runs earlier in every creation step and frame step (notification hubs come first).
     virtual int executionOrder() const { return 0; }
 
@@ -64,7 +83,14 @@ private:
     friend class Entity;
     friend class Scene;
 
+    template <class T>
+    static bool probeIs(const void* self) {
+        return dynamic_cast<const T*>(static_cast<const Component*>(self)) != nullptr;
+    }
+
     Entity* entity_ = nullptr;
+    ComponentTypeId typeId_ = 0;
+    uint64_t serial_ = 0;  // attachment order within the scene
     bool enabled_ = true;
     bool created_ = false;  // onCreate ran
     bool started_ = false;  // onStart ran

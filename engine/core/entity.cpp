@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Entity::Entity(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+Entity::Entity(Scene& scene, std::string name)
+    : scene_(&scene), serial_(scene.nextSerial()), name_(std::move(name)) {}
 
 Entity::~Entity() = default;
 
@@ -135,8 +136,10 @@ bool Entity::isDescendantOf(const Entity& other) const {
     return false;
 }
 
-void Entity::attach(std::unique_ptr<Component> component) {
+void Entity::attach(std::unique_ptr<Component> component, ComponentTypeId type) {
     component->entity_ = this;
+    component->typeId_ = type;
+    component->serial_ = scene_->nextSerial();
     Component& c = *component;
     components_.push_back(std::move(component));
     scene_->componentAttached(c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,20 +84,22 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& c = *owned;
-        attach(std::move(owned));
+        attach(std::move(owned), componentTypeId<T>());
         return c;
     }
+    // The first live component that is a T; no allocation, and a cast only of what matched.
+    // T may also be an interface that is not a component (looked up by casting each).
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (T* t = as<T>(*c); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (T* t = as<T>(*c); t && !c->destroying_) out.push_back(t);
         return out;
     }
     // This entity first, then its ancestors.
@@ -115,15 +118,25 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Creation order within the scene: the order of scene.entities().
+    uint64_t serial() const { return serial_; }
 
 private:
     friend class Scene;
-    void attach(std::unique_ptr<Component> component);
+    template <class T>
+    static T* as(Component& c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return c.is<T>() ? static_cast<T*>(&c) : nullptr;
+        else
+            return dynamic_cast<T*>(&c);
+    }
+    void attach(std::unique_ptr<Component> component, ComponentTypeId type);
     void detachChild(Entity* child);
     void refreshActiveInHierarchy();
     void refreshDestroyPending();
 
     Scene* scene_;
+    uint64_t serial_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -12,6 +12,43 @@ Scene::Scene(Platform& platform) : platform_(platform), tweens_(clock_), routine
 
 Scene::~Scene() {
     destroyAll();
+    for (SceneObserver* o : observers_)
+        if (o) o->scene_ = nullptr;
+}
+
+void Scene::addObserver(SceneObserver& observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), nullptr), observers_.end());
+    observers_.push_back(&observer);
+    observer.scene_ = this;
+}
+
+// Only cleared here: an observer may leave while the others are being told something.
+void Scene::removeObserver(SceneObserver& observer) {
+    for (SceneObserver*& o : observers_)
+        if (o == &observer) o = nullptr;
+    observer.scene_ = nullptr;
+}
+
+void Scene::notifyChanged(Component& c, ComponentChange what) {
+    tellObservers([&](SceneObserver& o) { o.componentChanged(c, what); });
+}
+
+void Scene::enableNow(Component& c) {
+    c.live_ = true;
+    c.onEnable();
+    tellObservers([&](SceneObserver& o) { o.componentEnabled(c); });
+}
+
+void Scene::disableNow(Component& c) {
+    c.live_ = false;
+    c.onDisable();
+    tellObservers([&](SceneObserver& o) { o.componentDisabled(c); });
+}
+
+void Scene::beginDestruction(Component& c) {
+    c.destroying_ = true;
+    for (ComponentIndexBase* index : indexed_) index->remove(c);
+    tellObservers([&](SceneObserver& o) { o.componentDestroyed(c); });
 }
 
 void Scene::destroyAll() {
@@ -20,17 +57,21 @@ void Scene::destroyAll() {
     // Components go before the systems they may still talk to.
     for (Component* c : components_)
         if (c->live_) {
-            c->live_ = false;
-            c->onDisable();
+            disableNow(*c);
         }
-    for (Component* c : components_)
+    // Siblings still answer getComponent in these hooks, as they always have here.
+    for (Component* c : components_) {
         if (c->created_) c->onDestroy();
+        tellObservers([&](SceneObserver& o) { o.componentDestroyed(*c); });
+    }
     for (auto& e : entities_) {
         e->parent_ = nullptr;
         e->children_.clear();
     }
     components_.clear();
     attached_.clear();
+    indexed_.clear();
+    indexes_.clear();
     entities_.clear();
     systems_.clear();
     systemOrder_.clear();
@@ -50,6 +91,7 @@ Entity& Scene::instantiate(const EntityTemplate& tmpl, Vec3 position, Quat rotat
     root.setPosition(position);
     root.setRotation(rotation);
     finishConstruction();
+    tellObservers([&](SceneObserver& o) { o.templateInstantiated(root); });
     return root;
 }
 
@@ -57,6 +99,7 @@ Entity& Scene::instantiate(const EntityTemplate& tmpl, Entity* parent) {
     ++constructing_;
     Entity& root = tmpl.build(*this, parent);
     finishConstruction();
+    tellObservers([&](SceneObserver& o) { o.templateInstantiated(root); });
     return root;
 }
 
@@ -109,6 +152,8 @@ void Scene::destroy(Component& component) {
 
 void Scene::componentAttached(Component& c) {
     attached_.push_back(&c);
+    for (ComponentIndexBase* index : indexed_) index->add(c);
+    tellObservers([&](SceneObserver& o) { o.componentAdded(c); });
     if (constructing_ > 0) {
         constructed_.push_back(&c);
         return;
@@ -133,8 +178,7 @@ void Scene::runCreate(Component& c) {
     c.created_ = true;
     c.onCreate();
     if (c.enabled_ && c.entity_->activeInHierarchy() && !c.live_ && !c.destroying_) {
-        c.live_ = true;
-        c.onEnable();
+        enableNow(c);
     }
     pendingStart_.emplace_back(c);
 }
@@ -146,16 +190,14 @@ void Scene::activate(Component& c) {
         return;
     }
     if (c.enabled_ && !c.live_) {
-        c.live_ = true;
-        c.onEnable();
+        enableNow(c);
         if (!c.started_) pendingStart_.emplace_back(c);
     }
 }
 
 void Scene::deactivate(Component& c) {
     if (c.live_) {
-        c.live_ = false;
-        c.onDisable();
+        disableNow(c);
     }
     routines_.stopAll(c);
 }
@@ -165,12 +207,10 @@ void Scene::enableChanged(Component& c) {
         c.entity_->ended_)
         return;
     if (c.enabled_ && !c.live_) {
-        c.live_ = true;
-        c.onEnable();
+        enableNow(c);
         if (!c.started_) pendingStart_.emplace_back(c);
     } else if (!c.enabled_ && c.live_) {
-        c.live_ = false;
-        c.onDisable();
+        disableNow(c);
     }
 }
 
@@ -268,12 +308,11 @@ void Scene::runDestroyHooks(Entity& e, std::vector<Entity*>& doomed) {
         for (auto& c : x->components_) comps.push_back(c.get());
     for (Component* c : comps)
         if (c->live_) {
-            c->live_ = false;
-            c->onDisable();
+            disableNow(*c);
         }
     for (Component* c : comps) {
         if (c->destroying_) continue;
-        c->destroying_ = true;
+        beginDestruction(*c);
         if (c->created_) c->onDestroy();
         routines_.stopAll(*c);
     }
@@ -285,10 +324,9 @@ void Scene::runDestroyHooks(Entity& e, std::vector<Entity*>& doomed) {
 void Scene::destroyComponentNow(Component& c) {
     if (c.destroying_) return;
     if (c.live_) {
-        c.live_ = false;
-        c.onDisable();
+        disableNow(c);
     }
-    c.destroying_ = true;
+    beginDestruction(c);
     if (c.created_) c.onDestroy();
     routines_.stopAll(c);
     auto drop = [&c](std::vector<Component*>& v) {

@@ -7,11 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component_index.h"
 #include "engine/core/entity.h"
 #include "engine/core/entity_template.h"
 #include "engine/core/platform.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_clock.h"
+#include "engine/core/scene_observer.h"
 #include "engine/core/scene_system.h"
 #include "engine/core/tweens.h"
 
@@ -46,6 +48,33 @@ public:
     Entity* find(std::string_view name) const;
     std::vector<Entity*> findWithTag(std::string_view tag) const;
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
+
+    // Every component that is a T and has not begun its destruction, in scene order (entities
+    // by creation, then components by attachment), kept up to date as components come and go.
+    // The first call for a type builds its list; do not add or destroy a T while walking it.
+    template <class T>
+    const std::vector<T*>& componentsOf() {
+        const ComponentTypeId id = componentTypeId<T>();
+        if (indexes_.size() <= id) indexes_.resize(id + 1);
+        if (!indexes_[id]) {
+            auto index = std::make_unique<ComponentIndex<T>>();
+            for (const auto& e : entities_)
+                for (const auto& c : e->components())
+                    if (!c->destroying_) index->add(*c);
+            indexes_[id] = std::move(index);
+            indexed_.push_back(indexes_[id].get());
+        }
+        return static_cast<const ComponentIndex<T>&>(*indexes_[id]).items();
+    }
+
+    // Observers (SceneObserver::watch registers one).
+    void addObserver(SceneObserver& observer);
+    void removeObserver(SceneObserver& observer);
+    // A component tells its observers that a watched property changed.
+    void notifyChanged(Component& c, ComponentChange what);
+
+    // The next number of the creation order of entities and components.
+    uint64_t nextSerial() { return ++serial_; }
 
     // Destruction takes effect at the end of the frame.
     void destroy(Entity& entity);
@@ -96,6 +125,14 @@ private:
     friend class Component;
 
     void componentAttached(Component& c);
+    void enableNow(Component& c);         // runs onEnable and tells the observers
+    void disableNow(Component& c);        // runs onDisable and tells the observers
+    void beginDestruction(Component& c);  // marks it, leaves the indexes, tells the observers
+    template <class Fn>
+    void tellObservers(Fn fn) {
+        for (size_t i = 0; i < observers_.size(); ++i)
+            if (SceneObserver* o = observers_[i]) fn(*o);
+    }
     void activate(Component& c);  // entity became active in the hierarchy
     void deactivate(Component& c);
     void enableChanged(Component& c);
@@ -133,6 +170,11 @@ private:
     RoutineScheduler routines_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+
+    uint64_t serial_ = 0;
+    std::vector<std::unique_ptr<ComponentIndexBase>> indexes_;  // by component type id
+    std::vector<ComponentIndexBase*> indexed_;                  // the ones built
+    std::vector<SceneObserver*> observers_;                     // null: removed
 };
 
 }  // namespace engine

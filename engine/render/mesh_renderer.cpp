@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/scene/enum_field.h"
 
@@ -13,6 +14,12 @@ const EnumName<MeshRenderer::Mesh> kMeshes[] = {
 };
 
 }  // namespace
+
+void MeshRenderer::setMaterial(Ref<Material> material) {
+    const bool changed = material.get() != sharedMaterial.get();
+    sharedMaterial = material;
+    if (changed && attached()) scene().notifyChanged(*this, ComponentChange::RendererMaterial);
+}
 
 void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
     f.add<std::string>("mesh", [](MeshRenderer& r, const std::string& s, std::string& err) {

@@ -22,7 +22,8 @@ public:
     Ref<Material> sharedMaterial;
     bool castShadows = true;
 
-    void setMaterial(Ref<Material> material) { sharedMaterial = material; }
+    // Tells the scene's observers when the material changes.
+    void setMaterial(Ref<Material> material);
     Material* material() const { return sharedMaterial.get(); }
 
     static void declareFields(Fields<MeshRenderer>& f);

@@ -180,9 +180,16 @@ std::vector<std::pair<int, double>> unlocksTold(const std::string& narration) {
 
 constexpr double kAboutSeconds = 20;  // how far a buy or milestone may stray from its design
 
-TEST_F(Autoplay, AFreshRunFinishesTheWholeProgression) {
-    RunResult r = venue("--headless --autoplay --narrate --seconds 900 --data-dir " + data);
+TEST_F(Autoplay, AFreshRunFinishesTheWholeProgressionAndTheSameSeedRepeatsIt) {
+    const std::string args = "--headless --autoplay --narrate --seconds 900 --seed 7 --data-dir ";
+    RunResult r = venue(args + data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    {
+        // A second fresh run on the same seed plays the same game to the same report.
+        const RunResult again = venue(args + data + "-again");
+        ASSERT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_EQ(engine::toJson(again.report), engine::toJson(r.report));
+    }
     const engine::DataValue& progress = *r.report.find("progress");
     EXPECT_GT(number(progress, {"spots"}), 0);
     EXPECT_EQ(number(progress, {"spotsUnlocked"}), number(progress, {"spots"}));
@@ -309,13 +316,6 @@ TEST_F(Autoplay, EachVariantOfTheVenuePlaysToItsFirstWedding) {
         EXPECT_GE(number(r.report, {"progress", "milestones", "firstWedding"}), 0);
         c.check(r);
     }
-}
-
-TEST_F(Autoplay, SameSeedGivesTheSameReport) {
-    RunResult a = venue("--headless --autoplay --seconds 900 --seed 7 --data-dir " + data + "a");
-    RunResult b = venue("--headless --autoplay --seconds 900 --seed 7 --data-dir " + data + "b");
-    ASSERT_EQ(a.exitCode, 0) << a.output;
-    EXPECT_EQ(engine::toJson(a.report), engine::toJson(b.report));
 }
 
 TEST_F(Autoplay, StoppedHalfWayTheNextRunFinishesWithNothingLost) {

@@ -129,7 +129,8 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
     // The report's and the data's places are checked before the run: the day-long run asked
-    // for here must end at once.
+    // for here must end at once (a run that starts is killed at the limit and fails the case).
+    runLimit = 60;
     const Case early[] = {
         {"--report " + dir.str() + "/missing/report.json",
          "there is no directory " + dir.str() + "/missing/"},

@@ -23,6 +23,7 @@ struct RunResult {
 };
 
 struct VenueRun : ::testing::Test {
+    int runLimit = 300;
     venue::testing::TempDir dir;
     std::string data = dir.str() + "/data";
 
@@ -33,11 +34,14 @@ struct VenueRun : ::testing::Test {
     }
 
     // `shell` runs before the binary in the same shell (e.g. "ulimit -f 1;"); with `report`
-    // false no --report is added.
+    // false no --report is added. A run that does not end within runLimit seconds is killed
+    // (exit code 124, or 137 if it ignores the first signal), so a refusal that regresses into
+    // a long run fails the test instead of holding it.
     RunResult venue(const std::string& args, const std::string& shell = "", bool report = true) {
         const std::string reportPath = dir.str() + "/report.json";
         std::remove(reportPath.c_str());
-        const std::string cmd = shell + std::string(VENUE_BINARY) + " " + args +
+        const std::string cmd = shell + "timeout -k 10 " + std::to_string(runLimit) + " " +
+                                std::string(VENUE_BINARY) + " " + args +
                                 (report ? " --report " + reportPath : "") + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
