@@ -86,7 +86,8 @@ struct GlRenderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, uiProgram = 0;
     GLint meshViewProjection = -1, meshColor = -1, meshToLight = -1, meshLight = -1,
           meshAmbient = -1, meshGround = -1, meshLightViewProjection = -1, meshShadowMap = -1,
-          meshShadowStrength = -1, meshShadowTexel = -1;
+          meshShadowStrength = -1, meshShadowTexel = -1, meshSurface = -1, meshPatternColor = -1,
+          meshLineColor = -1;
     GLint shadowViewProjection = -1;
     GLint uiProjection = -1, uiAtlas = -1;
     std::array<GpuMesh, kMeshKinds> meshes;
@@ -148,6 +149,9 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     meshShadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
     meshShadowStrength = glGetUniformLocation(meshProgram, "uShadowStrength");
     meshShadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
+    meshSurface = glGetUniformLocation(meshProgram, "uSurface");
+    meshPatternColor = glGetUniformLocation(meshProgram, "uPatternColor");
+    meshLineColor = glGetUniformLocation(meshProgram, "uLineColor");
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     uiProjection = glGetUniformLocation(uiProgram, "uProjection");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -299,6 +303,11 @@ void GlRenderer::Impl::drawMeshes(const std::vector<MeshBatch>& batches, const D
     glUniform1f(meshShadowTexel, 1.0f / static_cast<float>(shadowMap.size()));
     for (const MeshBatch& batch : batches) {
         glUniform4f(meshColor, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
+        const Color& p = batch.patternColor;
+        const Color& l = batch.lineColor;
+        glUniform1i(meshSurface, batch.surface);
+        glUniform4f(meshPatternColor, p.r, p.g, p.b, p.a);
+        glUniform4f(meshLineColor, l.r, l.g, l.b, l.a);
         drawBatch(batch);
         ++stats.drawCalls;
         stats.meshInstances += batch.count();

@@ -58,6 +58,19 @@ bool hasZero(Vec3 s) {
     return std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f;
 }
 
+MeshBatch batchFor(MeshRenderer::Mesh mesh, const Material* material, Color color, bool casts) {
+    MeshBatch batch;
+    batch.mesh = mesh;
+    batch.color = color;
+    batch.castsShadows = casts;
+    if (!material) return batch;
+    if (material->shader == Material::kTilesShader) batch.surface = MeshBatch::Tiles;
+    if (material->shader == Material::kGrassShader) batch.surface = MeshBatch::Grass;
+    batch.patternColor = material->getColor(Material::kPatternColor, Color{0, 0, 0, 0});
+    batch.lineColor = material->getColor(Material::kLineColor, Color{0, 0, 0, 0});
+    return batch;
+}
+
 void gatherMeshes(const Scene& scene, DrawList& out) {
     std::map<std::pair<int, const Material*>, size_t> slots;
     for (const auto& owned : scene.entities()) {
@@ -78,7 +91,7 @@ void gatherMeshes(const Scene& scene, DrawList& out) {
             auto it = slots.find(key);
             if (it == slots.end()) {
                 it = slots.emplace(key, list.size()).first;
-                list.push_back(MeshBatch{r->mesh, color, casts, {}});
+                list.push_back(batchFor(r->mesh, material, color, casts));
             }
             MeshBatch& batch = list[it->second];
             const glm::mat4 model = worldMatrix(e.position(), e.rotation(), scale);

@@ -23,6 +23,11 @@ struct MeshBatch {
     MeshRenderer::Mesh mesh = MeshRenderer::Mesh::Box;
     Color color;
     bool castsShadows = true;  // drawn into the shadow map too
+    // The material's surface pattern (none, floor tiles, grass) and its colours.
+    enum Surface { Plain = 0, Tiles = 1, Grass = 2 };
+    Surface surface = Plain;
+    Color patternColor{0, 0, 0, 0};
+    Color lineColor{0, 0, 0, 0};
     // Per instance: the model matrix (16 floats, column major), then the normal matrix (9).
     std::vector<float> instances;
     static constexpr int kFloatsPerInstance = 25;

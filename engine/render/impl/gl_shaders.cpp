@@ -17,11 +17,13 @@ layout(location = 8) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
+out highp vec3 vWorld;
 out highp vec4 vLightPosition;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     // Looked up a little off the surface, so faces do not shadow themselves.
     vLightPosition = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.03, 1.0);
     gl_Position = uViewProjection * world;
@@ -32,12 +34,19 @@ void main() {
 // down the ground's, so sides that the sun misses keep their shape. Where the shadow map says
 // the sun is hidden only the ambient (and `1 - uShadowStrength` of the sun) is left; four
 // hardware-filtered taps a texel and a half apart soften the edge.
+// Surfaces (uSurface): 0 the plain colour; 1 floor tiles of 2 m, laid from the world's origin,
+// every other one mixed towards uPatternColor (by its alpha) and edged by uLineColor lines of
+// 4 cm; 2 grass, the colour mixed towards uPatternColor in soft patches a few metres across.
 const char* const kMeshFragmentShader = R"(#version 300 es
 precision mediump float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
+in highp vec3 vWorld;
 in highp vec4 vLightPosition;
 uniform vec4 uColor;
+uniform int uSurface;
+uniform vec4 uPatternColor;
+uniform vec4 uLineColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
@@ -57,12 +66,40 @@ float sunVisibility() {
     lit += textureLod(uShadowMap, vec3(p.x + d * 0.33, p.y - d, p.z), 0.0);
     return mix(1.0, lit * 0.25, uShadowStrength);
 }
+highp float hash(highp vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+highp float valueNoise(highp vec2 p) {
+    highp vec2 i = floor(p), f = fract(p);
+    highp vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+vec3 surfaceColor() {
+    vec3 base = uColor.rgb;
+    if (uSurface == 1) {
+        highp vec2 cell = vWorld.xz * 0.5;
+        highp vec2 f = fract(cell);
+        float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+        base = mix(base, uPatternColor.rgb, checker * uPatternColor.a);
+        highp vec2 fromEdge = min(f, 1.0 - f) * 2.0;  // metres
+        highp float d = min(fromEdge.x, fromEdge.y);
+        highp float aa = max(fwidth(d), 1e-4);
+        float line = 1.0 - smoothstep(0.02, 0.02 + aa, d);
+        base = mix(base, uLineColor.rgb, line * uLineColor.a);
+    } else if (uSurface == 2) {
+        highp vec2 p = vWorld.xz;
+        float n = valueNoise(p * 0.3) * 0.65 + valueNoise(p * 1.1 + 7.0) * 0.35;
+        base = mix(base, uPatternColor.rgb, smoothstep(0.35, 0.75, n) * uPatternColor.a);
+    }
+    return base;
+}
 void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, uToLight), 0.0);
     if (sun > 0.0) sun *= sunVisibility();
     vec3 ambient = mix(uGroundColor, uAmbientColor, 0.5 + 0.5 * n.y);
-    vec3 lit = uColor.rgb * (ambient + uLightColor * sun);
+    vec3 lit = surfaceColor() * (ambient + uLightColor * sun);
     fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
 }
 )";
