@@ -44,7 +44,7 @@ void InputRecorder::recordPointer(long frame, const engine::Input& input) {
 }
 
 bool InputRecorder::save(const std::string& path, std::string& error) const {
-    return engine::writeFileAtomically(path, text_.data(), text_.size(), &error);
+    return engine::writeOutputFile(path, text_.data(), text_.size(), &error);
 }
 
 }  // namespace venue

@@ -65,7 +65,7 @@ int writeReport(venue::GameSession& session, const std::optional<std::string>& r
     std::string error;
     if (*reportPath == "-") {
         std::fputs(json.c_str(), stdout);
-    } else if (!engine::writeFileAtomically(*reportPath, json.data(), json.size(), &error)) {
+    } else if (!engine::writeOutputFile(*reportPath, json.data(), json.size(), &error)) {
         return fail(error, 1);
     }
     return 0;

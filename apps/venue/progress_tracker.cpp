@@ -69,37 +69,62 @@ const std::vector<std::string>& ProgressTracker::milestoneNames() {
 void ProgressTracker::open(const std::string& dataPath, engine::Log& log) {
     log_ = &log;
     path_ = dataPath + "/" + kFileName;
-    engine::restoreInterruptedSave(path_);
+    // Only a temporary file that holds a whole record takes the record's place.
+    engine::restoreInterruptedSave(
+        path_,
+        [](const std::vector<uint8_t>& bytes) {
+            Saved saved;
+            std::string error;
+            return decode(std::string(bytes.begin(), bytes.end()), saved, error);
+        },
+        kMaxFileBytes);
+    const std::string other = engine::nonRegularKind(path_);
+    if (!other.empty()) {
+        // Counted afresh; a save that cannot replace it (a directory) is not warned about again.
+        log.warning(path_ + " is " + other + ", not a progress record; progress is counted afresh");
+        warnedSave_ = true;
+        return;
+    }
     std::string text, error;
-    DataValue record;
+    Saved saved;
     if (!engine::JsonReader::readFile(path_, text, error)) {
         if (!engine::fileExists(path_)) return;  // the first run
-    } else if (engine::JsonReader::parse(text, record, error)) {
-        if (load(record)) return;
-        error = "not a progress record";
+    } else if (decode(text, saved, error)) {
+        reached_ = std::move(saved.reached);
+        playedBefore_ = saved.played;
+        savedAt_ = playedBefore_;
+        weddings_ = saved.weddings;
+        return;
     }
     log.warning(path_ + ": " + error + "; progress is counted afresh");
     std::string asideError;
     if (!engine::moveFileAside(path_, &asideError)) log.warning(asideError);
 }
 
-bool ProgressTracker::load(const DataValue& record) {
+bool ProgressTracker::decode(const std::string& text, Saved& saved, std::string& error) {
+    DataValue record;
+    if (!engine::JsonReader::parse(text, record, error)) return false;
+    error = "not a progress record";
     const DataValue* played = record.find("playedSeconds");
     const DataValue* weddings = record.find("weddings");
     const DataValue* milestones = record.find("milestones");
     if (!played || !played->isNumber() || !std::isfinite(played->asNumber()) ||
         played->asNumber() < 0 || !weddings || !weddings->isNumber() || weddings->asNumber() < 0 ||
-        !milestones || !milestones->isObject())
+        weddings->asNumber() > kMaxWeddings || !milestones || !milestones->isObject())
         return false;
-    std::vector<Reached> reached;
+    const std::vector<std::string>& names = milestoneNames();
     for (const auto& [name, at] : milestones->members()) {
+        // A misspelt name would hide the real milestone, which would then be reached again.
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            error = "unknown milestone \"" + name + "\"";
+            return false;
+        }
         if (!at.isNumber() || !std::isfinite(at.asNumber()) || at.asNumber() < 0) return false;
-        reached.push_back({name, at.asNumber()});
+        saved.reached.push_back({name, at.asNumber()});
     }
-    reached_ = std::move(reached);
-    playedBefore_ = played->asNumber();
-    savedAt_ = playedBefore_;
-    weddings_ = static_cast<int>(weddings->asNumber());
+    saved.played = played->asNumber();
+    saved.weddings = static_cast<int>(weddings->asNumber());
+    error.clear();
     return true;
 }
 

@@ -23,8 +23,12 @@ class WeddingTableScript;
 // The record lives in the data directory ("progress.json", written atomically on every change
 // and once per game second), so that a run that stops, even by a kill, hands its counts and
 // times on to the next run on the same directory; game time is summed over those runs. A
-// record that cannot be read is moved aside (".damaged") with a warning and counting starts
-// afresh.
+// record that cannot be read, or names a milestone that is not one of those below, is moved
+// aside (".damaged") with a warning and counting starts afresh. A temporary file left by a save
+// cut short takes the record's place only if it holds a whole record; otherwise it is removed
+// (a first save cut short is no record at all). Something
+// other than a file in the record's place (a directory, a FIFO) is warned about once and
+// counting starts afresh; a directory is never written over.
 //
 // Milestones, in order: firstWedding, allSpots, allCapacity, allAssistants, tenWeddings and
 // complete; complete is reached once every other milestone that the scene can reach is (a
@@ -62,7 +66,16 @@ private:
 
     void observe(engine::Scene& scene);
     void reach(const std::string& name, bool condition);
-    bool load(const engine::DataValue& record);
+    // What a record holds: game time played, weddings and the milestones reached.
+    struct Saved {
+        double played = 0;
+        int weddings = 0;
+        std::vector<Reached> reached;
+    };
+    static constexpr size_t kMaxFileBytes = 64 * 1024;  // a record is a few hundred bytes
+    static constexpr double kMaxWeddings = 1e9;         // beyond what an int counts safely
+    // Reads a record's text; false, with the reason in `error`, unless it is a whole record.
+    static bool decode(const std::string& text, Saved& saved, std::string& error);
     engine::DataValue record() const;
 
     std::string path_;

@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "money/money_area_script.h"
 #include "tools/mouse_brain_script.h"
 #include "tools/navigation_test.h"
 #include "tutorial/tutorial_manager.h"
@@ -162,6 +163,7 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
           checkReferences<HiringAssistantParentScript>(scene, file, "HiringAssistantParentScript"),
           checkReferences<TutorialManager>(scene, file, "TutorialManager"),
+          checkReferences<MoneyAreaScript>(scene, file, "MoneyAreaScript"),
           checkReferences<FollowerGuestCreatorScript>(scene, file, "FollowerGuestCreatorScript"),
           checkExtras(scene, file), checkGuestsAndCouples(scene, file)})
         if (!r.ok) return r;

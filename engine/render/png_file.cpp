@@ -31,7 +31,7 @@ WriteResult writePng(const std::string& path, const PixelImage& image) {
     const std::vector<uint8_t> png = encodePng(image);
     if (png.empty()) return {false, path + ": there is no picture to write"};
     std::string error;
-    if (!writeFileAtomically(path, png.data(), png.size(), &error)) return {false, error};
+    if (!writeOutputFile(path, png.data(), png.size(), &error)) return {false, error};
     return {};
 }
 

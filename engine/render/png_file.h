@@ -1,7 +1,8 @@
 #pragma once
 
 // PNG encoding of read-back pixels, and writing a picture to a file whole (through
-// writeFileAtomically, so a failed write leaves an older file of that name as it was).
+// writeOutputFile, so a failed write leaves an older file of that name as it was, and a pipe
+// or a device named for it is written in place).
 
 #include <cstdint>
 #include <string>

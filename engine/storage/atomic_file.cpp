@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -34,6 +35,53 @@ bool writeAll(int fd, const uint8_t* data, size_t size, int& err) {
         }
         data += n;
         size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Follows symbolic links from `path` to the name the chain ends at, which need not exist yet.
+bool resolveLinks(std::string& path, int& err) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::vector<char> target(4096);
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size()) {
+            err = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        std::string next(target.data(), static_cast<size_t>(n));
+        const size_t slash = path.rfind('/');
+        if (!next.empty() && next.front() != '/' && slash != std::string::npos)
+            next = path.substr(0, slash + 1) + next;
+        path = next;
+    }
+    err = ELOOP;
+    return false;
+}
+
+// Writes into an existing pipe or device as it is: there is nothing to replace atomically.
+bool writeInPlace(const std::string& path, const void* data, size_t size, std::string* error) {
+    // O_NONBLOCK: opening a pipe without a reader fails at once (ENXIO) instead of waiting.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENXIO) {
+            if (error != nullptr) *error = "cannot write " + path + ": no one reads the pipe";
+        } else {
+            setError(error, "cannot open", path, err);
+        }
+        return false;
+    }
+    // The reader is there; from now on a full pipe waits for it to read.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    int err = 0;
+    const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size, err);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        setError(error, "cannot write", path, written ? errno : err);
+        return false;
     }
     return true;
 }
@@ -106,6 +154,24 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
     }
     ++changeCount;
     return true;
+}
+
+bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string* error) {
+    std::string target = path;
+    int err = 0;
+    if (!resolveLinks(target, err)) {
+        setError(error, "cannot follow the link", path, err);
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            setError(error, "cannot write", target, EISDIR);
+            return false;
+        }
+        return writeInPlace(target, data, size, error);
+    }
+    return writeFileAtomically(target, data, size, error);
 }
 
 bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWhole,

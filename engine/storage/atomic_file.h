@@ -21,6 +21,13 @@ namespace engine {
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error);
 
+// Writes a file that the user named for output (a report, a picture, a recording). A regular
+// file, or a new name, is replaced as writeFileAtomically does. A symbolic link is followed to
+// the name it ends at, which is what gets replaced, so the link keeps pointing where it did. An
+// existing file that is not a regular one (a pipe, a device) is written in place; a pipe that
+// no one reads is refused rather than waited on, and a directory is refused.
+bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string* error);
+
 // Whether bytes read from a temporary file make one whole file of its kind.
 using WholeFileCheck = std::function<bool(const std::vector<uint8_t>&)>;
 

@@ -41,6 +41,11 @@ std::string joinPath(const std::string& dir, const std::string& name);
 // True for an existing regular file (after following symlinks).
 bool fileExists(const std::string& path);
 
+// What stands at `path` when something exists there (after following symlinks) that is not a
+// regular file: "a directory", "a FIFO", "a device", "a socket". Empty for a regular file and
+// for nothing at all, so that a save's place taken by something else can be named in a warning.
+std::string nonRegularKind(const std::string& path);
+
 // True for an existing directory (after following symlinks).
 bool directoryExists(const std::string& path);
 

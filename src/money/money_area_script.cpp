@@ -18,6 +18,14 @@ void MoneyAreaScript::declareFields(engine::Fields<MoneyAreaScript>& f) {
         .add("moneyCountInTutorialStack", &MoneyAreaScript::moneyCountInTutorialStack);
 }
 
+MaybeFieldFault MoneyAreaScript::MissingReference() const {
+    if (!isTutorialMoneyStack && !isWeddingMoneyStack) return std::nullopt;
+    if (stackGroundRefList.empty())
+        return FieldFault{"stackGroundRefList",
+                          "is empty (the game fills this pile on its floor references)"};
+    return FirstUnsetEntry(stackGroundRefList, "stackGroundRefList");
+}
+
 void MoneyAreaScript::onStart() {
     gameManScr = FindGameManager(*this);
     if (!isTutorialMoneyStack) return;

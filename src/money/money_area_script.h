@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/field_fault.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -25,6 +26,9 @@ public:
     int moneyCountInTutorialStack = 0;
 
     static void declareFields(engine::Fields<MoneyAreaScript>& f);
+    // A pile the game fills (the tutorial's, a wedding table's) lays its pieces out in columns
+    // on its floor references: it needs at least one, each set.
+    MaybeFieldFault MissingReference() const;
 
     void onStart() override;
     void onUpdate() override;

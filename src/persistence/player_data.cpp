@@ -44,6 +44,9 @@ PlayerData PlayerData::FromRecord(const engine::NrbfRecord& record) {
 }
 
 bool PlayerData::InRange(const engine::NrbfRecord& record) {
+    const int32_t money = std::get<int32_t>(record.members[0].value);
+    const int32_t capacity = std::get<int32_t>(record.members[1].value);
+    if (money < 0 || capacity < 1 || capacity > kMaxChairCapacity) return false;
     for (float c : std::get<std::vector<float>>(record.members[2].value))
         if (!std::isfinite(c)) return false;
     return true;

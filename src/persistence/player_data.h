@@ -12,6 +12,10 @@ class PlayerScript;
 
 // The player record: money total, carried-chair capacity and world position.
 struct PlayerData {
+    // No play carries more chairs at once: the scene's capacity plus every upgrade step is far
+    // below it, so a record beyond it was not written by a game.
+    static constexpr int32_t kMaxChairCapacity = 100;
+
     int32_t moneyValue = 0;
     int32_t chairStackMaxCapacity = 0;
     std::array<float, 3> playerPosition{};
@@ -23,7 +27,8 @@ struct PlayerData {
     static const engine::NrbfSchema& Schema();
     engine::NrbfRecord ToRecord() const;
     static PlayerData FromRecord(const engine::NrbfRecord& record);
-    // Whether a record of this schema can be used: its position must be finite.
+    // Whether a record of this schema can be used: money not below 0, a capacity of 1 to
+    // kMaxChairCapacity, a finite position.
     static bool InRange(const engine::NrbfRecord& record);
 };
 

@@ -39,7 +39,7 @@ void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
 std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
     std::optional<engine::NrbfRecord> record =
-        Load(platform, PlayerPath(platform), PlayerData::Schema(), &PlayerData::InRange);
+        Load(player.scene(), PlayerPath(platform), PlayerData::Schema(), &PlayerData::InRange);
     if (!record) return std::nullopt;
     return PlayerData::FromRecord(*record);
 }
@@ -54,8 +54,8 @@ std::optional<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
     const UnlockableContentScript& unlockableContent) {
     engine::Platform& platform = unlockableContent.scene().platform();
     std::optional<engine::NrbfRecord> record =
-        Load(platform, UnlockablePath(platform, unlockableContent.unlockableId),
-             UnlockableContentData::Schema());
+        Load(unlockableContent.scene(), UnlockablePath(platform, unlockableContent.unlockableId),
+             UnlockableContentData::Schema(), &UnlockableContentData::InRange);
     if (!record) return std::nullopt;
     return UnlockableContentData::FromRecord(*record);
 }
@@ -82,7 +82,7 @@ std::optional<engine::NrbfRecord> SaveSystemGameData::Decode(const std::vector<u
     return record;
 }
 
-std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& platform,
+std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Scene& scene,
                                                            const std::string& path,
                                                            const engine::NrbfSchema& schema,
                                                            RecordCheck inRange) {
@@ -93,6 +93,16 @@ std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Platform& pla
             return Decode(b, schema, inRange).has_value();
         },
         kMaxRecordBytes);
+    engine::Platform& platform = scene.platform();
+    const std::string other = engine::nonRegularKind(path);
+    if (!other.empty()) {
+        // Read as no record. This one warning stands for the saves that then fail on it too (a
+        // directory is never replaced); a FIFO is replaced by the first save.
+        if (scene.system<RecordSaves>().failingFiles.insert(path).second)
+            platform.log.warning(path + " is " + other + ", not a " + schema.className +
+                                 " record; starting without it");
+        return std::nullopt;
+    }
     if (!engine::fileExists(path)) return std::nullopt;
     engine::ReadFileError readError;
     std::optional<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes, &readError);

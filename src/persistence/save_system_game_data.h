@@ -27,8 +27,12 @@ class UnlockableContentScript;
 // disk never leaves a torn record; a failed save keeps the previous record and warns once (in
 // each scene) until a save of that file succeeds again. A temporary file left by a save cut short
 // takes the record's place only if it holds a whole record; otherwise it is removed. A record that
-// exists but cannot be decoded, or holds values out of range (a position that is not finite), is
-// kept aside as "<file>.damaged", reported, and read as absent.
+// exists but cannot be decoded, or holds values no play can produce (a position that is not finite,
+// money below 0, a chair capacity outside 1 to PlayerData::kMaxChairCapacity, a full price not
+// above 0, a price left below 0 or above the full price), is
+// kept aside as "<file>.damaged", reported, and read as absent. Something other than a regular
+// file in a record's place (a directory, a FIFO) is named in one warning and read as absent,
+// never waited on; a directory is never written over (its saves fail, without a warning more).
 class SaveSystemGameData {
 public:
     static void SavePlayer(const PlayerScript& player);
@@ -49,8 +53,7 @@ private:
     static std::optional<engine::NrbfRecord> Decode(const std::vector<uint8_t>& bytes,
                                                     const engine::NrbfSchema& schema,
                                                     RecordCheck inRange);
-    static std::optional<engine::NrbfRecord> Load(engine::Platform& platform,
-                                                  const std::string& path,
+    static std::optional<engine::NrbfRecord> Load(engine::Scene& scene, const std::string& path,
                                                   const engine::NrbfSchema& schema,
                                                   RecordCheck inRange = nullptr);
 };

@@ -36,4 +36,9 @@ UnlockableContentData UnlockableContentData::FromRecord(const engine::NrbfRecord
     return d;
 }
 
+bool UnlockableContentData::InRange(const engine::NrbfRecord& record) {
+    const UnlockableContentData d = FromRecord(record);
+    return d.priceTemp > 0 && d.price >= 0 && d.price <= d.priceTemp;
+}
+
 }  // namespace venue

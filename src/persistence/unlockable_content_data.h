@@ -20,6 +20,9 @@ struct UnlockableContentData {
     static const engine::NrbfSchema& Schema();
     engine::NrbfRecord ToRecord() const;
     static UnlockableContentData FromRecord(const engine::NrbfRecord& record);
+    // Whether a record of this schema can be used: a full price above 0 and a price left of 0
+    // up to the full price.
+    static bool InRange(const engine::NrbfRecord& record);
 };
 
 }  // namespace venue

@@ -5,16 +5,19 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/register_physics_components.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/register_engine_types.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/content_library.h"
+#include "engine/scene/scene_loader.h"
 #include "tests/support/no_references.h"
 
 using engine::DataValue;
 using engine::Entity;
 using engine::Platform;
 using engine::Scene;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -45,15 +48,77 @@ struct PhysicsFields : ::testing::Test {
     }
 };
 
-TEST_F(PhysicsFields, TypesDeclareTheirFields) {
-    EXPECT_THAT(registry.component("BoxCollider")->fieldNames,
-                ElementsAre("isTrigger", "center", "size"));
-    EXPECT_THAT(registry.component("SphereCollider")->fieldNames,
-                ElementsAre("isTrigger", "center", "radius"));
-    EXPECT_THAT(registry.component("CapsuleCollider")->fieldNames,
-                ElementsAre("isTrigger", "center", "radius", "height"));
-    EXPECT_THAT(registry.component("Rigidbody")->fieldNames,
-                ElementsAre("mass", "useGravity", "isKinematic"));
+// A scene file's physics fields, as the bodies then behave: a ball falls through a trigger onto a
+// floor whose box is set by its center and size, and a capsule lands on its own half height;
+// bodies without gravity or held kinematic stay where they were put.
+TEST(PhysicsFieldsInAScene, BodiesMoveAsTheirFieldsSay) {
+    const std::string text = R"({"scene": "physics", "entities": [
+        {"name": "Floor", "components": [
+            {"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [20, 1, 20]}}]},
+        {"name": "Zone", "position": [0, 1.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [4, 0.5, 4]}}]},
+        {"name": "Ball", "position": [0, 3, 0], "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5}},
+            {"type": "Rigidbody", "fields": {"mass": 2}}]},
+        {"name": "Post", "position": [3, 3, 0], "components": [
+            {"type": "CapsuleCollider", "fields": {"radius": 0.25, "height": 2}},
+            {"type": "Rigidbody", "fields": {"mass": 1}}]},
+        {"name": "Floating", "position": [-3, 3, 0], "components": [
+            {"type": "SphereCollider"}, {"type": "Rigidbody", "fields": {"useGravity": false}}]},
+        {"name": "Held", "position": [-6, 3, 0], "components": [
+            {"type": "SphereCollider"}, {"type": "Rigidbody", "fields": {"isKinematic": true}}]}
+    ]})";
+    engine::ComponentRegistry registry;
+    engine::registerEngineTypes(registry);
+    engine::ContentLibrary library;
+    Platform platform;
+    Scene scene{platform};
+    const engine::LoadResult loaded =
+        engine::SceneLoader::loadFromString(text, "physics.json", scene, registry, library);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    scene.start();
+    for (int frame = 0; frame < 180; ++frame) scene.update(1.0f / 60);
+
+    engine::RaycastHit hit;
+    ASSERT_TRUE(scene.system<engine::PhysicsWorld>().raycast({8, 5, 8}, {0, -1, 0}, 10, ~0u, &hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-3);  // the floor's top face, from its center and size
+    EXPECT_NEAR(scene.find("Ball")->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(scene.find("Post")->position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(scene.find("Floating")->position().y, 3.0f, 1e-4);
+    EXPECT_NEAR(scene.find("Held")->position().y, 3.0f, 1e-4);
+}
+
+// A value a body cannot use is refused at load, naming the file, the entity and the field.
+TEST(PhysicsFieldsInAScene, ValuesABodyCannotUseAreRefusedByEntityAndField) {
+    struct Case {
+        const char* component;
+        const char* field;
+        const char* what;
+    };
+    const Case cases[] = {
+        {R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "size", "size must not be negative"},
+        {R"({"type": "SphereCollider", "fields": {"radius": -0.1}})", "radius", "radius must not be negative"},
+        {R"({"type": "CapsuleCollider", "fields": {"height": -2}})", "height", "height must not be negative"},
+        {R"({"type": "Rigidbody", "fields": {"mass": 0}})", "mass", "mass must be positive"},
+        {R"({"type": "Rigidbody", "fields": {"mass": "heavy"}})", "mass", ""},
+        {R"({"type": "Rigidbody", "fields": {"useGravity": 1}})", "useGravity", ""},
+    };
+    engine::ComponentRegistry registry;
+    engine::registerEngineTypes(registry);
+    engine::ContentLibrary library;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        Platform platform;
+        Scene scene{platform};
+        const std::string text = std::string(R"({"scene": "s", "entities": [{"name": "Crate", )") +
+                                 R"("components": [)" + c.component + "]}]}";
+        const engine::LoadResult r =
+            engine::SceneLoader::loadFromString(text, "crate.json", scene, registry, library);
+        ASSERT_FALSE(r.ok);
+        EXPECT_THAT(r.error, ::testing::StartsWith("crate.json: entity \"Crate\""));
+        EXPECT_THAT(r.error, ::testing::HasSubstr(std::string("field \"") + c.field + "\": " + c.what));
+        EXPECT_TRUE(scene.entities().empty());
+    }
 }
 
 TEST_F(PhysicsFields, SetsValuesAndRejectsWhatCannotBeUsed) {

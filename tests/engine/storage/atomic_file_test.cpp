@@ -181,6 +181,55 @@ TEST(AtomicFile, ReadingAFifoNeitherBlocksNorReads) {
     EXPECT_NE(error.message.find("not a regular file"), std::string::npos) << error.message;
 }
 
+// Output the user names (a report, a picture) goes where the name leads: into a pipe that is
+// read, through links to the file they name; only regular files are replaced.
+TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
+    TempDir dir;
+    const std::string pipe = dir.file("pipe");
+    ASSERT_TRUE(makeFifo(pipe));
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string error;
+    const std::string text = "{\"frames\": 6}\n";
+    EXPECT_TRUE(writeOutputFile(pipe, text.data(), text.size(), &error)) << error;
+    char got[64] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), static_cast<ssize_t>(text.size()));
+    EXPECT_EQ(std::string(got), text);
+    ::close(reader);
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+
+    // Nobody reading: refused at once, the pipe stays.
+    bool written = true;
+    EXPECT_TRUE(
+        returnsWithoutBlocking(pipe, [&] { written = writeOutputFile(pipe, "x", 1, &error); }));
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("no one reads"), std::string::npos) << error;
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // Links, one after another and relative, to a file and to a name not made yet.
+    ASSERT_EQ(::mkdir(dir.file("shots").c_str(), 0755), 0);
+    writeText(dir.file("shots/last.png"), "old");
+    ASSERT_EQ(::symlink("shots/last.png", dir.file("inner").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("inner").c_str(), dir.file("outer").c_str()), 0);
+    ASSERT_EQ(::symlink("shots/new.png", dir.file("dangling").c_str()), 0);
+    for (const char* link : {"outer", "dangling"}) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(writeOutputFile(dir.file(link), "new", 3, &error)) << error;
+        ASSERT_EQ(::lstat(dir.file(link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+        EXPECT_EQ(readText(dir.file(link)), "new");
+    }
+    EXPECT_EQ(listDir(dir.file("shots")), (std::vector<std::string>{"last.png", "new.png"}));
+
+    ASSERT_EQ(::symlink("loop", dir.file("loop").c_str()), 0);
+    EXPECT_FALSE(writeOutputFile(dir.file("loop"), "x", 1, &error));
+    EXPECT_FALSE(writeOutputFile(dir.file("shots"), "x", 1, &error));
+    EXPECT_NE(error.find("directory"), std::string::npos) << error;
+}
+
 TEST(AtomicFile, MissingDirectoryIsReported) {
     TempDir dir;
     std::string error;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "engine/animation/animation_components.h"
@@ -12,7 +13,12 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_components.h"
+#include "engine/register_engine_types.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/content_library.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/touch_area.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
@@ -85,12 +91,41 @@ struct FieldsFixture : ::testing::Test {
     }
 };
 
-TEST_F(FieldsFixture, EveryTypeIsRegistered) {
-    for (const char* type :
-         {"Canvas", "RectTransform", "Text", "Image", "Slider", "Button", "TouchArea", "Joystick",
-          "Camera", "FocusCamera", "Animator", "MeshRenderer"})
-        EXPECT_NE(registry.component(type), nullptr) << type;
-    EXPECT_NE(registry.asset("Material"), nullptr);
+// Each presentation type is made by its name in a scene file, with its fields set from it.
+TEST(PresentationFieldsInAScene, EachTypeLoadsByNameWithItsFields) {
+    const std::string text = R"({"scene": "s", "entities": [{"name": "Screen", "components": [
+        {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
+        {"type": "RectTransform", "fields": {"anchoredPosition": [0, -100]}},
+        {"type": "Text", "fields": {"text": "hello", "fontSize": 12}},
+        {"type": "Image", "fields": {"fillAmount": 0.5}},
+        {"type": "Slider", "fields": {"maxValue": 10, "value": 4}},
+        {"type": "Button"}, {"type": "TouchArea"},
+        {"type": "Joystick", "fields": {"handleRange": 90}},
+        {"type": "Camera", "fields": {"fieldOfView": 40}},
+        {"type": "FocusCamera", "fields": {"priority": 3}},
+        {"type": "Animator"}, {"type": "MeshRenderer", "fields": {"mesh": "Capsule"}}]}]})";
+    ComponentRegistry registry;
+    registerEngineTypes(registry);
+    ContentLibrary library;
+    Platform platform;
+    Scene scene{platform};
+    const LoadResult r = SceneLoader::loadFromString(text, "s.json", scene, registry, library);
+    ASSERT_TRUE(r.ok) << r.error;
+    Entity& e = *scene.find("Screen");
+    ASSERT_NE(e.getComponent<Canvas>(), nullptr);
+    EXPECT_EQ(e.getComponent<Canvas>()->renderMode, Canvas::RenderMode::WorldSpace);
+    EXPECT_EQ(e.getComponent<RectTransform>()->anchoredPosition(), (Vec2{0, -100}));
+    EXPECT_EQ(e.getComponent<Text>()->text, "hello");
+    EXPECT_EQ(e.getComponent<Text>()->fontSize, 12);
+    EXPECT_EQ(e.getComponent<Image>()->fillAmount(), 0.5f);
+    EXPECT_EQ(e.getComponent<Slider>()->value(), 4);
+    EXPECT_NE(e.getComponent<Button>(), nullptr);
+    EXPECT_NE(e.getComponent<TouchArea>(), nullptr);
+    EXPECT_EQ(e.getComponent<Joystick>()->handleRange, 90);
+    EXPECT_EQ(e.getComponent<Camera>()->fieldOfView, 40);
+    EXPECT_EQ(e.getComponent<FocusCamera>()->priority(), 3);
+    EXPECT_NE(e.getComponent<Animator>(), nullptr);
+    EXPECT_EQ(e.getComponent<MeshRenderer>()->mesh, MeshRenderer::Mesh::Capsule);
 }
 
 TEST_F(FieldsFixture, EnumsReadByNameAndUnknownNamesAreRejected) {
@@ -121,27 +156,48 @@ TEST_F(FieldsFixture, EnumsReadByNameAndUnknownNamesAreRejected) {
     EXPECT_THAT(error, HasSubstr("unknown fill method \"Radial\""));
 }
 
+// A value out of a field's range is refused with the reason, and the field keeps what it had:
+// nothing is clamped into range behind the designer's back.
 TEST_F(FieldsFixture, OutOfRangeValuesAreRejectedNotClamped) {
     Image& image = entity.addComponent<Image>();
-    EXPECT_FALSE(set("Image", image, "fillAmount", num(1.5)));
-    EXPECT_EQ(image.fillAmount(), 1);
-    EXPECT_TRUE(set("Image", image, "fillAmount", num(0.25)));
-    EXPECT_EQ(image.fillAmount(), 0.25f);
-
     Joystick& stick = entity.addComponent<Joystick>();
-    EXPECT_FALSE(set("Joystick", stick, "handleRange", num(0)));
-    EXPECT_FALSE(set("Joystick", stick, "deadZone", num(1)));
     Canvas& canvas = entity.addComponent<Canvas>();
-    EXPECT_FALSE(set("Canvas", canvas, "matchWidthOrHeight", num(2)));
-    EXPECT_FALSE(set("Canvas", canvas, "referenceResolution", nums({1080, 0})));
     Camera& cam = entity.addComponent<Camera>();
-    EXPECT_FALSE(set("Camera", cam, "fieldOfView", num(180)));
-    EXPECT_FALSE(set("Camera", cam, "nearClip", num(0)));
     Text& text = entity.addComponent<Text>();
-    EXPECT_FALSE(set("Text", text, "fontSize", num(-3)));
     Animator& animator = entity.addComponent<Animator>();
+    struct Case {
+        const char* type;
+        Object& target;
+        const char* field;
+        DataValue value;
+        std::function<double()> read;
+    };
+    const Case cases[] = {
+        {"Image", image, "fillAmount", num(1.5), [&] { return image.fillAmount(); }},
+        {"Image", image, "fillAmount", num(-0.1), [&] { return image.fillAmount(); }},
+        {"Joystick", stick, "handleRange", num(0), [&] { return stick.handleRange; }},
+        {"Joystick", stick, "deadZone", num(1), [&] { return stick.deadZone; }},
+        {"Canvas", canvas, "matchWidthOrHeight", num(2), [&] { return canvas.matchWidthOrHeight; }},
+        {"Canvas", canvas, "referenceResolution", nums({1080, 0}),
+         [&] { return canvas.referenceResolution.y; }},
+        {"Camera", cam, "fieldOfView", num(180), [&] { return cam.fieldOfView; }},
+        {"Camera", cam, "nearClip", num(0), [&] { return cam.nearClip; }},
+        {"Text", text, "fontSize", num(-3), [&] { return text.fontSize; }},
+        {"Animator", animator, "recordCapacity", num(0),
+         [&] { return static_cast<double>(animator.recordCapacity()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        const double before = c.read();
+        EXPECT_FALSE(set(c.type, c.target, c.field, c.value));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(c.read(), before);
+    }
     EXPECT_FALSE(set("Animator", animator, "recordCapacity", num(0)));
     EXPECT_EQ(error, "must be at least 1, got 0");
+    // In range, the value is taken as given.
+    EXPECT_TRUE(set("Image", image, "fillAmount", num(0.25)));
+    EXPECT_EQ(image.fillAmount(), 0.25f);
 }
 
 TEST_F(FieldsFixture, GraphicFieldsAndLayoutVectors) {

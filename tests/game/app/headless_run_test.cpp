@@ -9,6 +9,7 @@
 #include "engine/scene/json_writer.h"
 #include "engine/storage/data_directory.h"
 #include "tests/game/app/venue_run.h"
+#include "tests/support/fifo.h"
 
 using engine::DataValue;
 
@@ -174,8 +175,28 @@ TEST_F(HeadlessRun, ScreenshotIsAPictureOfTheAskedSize) {
     EXPECT_EQ(number(r.report, {"frames"}), 12);  // the run itself is as without a picture
 }
 
+// A pipe named for the report is written into, not replaced by a file.
+TEST_F(HeadlessRun, AReportIntoAPipeReachesItsReader) {
+    const std::string pipe = dir.str() + "/pipe";
+    ASSERT_TRUE(engine::testing::makeFifo(pipe));
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    RunResult r =
+        venue("--headless --seconds 0.1 --data-dir " + data + " --report " + pipe, "", false);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) got.append(buf, n);
+    ::close(reader);
+    EXPECT_NE(got.find("\"frames\": 6"), std::string::npos) << got;
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+}
+
 // Saves that cannot be written (here each save file's name is taken by a directory, as good
-// as a read-only folder when running as root) are warned about once each; play goes on.
+// as a read-only folder when running as root) are warned about once each, and the directories
+// are left as they were; play goes on.
 TEST_F(HeadlessRun, UnwritableSavesWarnOnceAndPlayGoesOn) {
     for (const char* name : {"player.pemra", "preferences.txt", "unlockables1.pemra"})
         ASSERT_TRUE(engine::createDirectories(data + "/" + name));
@@ -190,9 +211,14 @@ TEST_F(HeadlessRun, UnwritableSavesWarnOnceAndPlayGoesOn) {
             ++n;
         return n;
     };
-    EXPECT_EQ(count("could not save " + data + "/player.pemra"), 1u) << r.output;
-    EXPECT_EQ(count("could not save " + data + "/unlockables1.pemra"), 1u) << r.output;
+    // Named once, at the load that finds the directory; the saves that fail on it say no more.
+    for (const char* record : {"/player.pemra", "/unlockables1.pemra"}) {
+        EXPECT_EQ(count(data + record + " "), 1u) << r.output;
+        EXPECT_EQ(count(data + record + " is a directory"), 1u) << r.output;
+    }
     EXPECT_EQ(count("preferences not saved"), 1u) << r.output;
+    for (const char* name : {"player.pemra", "preferences.txt", "unlockables1.pemra"})
+        EXPECT_TRUE(engine::directoryExists(data + "/" + name)) << name;
 }
 
 // Past a file-size limit the kernel used to kill the game (SIGXFSZ) once the log outgrew it.

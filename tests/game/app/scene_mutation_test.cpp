@@ -139,6 +139,13 @@ DataValue otherKind(const DataValue& v) {
     return DataValue::boolean(true);
 }
 
+// The key a change at `path` is to: the last named step (the field, inside a component).
+std::string keyAt(const Path& path) {
+    for (auto step = path.rbegin(); step != path.rend(); ++step)
+        if (!step->key.empty()) return step->key;
+    return "";
+}
+
 // {"entity": id}, {"component": id}, {"asset": id}, {"template": id}
 bool isReference(const DataValue& v) {
     if (!v.isObject() || v.members().size() != 1 || !v.members()[0].second.isString()) return false;
@@ -233,6 +240,7 @@ struct SceneMutation : ::testing::Test {
             EXPECT_TRUE(scene.entities().empty()) << what;
         }
         if (r.ok) r = venue::SceneWiring::check(scene, kFile);
+        refusal = r.ok ? "" : r.error;
         if (!r.ok) {
             EXPECT_EQ(r.error.rfind(std::string(kFile) + ": ", 0), 0u) << what << ": " << r.error;
             EXPECT_EQ(r.error.find('\n'), std::string::npos) << what << ": " << r.error;
@@ -248,7 +256,39 @@ struct SceneMutation : ::testing::Test {
                     gm->joystick->setInput(stick);
             scene.update(venue::testing::kFrame);
         }
+        warnings.clear();
+        for (const engine::Log::Line& line : platform.log.lines())
+            if (line.level == engine::Log::Level::Warning) warnings.push_back(line.text);
         return true;
+    }
+
+    // What the last loadAndPlay ended with: the refusal (empty when it played) and the
+    // warnings logged while it played.
+    std::string refusal;
+    std::vector<std::string> warnings;
+
+    // The mutant at `p` was refused with a message naming the file, an entity (by name, or by
+    // its place when the entity itself is what broke) and the field or key at fault (the changed
+    // one, or the field of another entity that referred to what was dropped); or it played
+    // without a warning.
+    void expectRefusedAtOrSilent(bool played, const Place& p, const std::string& what) {
+        if (played) {
+            EXPECT_TRUE(warnings.empty()) << what << " played with: " << warnings.front();
+            return;
+        }
+        auto names = [&](std::initializer_list<std::string> any) {
+            for (const std::string& part : any)
+                if (refusal.find(part) != std::string::npos) return true;
+            return false;
+        };
+        const bool inEntity = !p.path.empty() && p.path[0].key == "entities" && p.path.size() > 2;
+        EXPECT_TRUE(!inEntity || names({"entity \"", "entities["}))
+            << what << ": no entity named: " << refusal;
+        const bool namesField = names({"\"" + keyAt(p.path) + "\"", ", " + keyAt(p.path),
+                                       keyAt(p.path) + "[",
+                                       ": " + keyAt(p.path) + ":", "field \"", "key \"",
+                                       "component ", "components[", "children["});
+        EXPECT_TRUE(namesField) << what << ": no field named: " << refusal;
     }
 };
 
@@ -265,21 +305,21 @@ bool inComponents(const Place& p) {
 class SceneMutationKeys : public SceneMutation, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SceneMutationKeys, EachKindOfValueDroppedLoadsOrIsRefused) {
-    int tried = 0;
     for (const Place& p : places) {
         if (inComponents(p) != GetParam()) continue;
-        ++tried;
-        loadAndPlay(edit(shipped, p.path, 0, nullptr), "without " + p.kind, 0);
+        const std::string what = "without " + p.kind;
+        expectRefusedAtOrSilent(loadAndPlay(edit(shipped, p.path, 0, nullptr), what, 0), p, what);
     }
-    EXPECT_GT(tried, 10);
 }
 
 TEST_P(SceneMutationKeys, EachKindOfValueRetypedIsRefused) {
     for (const Place& p : places) {
         if (inComponents(p) != GetParam()) continue;
         const DataValue retyped = otherKind(*p.value);
-        EXPECT_FALSE(loadAndPlay(edit(shipped, p.path, 0, &retyped), "retyped " + p.kind, 0))
-            << p.kind;
+        const std::string what = "retyped " + p.kind;
+        const bool played = loadAndPlay(edit(shipped, p.path, 0, &retyped), what, 0);
+        EXPECT_FALSE(played) << p.kind;
+        expectRefusedAtOrSilent(played, p, what);
     }
 }
 
@@ -321,8 +361,13 @@ TEST_P(SceneMutationPlay, EachFieldOrComponentDroppedPlays) {
     for (const Place& p : places) {
         if (!componentOrField(p, type, field)) continue;
         ++tried;
-        loadAndPlay(edit(shipped, p.path, 0, nullptr), "without " + p.kind, 250);
-        if (field) loadAndPlay(edit(shipped, p.path, 0, &null), "null " + p.kind, 250);
+        const std::string without = "without " + p.kind;
+        expectRefusedAtOrSilent(loadAndPlay(edit(shipped, p.path, 0, nullptr), without, 250), p,
+                                without);
+        if (!field) continue;
+        const std::string nulled = "null " + p.kind;
+        expectRefusedAtOrSilent(loadAndPlay(edit(shipped, p.path, 0, &null), nulled, 250), p,
+                                nulled);
     }
     for (const auto& [file, list] : templatePlaces)
         for (const Place& p : list) {

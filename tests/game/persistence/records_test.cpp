@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "persistence/save_system_game_data.h"
 #include "persistence/unlockable_content_data.h"
 #include "tests/game/game_fixture.h"
+#include "unlockables/unlockable_content_script.h"
 
 using namespace venue;
 using namespace venue::testing;
@@ -152,6 +154,7 @@ TEST_F(Records, NonFinitePositionsAreDamaged) {
             position[axis] = value;
             engine::NrbfRecord r = PlayerData().ToRecord();
             r.members[0].value = int32_t{50};
+            r.members[1].value = int32_t{5};
             r.members[2].value = position;
             const auto bytes = engine::writeNrbf(r);
             ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
@@ -163,6 +166,62 @@ TEST_F(Records, NonFinitePositionsAreDamaged) {
             EXPECT_EQ(file(path + ".damaged"), bytes);
             EXPECT_FALSE(engine::fileExists(path));
         }
+}
+
+// Money and a chair capacity that no play can reach make the record damaged too; the ends of
+// what play can reach load.
+TEST_F(Records, ImpossibleMoneyOrCapacityIsDamaged) {
+    struct Case {
+        int32_t money, capacity;
+        bool damaged;
+    };
+    const Case cases[] = {{0, 1, false},      {INT32_MAX, PlayerData::kMaxChairCapacity, false},
+                          {-1000, 5, true},   {-1, 5, true},
+                          {50, 0, true},      {50, -3, true},
+                          {50, 100000, true}, {50, PlayerData::kMaxChairCapacity + 1, true}};
+    const std::string path = dir.str() + "/player.pemra";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.money) + "$, capacity " + std::to_string(c.capacity));
+        std::remove((path + ".damaged").c_str());
+        PlayerData d;
+        d.moneyValue = c.money;
+        d.chairStackMaxCapacity = c.capacity;
+        d.playerPosition = {1, 0, 2};
+        const auto bytes = engine::writeNrbf(d.ToRecord());
+        ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
+        buildScene();
+        player->setPosition({3, 0, 3});
+        start();
+        EXPECT_EQ(engine::fileExists(path + ".damaged"), c.damaged);
+        EXPECT_EQ(platform.log.contains(path + " holds no readable PlayerData record"), c.damaged);
+        EXPECT_EQ(playerScript->chairStackMaxCapacity, c.damaged ? 5 : c.capacity);
+        EXPECT_EQ(player->position(),
+                  c.damaged ? (engine::Vec3{3, 0, 3}) : (engine::Vec3{1, 0, 2}));
+        platform.log.clearCaptured();
+    }
+}
+
+// A directory or a FIFO in a record's place is named once and read as no record; the directory
+// is never written over and its failing saves add no warning.
+TEST_F(Records, SomethingElseInARecordsPlaceIsNamedOnce) {
+    const std::string player = dir.str() + "/player.pemra";
+    const std::string spot = dir.str() + "/unlockables3.pemra";
+    ASSERT_TRUE(engine::createDirectories(player));
+    ASSERT_EQ(::mkfifo(spot.c_str(), 0600), 0);
+    start();
+    SaveSystemGameData::SavePlayer(*playerScript);
+    SaveSystemGameData::SavePlayer(*playerScript);
+    UnlockableContentScript& s =
+        scene->createEntity("Spot").addComponent<UnlockableContentScript>();
+    s.unlockableId = 3;
+    EXPECT_FALSE(SaveSystemGameData::LoadUnlockableContent(s));
+    size_t warnings = 0;
+    for (const auto& line : platform.log.lines())
+        if (line.level == engine::Log::Level::Warning) ++warnings;
+    EXPECT_EQ(warnings, 2u);
+    EXPECT_TRUE(platform.log.contains(player + " is a directory"));
+    EXPECT_TRUE(platform.log.contains(spot + " is a FIFO"));
+    EXPECT_TRUE(engine::directoryExists(player));
 }
 
 TEST_F(Records, FailedSaveKeepsThePreviousRecordAndWarnsOnce) {

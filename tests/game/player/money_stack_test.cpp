@@ -40,7 +40,7 @@ TEST_F(MoneyStack, RestoresTheRecordAndRebuildsOnePiecePerTen) {
         int saved;
         size_t pieces;
     };
-    for (Case c : {Case{95, 9}, Case{9, 0}, Case{-10, 0}, Case{100, 10}}) {
+    for (Case c : {Case{95, 9}, Case{9, 0}, Case{0, 0}, Case{100, 10}}) {  // below 0: damaged
         writePlayerRecord(c.saved, 7, {1.5f, 0, -2.25f});
         buildScene();
         start();

@@ -152,26 +152,34 @@ TEST_F(PaySpot, PartPaidSpotRestoresItsLabelAndFill) {
     EXPECT_FALSE(s.content->activeSelf());
 }
 
-// Stored prices at the ends of the int32 range restore their fill without overflow; negative
-// prices stay as stored.
-TEST_F(PaySpot, ExtremeStoredPricesRestoreTheirFill) {
+// Stored prices restore their fill without overflow up to the ends of the int32 range; prices
+// no play can produce (below 0, above the full price, a full price not above 0) make the record
+// damaged: set aside with a warning, the spot at its scene price.
+TEST_F(PaySpot, StoredPricesRestoreTheirFillAndImpossibleOnesAreSetAside) {
     struct Case {
         int price, priceTemp;
-        float fill;
+        float fill;  // negative: the record is damaged
     };
-    const Case cases[] = {{INT_MIN, 100, 1.0f},     {INT_MIN, INT_MAX, 1.0f}, {-10, 50, 1.0f},
-                          {INT_MAX, INT_MAX, 0.0f}, {INT_MAX, 1, 0.0f},       {25, 100, 0.75f}};
+    const Case cases[] = {{INT_MAX, INT_MAX, 0.0f}, {25, 100, 0.75f}, {0, 1, 1.0f},
+                          {INT_MIN, 100, -1},       {-10, 50, -1},    {8372224, 160, -1},
+                          {INT_MAX, 1, -1},         {0, 0, -1},       {0, -5, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.price) + " of " + std::to_string(c.priceTemp));
+        const std::string path = dir.str() + "/unlockables5.pemra";
+        std::remove((path + ".damaged").c_str());
         writeRecord(5, c.price, c.priceTemp);
         buildScene();
         player->setPosition({50, 0, 50});
         Spot s = addSpot({0, 0, 0}, 50, 5);
         start();
         frames(1);
-        EXPECT_EQ(s.script->price, c.price);
-        EXPECT_EQ(s.label->text, std::to_string(c.price) + "$");
-        EXPECT_NEAR(s.fill->fillAmount(), c.fill, 1e-6f);
+        const bool damaged = c.fill < 0;
+        EXPECT_EQ(platform.log.contains(path + " holds no readable"), damaged);
+        EXPECT_EQ(engine::fileExists(path + ".damaged"), damaged);
+        EXPECT_EQ(s.script->price, damaged ? 50 : c.price);
+        EXPECT_EQ(s.label->text, std::to_string(s.script->price) + "$");
+        EXPECT_NEAR(s.fill->fillAmount(), damaged ? 0.0f : c.fill, 1e-6f);
+        platform.log.clearCaptured();
     }
 }
 
