@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test check bootstrap build release asan fuzz bench format web web-serve web-test web-bench
+.PHONY: run test check bootstrap build release asan fuzz bench format format-check web web-serve web-test web-bench
 
 bootstrap:
 	@bash scripts/bootstrap.sh
@@ -57,5 +57,13 @@ test: asan fuzz web
 bench: release
 	build/release/venue_bench
 
+# The sources' layout (clang-format) and the content's (scripts/format_content.py: JSON with two
+# spaces a level and number arrays on one line); format-check lists the content files that differ.
+CONTENT_FILES = $(shell git ls-files 'content/*.json')
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	python3 scripts/format_content.py $(CONTENT_FILES)
+
+format-check:
+	python3 scripts/format_content.py --check $(CONTENT_FILES)

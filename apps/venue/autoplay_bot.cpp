@@ -46,6 +46,12 @@ bool takesContacts(const engine::Entity& e) {
     return e.activeInHierarchy() && c && c->enabled() && s.x * s.y * s.z != 0;
 }
 
+// Whether `c` is the first of its type on its entity (what getComponent finds there).
+template <class T>
+bool firstOnEntity(const T* c) {
+    return c->entity().template getComponent<T>() == c;
+}
+
 }  // namespace
 
 // What the bot sees of the scene this frame. Lists hold only what it may go to now.
@@ -197,19 +203,22 @@ void AutoplayBot::step(engine::Scene& scene) {
         nav->ensureBuilt();
         if (nav->isBuilt()) view.mesh = &nav->mesh();
     }
-    for (const auto& e : scene.entities()) {
-        if (shunned(*e, now)) continue;
-        // Only pieces lying on the floor: not those still flying or fallen out of reach.
-        if (e->compareTag("Money") && e->getComponent<engine::Collider>() && takesContacts(*e) &&
-            std::fabs(e->position().y - view.at.y) < 0.5f && view.standingPoint(e->position()))
-            view.looseMoney.push_back(e.get());
-        if (MoneyAreaScript* pile = e->getComponent<MoneyAreaScript>())
-            if (!pile->moneyList.empty() && takesContacts(*e)) view.piles.push_back(pile);
-        for (UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
-            engine::Entity* sign = signOf(*spot);
-            if (spot->price > 0 && sign && takesContacts(*sign) && !shunned(*sign, now))
-                view.openSpots.push_back(spot);
-        }
+    for (engine::Collider* c : scene.componentsOf<engine::Collider>()) {
+        engine::Entity& e = c->entity();
+        if (!firstOnEntity(c) || !e.compareTag("Money") || shunned(e, now)) continue;
+        if (takesContacts(e) && std::fabs(e.position().y - view.at.y) < 0.5f &&
+            view.standingPoint(e.position()))
+            view.looseMoney.push_back(&e);
+    }
+    for (MoneyAreaScript* pile : scene.componentsOf<MoneyAreaScript>())
+        if (firstOnEntity(pile) && !shunned(pile->entity(), now) && !pile->moneyList.empty() &&
+            takesContacts(pile->entity()))
+            view.piles.push_back(pile);
+    for (UnlockableContentScript* spot : scene.componentsOf<UnlockableContentScript>()) {
+        if (shunned(spot->entity(), now)) continue;
+        engine::Entity* sign = signOf(*spot);
+        if (spot->price > 0 && sign && takesContacts(*sign) && !shunned(*sign, now))
+            view.openSpots.push_back(spot);
     }
 
     seeWeddingLoop(view, now);
@@ -234,26 +243,34 @@ void AutoplayBot::step(engine::Scene& scene) {
 void AutoplayBot::seeWeddingLoop(View& view, double now) const {
     view.carriedChairs = static_cast<int>(view.player->stackedChairList.size());
     view.chairCapacity = view.player->chairStackMaxCapacity;
-    for (const auto& e : view.scene.entities()) {
-        for (const WeddingTableScript* table : e->getComponents<WeddingTableScript>()) {
-            if (table->isWeddingActive) return;
-            const auto& padCanvas = table->startWeddingCanvas;
-            if (padCanvas && padCanvas->activeSelf())
-                for (engine::Entity* pad : view.scene.findWithTag("WeddingStartButton"))
-                    if (pad->getComponentInParent<WeddingTableScript>() == table &&
-                        takesContacts(*pad) && !shunned(*pad, now))
-                        view.pads.push_back(pad);
+    // Tables in scene order; the first whose wedding runs hides itself and everything after it.
+    uint64_t seenBefore = std::numeric_limits<uint64_t>::max();  // entity order
+    for (const WeddingTableScript* table : view.scene.componentsOf<WeddingTableScript>()) {
+        if (table->isWeddingActive) {
+            seenBefore = table->entity().serial();
+            break;
         }
-        if (const ChairSlotGroupScript* group = e->getComponent<ChairSlotGroupScript>()) {
-            const int free = static_cast<int>(group->chairSlotList.size()) - group->filledCount();
-            if (free > 0 && takesContacts(*e) && !shunned(*e, now)) {
-                view.freeSlots += free;
-                view.freeGroups.push_back(e.get());
-            }
+        const auto& padCanvas = table->startWeddingCanvas;
+        if (padCanvas && padCanvas->activeSelf())
+            for (engine::Entity* pad : view.scene.findWithTag("WeddingStartButton"))
+                if (pad->getComponentInParent<WeddingTableScript>() == table &&
+                    takesContacts(*pad) && !shunned(*pad, now))
+                    view.pads.push_back(pad);
+    }
+    for (const ChairSlotGroupScript* group : view.scene.componentsOf<ChairSlotGroupScript>()) {
+        engine::Entity& e = group->entity();
+        if (e.serial() >= seenBefore || !firstOnEntity(group)) continue;
+        const int free = static_cast<int>(group->chairSlotList.size()) - group->filledCount();
+        if (free > 0 && takesContacts(e) && !shunned(e, now)) {
+            view.freeSlots += free;
+            view.freeGroups.push_back(&e);
         }
-        if (const ChairBaseScript* base = e->getComponent<ChairBaseScript>())
-            if (!base->chairStackList.empty() && takesContacts(*e) && !shunned(*e, now))
-                view.chairBases.push_back(e.get());
+    }
+    for (const ChairBaseScript* base : view.scene.componentsOf<ChairBaseScript>()) {
+        engine::Entity& e = base->entity();
+        if (e.serial() >= seenBefore || !firstOnEntity(base)) continue;
+        if (!base->chairStackList.empty() && takesContacts(e) && !shunned(e, now))
+            view.chairBases.push_back(&e);
     }
 }
 

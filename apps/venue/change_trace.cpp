@@ -18,46 +18,108 @@ DataValue materialValue(const engine::Material* m) {
     return m ? DataValue::string(m->assetId()) : DataValue();
 }
 
+// Newcomers take their place in the order a walk over the scene would meet them.
+template <class T>
+void sortBySceneOrder(std::vector<engine::Ref<T>>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const engine::Ref<T>& a, const engine::Ref<T>& b) {
+                         const uint64_t ea = a->entity().serial(), eb = b->entity().serial();
+                         return ea != eb ? ea < eb : a->attachSerial() < b->attachSerial();
+                     });
+}
+
 }  // namespace
 
-// Destroyed objects leave the lists (money pieces come and go by the hundred).
-template <class List>
-void ChangeTrace::forgetDestroyed(List& list) {
-    auto gone = std::remove_if(list.begin(), list.end(), [this](const auto& w) {
-        if (w.life->object) return false;
-        known_.erase(w.life);
-        return true;
-    });
-    list.erase(gone, list.end());
+template <class T, class Seen>
+void ChangeTrace::Watched<T, Seen>::mark(const T* object) {
+    auto it = at.find(object);
+    if (it != at.end()) changed.insert(it->second);
+}
+
+template <class T, class Seen>
+void ChangeTrace::Watched<T, Seen>::forget(const T* object) {
+    auto it = at.find(object);
+    if (it != at.end()) {
+        entries.erase(it->second);
+        changed.erase(it->second);
+        at.erase(it);
+    }
+    newcomers.erase(std::remove_if(newcomers.begin(), newcomers.end(),
+                                   [object](const engine::Ref<T>& r) { return r.get() == object; }),
+                    newcomers.end());
+}
+
+void ChangeTrace::componentAdded(engine::Component& c) {
+    if (c.is<engine::FocusCamera>())
+        cameras_.newcomers.emplace_back(static_cast<engine::FocusCamera*>(&c));
+    if (c.is<engine::MeshRenderer>())
+        renderers_.newcomers.emplace_back(static_cast<engine::MeshRenderer*>(&c));
+}
+
+void ChangeTrace::componentDestroyed(engine::Component& c) {
+    if (c.is<engine::FocusCamera>()) cameras_.forget(static_cast<engine::FocusCamera*>(&c));
+    if (c.is<engine::MeshRenderer>()) renderers_.forget(static_cast<engine::MeshRenderer*>(&c));
+}
+
+void ChangeTrace::componentChanged(engine::Component& c, engine::ComponentChange what) {
+    if (what == engine::ComponentChange::CameraPriority && c.is<engine::FocusCamera>())
+        cameras_.mark(static_cast<engine::FocusCamera*>(&c));
+    if (what == engine::ComponentChange::RendererMaterial && c.is<engine::MeshRenderer>())
+        renderers_.mark(static_cast<engine::MeshRenderer*>(&c));
+}
+
+// A scene seen for the first time (the first one, or one loaded since): everything in it is new.
+void ChangeTrace::follow(engine::Scene& scene) {
+    watch(scene);
+    for (engine::FocusCamera* cam : scene.componentsOf<engine::FocusCamera>())
+        cameras_.newcomers.emplace_back(cam);
+    for (engine::MeshRenderer* mr : scene.componentsOf<engine::MeshRenderer>())
+        renderers_.newcomers.emplace_back(mr);
+}
+
+// The marked objects are compared with what was seen last; then the newcomers take their
+// baseline.
+template <class T, class Seen, class Read, class Tell>
+void ChangeTrace::settle(Watched<T, Seen>& list, Read read, Tell tell) {
+    for (uint64_t sight : list.changed) {
+        auto it = list.entries.find(sight);
+        if (it == list.entries.end() || !it->second.object) continue;
+        T& object = *it->second.object;
+        const Seen now = read(object);
+        if (now != it->second.seen) {
+            it->second.seen = now;
+            tell(object, now);
+        }
+    }
+    list.changed.clear();
+    std::vector<engine::Ref<T>> fresh = std::move(list.newcomers);
+    list.newcomers.clear();
+    fresh.erase(
+        std::remove_if(fresh.begin(), fresh.end(), [](const engine::Ref<T>& r) { return !r; }),
+        fresh.end());
+    sortBySceneOrder(fresh);
+    for (const engine::Ref<T>& r : fresh) {
+        if (list.at.count(r.get())) continue;
+        const uint64_t sight = nextSight_++;
+        list.at.emplace(r.get(), sight);
+        list.entries.emplace(sight, typename Watched<T, Seen>::Entry{r, read(*r)});
+    }
 }
 
 void ChangeTrace::observe(engine::Scene& scene) {
+    if (watched() != &scene) follow(scene);
     const double t = scene.time();
-    for (Camera& c : cameras_)
-        if (c.camera && c.camera->priority() != c.priority) {
-            c.priority = c.camera->priority();
-            changes_.push_back(
-                {t, "priority", c.camera->entity().name(), DataValue::number(c.priority)});
-        }
-    for (Renderer& r : renderers_)
-        if (r.renderer && r.renderer->material() != r.material) {
-            r.material = r.renderer->material();
-            changes_.push_back({t, "material", r.renderer->entity().name(),
-                                materialValue(r.renderer->material())});
-        }
-    forgetDestroyed(cameras_);
-    forgetDestroyed(renderers_);
-    // Newcomers (and the whole scene at the first call) set their baseline.
-    for (const auto& e : scene.entities()) {
-        for (engine::FocusCamera* cam : e->getComponents<engine::FocusCamera>())
-            if (known_.insert(cam->lifeline().get()).second)
-                cameras_.push_back({engine::Ref<engine::FocusCamera>(cam), cam->lifeline().get(),
-                                    cam->priority()});
-        for (engine::MeshRenderer* mr : e->getComponents<engine::MeshRenderer>())
-            if (known_.insert(mr->lifeline().get()).second)
-                renderers_.push_back(
-                    {engine::Ref<engine::MeshRenderer>(mr), mr->lifeline().get(), mr->material()});
-    }
+    settle(
+        cameras_, [](const engine::FocusCamera& c) { return c.priority(); },
+        [&](const engine::FocusCamera& c, int priority) {
+            changes_.push_back({t, "priority", c.entity().name(), DataValue::number(priority)});
+        });
+    settle(
+        renderers_,
+        [](const engine::MeshRenderer& r) { return static_cast<const void*>(r.material()); },
+        [&](const engine::MeshRenderer& r, const void*) {
+            changes_.push_back({t, "material", r.entity().name(), materialValue(r.material())});
+        });
 }
 
 DataValue ChangeTrace::report() const {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/scene_observer.h"
 #include "engine/scene/data_value.h"
 
 namespace engine {
+class Component;
 class FocusCamera;
 class MeshRenderer;
 class Scene;
@@ -19,9 +24,14 @@ namespace venue {
 // of a focus camera's priority and of a renderer's material, with the scene time of the frame
 // at whose end it was seen. The state seen by the first observe() is the baseline; objects that
 // appear later take their first sight as theirs.
-class ChangeTrace {
+//
+// It follows the scene's events rather than looking at every camera and renderer each frame:
+// a newcomer is noted as it is attached and takes its baseline at the next observe(); a change
+// marks its object, and observe() compares only the marked ones with what it saw last. Within a
+// frame the changes are told cameras first, each list in the order its objects were first seen.
+class ChangeTrace : private engine::SceneObserver {
 public:
-    // After scene.start() and after every frame.
+    // After scene.start() and after every frame (a scene loaded since is followed from then on).
     void observe(engine::Scene& scene);
 
     // [{"t", "event": "priority" | "material", "name": entity name, "value": priority | material
@@ -29,18 +39,30 @@ public:
     engine::DataValue report() const;
 
 private:
-    struct Camera {
-        engine::Ref<engine::FocusCamera> camera;
-        const engine::Lifeline* life;
-        int priority;
+    // One watched object, by the order of its first sight; `seen` is the priority or material
+    // last seen.
+    template <class T, class Seen>
+    struct Watched {
+        struct Entry {
+            engine::Ref<T> object;
+            Seen seen;
+        };
+        std::map<uint64_t, Entry> entries;          // by first sight
+        std::unordered_map<const T*, uint64_t> at;  // where each one is listed
+        std::set<uint64_t> changed;                 // marked since the last observe()
+        std::vector<engine::Ref<T>> newcomers;      // attached since the last observe()
+
+        void mark(const T* object);
+        void forget(const T* object);
     };
-    struct Renderer {
-        engine::Ref<engine::MeshRenderer> renderer;
-        const engine::Lifeline* life;
-        const void* material;
-    };
-    template <class List>
-    void forgetDestroyed(List& list);
+
+    void componentAdded(engine::Component& c) override;
+    void componentDestroyed(engine::Component& c) override;
+    void componentChanged(engine::Component& c, engine::ComponentChange what) override;
+    void follow(engine::Scene& scene);
+    template <class T, class Seen, class Read, class Tell>
+    void settle(Watched<T, Seen>& list, Read read, Tell tell);
+
     struct Change {
         double t;
         const char* event;
@@ -48,11 +70,9 @@ private:
         engine::DataValue value;
     };
 
-    // What has its baseline, by lifeline: the handles above keep each lifeline, so an address
-    // is never reused for another object while it is listed here.
-    std::unordered_set<const engine::Lifeline*> known_;
-    std::vector<Camera> cameras_;
-    std::vector<Renderer> renderers_;
+    Watched<engine::FocusCamera, int> cameras_;
+    Watched<engine::MeshRenderer, const void*> renderers_;
+    uint64_t nextSight_ = 0;
     std::vector<Change> changes_;
 };
 

@@ -14,18 +14,16 @@ namespace venue {
 void Narrator::tellChairsAndWeddings(engine::Scene& scene, size_t carried, double t) {
     Counts now;
     now.carried = carried;
-    for (const auto& e : scene.entities()) {
-        for (const ChairSlotGroupScript* group : e->getComponents<ChairSlotGroupScript>())
-            for (const ChairSlot& slot : group->chairSlotList) {
-                if (!slot.chairOnThisSlot) continue;
-                ++now.placed;
-                const ChairScript* chair = slot.chairOnThisSlot->getComponent<ChairScript>();
-                now.seated += chair && chair->guest() ? 1 : 0;
-            }
-        for (const WeddingTableScript* table : e->getComponents<WeddingTableScript>()) {
-            now.started += table->weddingsStarted();
-            now.finished += table->weddingsFinished();
+    for (const ChairSlotGroupScript* group : scene.componentsOf<ChairSlotGroupScript>())
+        for (const ChairSlot& slot : group->chairSlotList) {
+            if (!slot.chairOnThisSlot) continue;
+            ++now.placed;
+            const ChairScript* chair = slot.chairOnThisSlot->getComponent<ChairScript>();
+            now.seated += chair && chair->guest() ? 1 : 0;
         }
+    for (const WeddingTableScript* table : scene.componentsOf<WeddingTableScript>()) {
+        now.started += table->weddingsStarted();
+        now.finished += table->weddingsFinished();
     }
     if (!first_) {
         if (now.carried > counts_.carried)
@@ -89,17 +87,16 @@ void Narrator::observe(engine::Scene& scene) {
     tellChairsAndWeddings(scene, player->stackedChairList.size(), t);
     tellCoupleWalk(scene, t);
 
-    for (const auto& e : scene.entities())
-        for (const UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
-            auto [it, isNew] = prices_.emplace(spot, spot->price);
-            if (!isNew && spot->price < it->second) {
-                std::fprintf(out_, "%7.2fs  paid %d into pay spot %d: %d$ left\n", t,
-                             it->second - spot->price, spot->unlockableId, spot->price);
-                if (spot->price == 0)
-                    std::fprintf(out_, "%7.2fs  pay spot %d unlocked\n", t, spot->unlockableId);
-            }
-            it->second = spot->price;
+    for (const UnlockableContentScript* spot : scene.componentsOf<UnlockableContentScript>()) {
+        auto [it, isNew] = prices_.emplace(spot, spot->price);
+        if (!isNew && spot->price < it->second) {
+            std::fprintf(out_, "%7.2fs  paid %d into pay spot %d: %d$ left\n", t,
+                         it->second - spot->price, spot->unlockableId, spot->price);
+            if (spot->price == 0)
+                std::fprintf(out_, "%7.2fs  pay spot %d unlocked\n", t, spot->unlockableId);
         }
+        it->second = spot->price;
+    }
     first_ = false;
     total_ = gm->totalMoney;
 }

@@ -42,19 +42,25 @@ struct Features {
     bool hiringChain = false, hiringDone = false;
 };
 
-Features featuresOf(const engine::Scene& scene) {
+// Whether `c` is the first of its type on its entity (what getComponent finds there).
+template <class T>
+bool firstOnEntity(const T* c) {
+    return c->entity().template getComponent<T>() == c;
+}
+
+Features featuresOf(engine::Scene& scene) {
     Features f;
-    for (const auto& e : scene.entities()) {
-        if (const auto* c = e->getComponent<CapacityUpgradeParentScript>()) {
+    for (const auto* c : scene.componentsOf<CapacityUpgradeParentScript>())
+        if (firstOnEntity(c)) {
             f.capacityChain = true;
             f.capacityDone = allPaid(c->CapacityUpgradeUnlockableList);
         }
-        if (e->getComponent<WeddingTableScript>()) f.weddings = true;
-        if (const auto* h = e->getComponent<HiringAssistantParentScript>()) {
+    f.weddings = !scene.componentsOf<WeddingTableScript>().empty();
+    for (const auto* h : scene.componentsOf<HiringAssistantParentScript>())
+        if (firstOnEntity(h)) {
             f.hiringChain = true;
             f.hiringDone = allPaid(h->HiringAssistantUnlockableList);
         }
-    }
     return f;
 }
 
@@ -170,16 +176,15 @@ void ProgressTracker::frameStep(engine::Scene& scene, float) {
 void ProgressTracker::observe(engine::Scene& scene) {
     spots_ = 0;
     spotsUnlocked_ = 0;
-    for (const auto& e : scene.entities())
-        for (const UnlockableContentScript* spot : e->getComponents<UnlockableContentScript>()) {
-            ++spots_;
-            if (spot->isUnlocked()) ++spotsUnlocked_;
-        }
+    for (const UnlockableContentScript* spot : scene.componentsOf<UnlockableContentScript>()) {
+        ++spots_;
+        if (spot->isUnlocked()) ++spotsUnlocked_;
+    }
 
     // A wedding is finished when its table's wedding stops being active.
     std::map<const WeddingTableScript*, bool> active;
-    for (const auto& e : scene.entities())
-        if (const WeddingTableScript* table = e->getComponent<WeddingTableScript>()) {
+    for (const WeddingTableScript* table : scene.componentsOf<WeddingTableScript>())
+        if (firstOnEntity(table)) {
             auto before = tablesActive_.find(table);
             if (before != tablesActive_.end() && before->second && !table->isWeddingActive) {
                 ++weddings_;

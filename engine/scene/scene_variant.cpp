@@ -16,65 +16,127 @@ std::string got(const DataValue& v) {
     return DataValue::describe(v.kind());
 }
 
-// `fields` with each of `changes` replacing the member of its name, or added after them.
-DataValue mergedFields(const DataValue* fields, const DataValue& changes) {
-    DataValue::Members members = fields ? fields->members() : DataValue::Members{};
-    for (const auto& [name, value] : changes.members()) {
-        bool replaced = false;
-        for (auto& member : members)
-            if (member.first == name) {
-                member.second = value;
-                replaced = true;
+// "name[3]" names item 3 of the list field `name`: {name, 3, true}.
+struct ItemKey {
+    std::string field;
+    size_t index = 0;
+    bool isItem = false;
+};
+
+ItemKey itemKey(const std::string& key) {
+    const size_t open = key.find('[');
+    if (open == std::string::npos || open == 0 || key.back() != ']') return {key, 0, false};
+    const std::string digits = key.substr(open + 1, key.size() - open - 2);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return {key, 0, false};
+    return {key.substr(0, open), static_cast<size_t>(std::stoul(digits)), true};
+}
+
+// Applies a variant's changes to the base scene's entities, remembering which ids it reached
+// and the first change it could not make.
+struct Resolver {
+    Overrides overrides;
+    std::map<std::string, std::string> types;
+    std::map<std::string, bool> used;
+    std::string error;
+
+    // `fields` with each of `changes` replacing the member of its name, or added after them. A
+    // change "list[i]" replaces item i of the list field `list` (null drops it); indices are the
+    // base's, so several drops from one list do not shift one another.
+    DataValue mergedFields(const DataValue* fields, const DataValue& changes,
+                           const std::string& id) {
+        DataValue::Members members = fields ? fields->members() : DataValue::Members{};
+        std::map<std::string, std::map<size_t, const DataValue*>> itemChanges;
+        for (const auto& [name, value] : changes.members()) {
+            const ItemKey key = itemKey(name);
+            if (key.isItem) {
+                itemChanges[key.field][key.index] = &value;
+                continue;
             }
-        if (!replaced) members.emplace_back(name, value);
-    }
-    return DataValue::object(std::move(members));
-}
-
-DataValue withOverrides(const DataValue& entity, const Overrides& overrides,
-                        std::map<std::string, bool>& used);
-
-DataValue componentWithOverrides(const DataValue& component, const Overrides& overrides,
-                                 std::map<std::string, bool>& used) {
-    const DataValue* id = component.isObject() ? component.find("id") : nullptr;
-    if (!id || !id->isString()) return component;
-    auto it = overrides.find(id->asString());
-    if (it == overrides.end()) return component;
-    used[it->first] = true;
-    DataValue::Members members = component.members();
-    bool hadFields = false;
-    for (auto& [key, value] : members)
-        if (key == "fields") {
-            value = mergedFields(&value, *it->second);
-            hadFields = true;
+            bool replaced = false;
+            for (auto& member : members)
+                if (member.first == name) {
+                    member.second = value;
+                    replaced = true;
+                }
+            if (!replaced) members.emplace_back(name, value);
         }
-    if (!hadFields) members.emplace_back("fields", mergedFields(nullptr, *it->second));
-    return DataValue::object(std::move(members));
-}
-
-std::vector<DataValue> mapItems(const DataValue& list,
-                                const std::function<DataValue(const DataValue&)>& fn) {
-    std::vector<DataValue> out;
-    for (const DataValue& item : list.items()) out.push_back(fn(item));
-    return out;
-}
-
-DataValue withOverrides(const DataValue& entity, const Overrides& overrides,
-                        std::map<std::string, bool>& used) {
-    if (!entity.isObject()) return entity;
-    DataValue::Members members = entity.members();
-    for (auto& [key, value] : members) {
-        if (!value.isArray()) continue;
-        if (key == "components")
-            value = DataValue::array(mapItems(value, [&](const DataValue& c) {
-                return componentWithOverrides(c, overrides, used);
-            }));
-        else if (key == "children")
-            value = DataValue::array(mapItems(
-                value, [&](const DataValue& e) { return withOverrides(e, overrides, used); }));
+        for (const auto& [field, changed] : itemChanges) {
+            DataValue* list = nullptr;
+            for (auto& member : members)
+                if (member.first == field) list = &member.second;
+            if (!list || !list->isArray()) {
+                fail("overrides: \"" + id + "\": \"" + field + "[" +
+                     std::to_string(changed.begin()->first) + "]\": the component has no list " +
+                     "field \"" + field + "\" to change an item of");
+                return DataValue::object(std::move(members));
+            }
+            std::vector<DataValue> items;
+            for (size_t i = 0; i < list->items().size(); ++i) {
+                auto it = changed.find(i);
+                if (it == changed.end())
+                    items.push_back(list->items()[i]);
+                else if (!it->second->isNull())
+                    items.push_back(*it->second);
+            }
+            const size_t last = changed.rbegin()->first;
+            if (last >= list->items().size())
+                fail("overrides: \"" + id + "\": \"" + field + "[" + std::to_string(last) +
+                     "]\": the list has " + std::to_string(list->items().size()) + " items");
+            *list = DataValue::array(std::move(items));
+        }
+        return DataValue::object(std::move(members));
     }
-    return DataValue::object(std::move(members));
-}
+
+    DataValue component(const DataValue& component) {
+        const DataValue* id = component.isObject() ? component.find("id") : nullptr;
+        if (!id || !id->isString()) return component;
+        const std::string& name = id->asString();
+        auto fields = overrides.find(name);
+        auto type = types.find(name);
+        if (fields == overrides.end() && type == types.end()) return component;
+        used[name] = true;
+        DataValue::Members members = component.members();
+        bool hadFields = false;
+        for (auto& [key, value] : members) {
+            if (key == "type" && type != types.end()) value = DataValue::string(type->second);
+            if (key == "fields" && fields != overrides.end()) {
+                value = mergedFields(&value, *fields->second, name);
+                hadFields = true;
+            }
+        }
+        if (!hadFields && fields != overrides.end())
+            members.emplace_back("fields", mergedFields(nullptr, *fields->second, name));
+        return DataValue::object(std::move(members));
+    }
+
+    DataValue entity(const DataValue& entity) {
+        if (!entity.isObject()) return entity;
+        DataValue::Members members = entity.members();
+        for (auto& [key, value] : members) {
+            if (!value.isArray()) continue;
+            if (key == "components")
+                value = DataValue::array(
+                    mapItems(value, [&](const DataValue& c) { return component(c); }));
+            else if (key == "children")
+                value = DataValue::array(
+                    mapItems(value, [&](const DataValue& e) { return this->entity(e); }));
+        }
+        return DataValue::object(std::move(members));
+    }
+
+    void fail(const std::string& what) {
+        if (error.empty()) error = what;
+    }
+
+    static std::vector<DataValue> mapItems(const DataValue& list,
+                                           const std::function<DataValue(const DataValue&)>& fn) {
+        std::vector<DataValue> out;
+        for (const DataValue& item : list.items()) out.push_back(fn(item));
+        return out;
+    }
+};
 
 std::string folderOf(const std::string& file) {
     const size_t slash = file.rfind('/');
@@ -92,9 +154,9 @@ bool SceneVariant::resolve(DataValue& doc, const std::string& file, std::string&
     };
     for (const auto& member : doc.members())
         if (member.first != "scene" && member.first != "variantOf" && member.first != "overrides" &&
-            member.first != "layers" && member.first != "entities")
+            member.first != "types" && member.first != "layers" && member.first != "entities")
             return fail("unknown key \"" + member.first +
-                        "\" (expected scene, variantOf, overrides, layers, entities)");
+                        "\" (expected scene, variantOf, overrides, types, layers, entities)");
     if (!baseName->isString() || baseName->asString().empty())
         return fail("variantOf: expected the name of a scene file, got " + got(*baseName));
     // Only a file beside the variant: a scene cannot send the loader elsewhere.
@@ -114,7 +176,7 @@ bool SceneVariant::resolve(DataValue& doc, const std::string& file, std::string&
     if (base.find("variantOf"))
         return fail("variantOf: " + basePath + " is itself a variant; name the scene it varies");
 
-    Overrides overrides;
+    Resolver resolver;
     if (const DataValue* o = doc.find("overrides")) {
         if (!o->isObject())
             return fail("overrides: expected an object of component ids, got " + got(*o));
@@ -122,16 +184,28 @@ bool SceneVariant::resolve(DataValue& doc, const std::string& file, std::string&
             if (!fields.isObject())
                 return fail("overrides: \"" + id + "\": expected an object of fields, got " +
                             got(fields));
-            overrides[id] = &fields;
+            resolver.overrides[id] = &fields;
         }
     }
-    std::map<std::string, bool> used;
-    std::vector<DataValue> entities = mapItems(*base.find("entities"), [&](const DataValue& e) {
-        return withOverrides(e, overrides, used);
-    });
-    for (const auto& [id, fields] : overrides)
-        if (!used[id])
+    if (const DataValue* t = doc.find("types")) {
+        if (!t->isObject())
+            return fail("types: expected an object of component ids, got " + got(*t));
+        for (const auto& [id, type] : t->members()) {
+            if (!type.isString() || type.asString().empty())
+                return fail("types: \"" + id + "\": expected the name of a component type, got " +
+                            got(type));
+            resolver.types[id] = type.asString();
+        }
+    }
+    std::vector<DataValue> entities = Resolver::mapItems(
+        *base.find("entities"), [&](const DataValue& e) { return resolver.entity(e); });
+    if (!resolver.error.empty()) return fail(resolver.error);
+    for (const auto& [id, fields] : resolver.overrides)
+        if (!resolver.used[id])
             return fail("overrides: \"" + id + "\": no component with that id in " + basePath);
+    for (const auto& [id, type] : resolver.types)
+        if (!resolver.used[id])
+            return fail("types: \"" + id + "\": no component with that id in " + basePath);
 
     DataValue::Members layers;
     if (const DataValue* l = base.find("layers"); l && l->isObject()) layers = l->members();

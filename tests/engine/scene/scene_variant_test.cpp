@@ -62,6 +62,32 @@ TEST_F(SceneVariantFixture, TheBaseWithItsOverridesAndTheAddedEntities) {
     EXPECT_EQ(c->getComponent<Mover>()->target.get(), scene.find("A")) << "ids of the base reach";
 }
 
+// A variant may give a component another type and drop or replace items of a list field.
+TEST_F(SceneVariantFixture, TypesChangeAndListItemsAreDroppedOrReplaced) {
+    engine::testing::writeText(dir.file("base.json"), R"({"scene": "base", "entities": [
+        {"id": "a", "name": "A"}, {"id": "b", "name": "B"}, {"id": "c", "name": "C"},
+        {"name": "Walker", "components": [{"type": "Mover", "id": "walker.mover",
+            "fields": {"speed": 2, "waypoints": [{"entity": "a"}, {"entity": "b"}, {"entity": "c"}]}}]},
+        {"name": "Spot", "components": [{"type": "Mover", "id": "spot.component"}]}]})");
+    const LoadResult r = load(R"({"scene": "v", "variantOf": "base.json",
+        "types": {"spot.component": "Marker"},
+        "overrides": {"walker.mover": {"waypoints[0]": null, "waypoints[2]": {"entity": "a"}}}})");
+    ASSERT_TRUE(r.ok) << r.error;
+    const Mover* walker = scene.find("Walker")->getComponent<Mover>();
+    ASSERT_EQ(walker->waypoints.size(), 2u);
+    EXPECT_EQ(walker->waypoints[0].get(), scene.find("B")) << "item 1 moved up";
+    EXPECT_EQ(walker->waypoints[1].get(), scene.find("A")) << "item 2 replaced";
+    EXPECT_EQ(walker->speed, 2);
+    const Entity* spot = scene.find("Spot");
+    EXPECT_EQ(spot->getComponent<Mover>(), nullptr);
+    EXPECT_NE(spot->getComponent<engine::testing::Marker>(), nullptr);
+
+    const LoadResult past = load(R"({"scene": "v", "variantOf": "base.json",
+        "overrides": {"walker.mover": {"waypoints[3]": null}}})");
+    EXPECT_EQ(past.error, dir.file("variant.json") +
+                              ": overrides: \"walker.mover\": \"waypoints[3]\": the list has 3 items");
+}
+
 TEST_F(SceneVariantFixture, WhatCannotMakeAVariantIsRefusedNamingTheFile) {
     engine::testing::writeText(dir.file("second.json"),
                                R"({"scene": "s", "variantOf": "base.json", "entities": []})");
@@ -85,6 +111,18 @@ TEST_F(SceneVariantFixture, WhatCannotMakeAVariantIsRefusedNamingTheFile) {
         {R"({"scene": "v", "variantOf": "base.json", "extra": 1})", "unknown key \"extra\""},
         {R"({"scene": "v", "variantOf": "base.json", "entities": {}})",
          "entities: expected an array"},
+        {R"({"scene": "v", "variantOf": "base.json", "types": {"nobody": "Marker"}})",
+         "types: \"nobody\": no component with that id in "},
+        {R"({"scene": "v", "variantOf": "base.json", "types": {"a.mover": 3}})",
+         "types: \"a.mover\": expected the name of a component type, got a number"},
+        {R"({"scene": "v", "variantOf": "base.json", "types": {"a.mover": "Nothing"}})",
+         "unknown component type \"Nothing\""},
+        {R"({"scene": "v", "variantOf": "base.json", "types": {"a.mover": "Marker"}})",
+         "field \"speed\": no such field"},
+        {R"({"scene": "v", "variantOf": "base.json", "overrides": {"a.mover": {"speed[0]": 1}}})",
+         "overrides: \"a.mover\": \"speed[0]\": the component has no list field \"speed\""},
+        {R"({"scene": "v", "variantOf": "base.json", "overrides": {"a.mover": {"tags[0]": 1}}})",
+         "the component has no list field \"tags\""},
     };
     for (const Case& c : cases) {
         const LoadResult r = load(c.text);

@@ -230,8 +230,11 @@ struct SceneMutation : ::testing::Test {
                      const engine::ContentLibrary& content) {
         engine::Platform platform;
         platform.log.setCapture(true);
-        platform.dataPath = dir.str();
-        engine::PreferenceStore prefs(dir.str() + "/preferences.txt");
+        // Each mutant starts from a fresh data directory: what one saved is no other's to read.
+        const std::string data = dir.str() + "/" + std::to_string(runs++);
+        std::filesystem::create_directories(data);
+        platform.dataPath = data;
+        engine::PreferenceStore prefs(data + "/preferences.txt");
         platform.prefs = &prefs;
         engine::Scene scene(platform);
         engine::LoadResult r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile,
@@ -266,6 +269,7 @@ struct SceneMutation : ::testing::Test {
     // warnings logged while it played.
     std::string refusal;
     std::vector<std::string> warnings;
+    int runs = 0;
 
     // The mutant at `p` was refused with a message naming the file, an entity (by name, or by
     // its place when the entity itself is what broke) and the field or key at fault (the changed
