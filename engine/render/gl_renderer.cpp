@@ -15,6 +15,7 @@
 #include "engine/render/impl/draw_list.h"
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
+#include "engine/render/impl/mesh_programs.h"
 #include "engine/render/impl/primitive_meshes.h"
 #include "engine/render/impl/shadow_map.h"
 
@@ -83,11 +84,8 @@ private:
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, shadowProgram = 0, uiProgram = 0;
-    GLint meshViewProjection = -1, meshColor = -1, meshToLight = -1, meshLight = -1,
-          meshAmbient = -1, meshGround = -1, meshLightViewProjection = -1, meshShadowMap = -1,
-          meshShadowStrength = -1, meshShadowTexel = -1, meshSurface = -1, meshPatternColor = -1,
-          meshLineColor = -1;
+    render::MeshPrograms meshPrograms;
+    GLuint shadowProgram = 0, uiProgram = 0;
     GLint shadowViewProjection = -1;
     GLint uiProjection = -1, uiAtlas = -1;
     std::array<GpuMesh, kMeshKinds> meshes;
@@ -130,28 +128,14 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     }
     atlas = render::GlyphAtlas::load(options.fontPath, error);
     if (!atlas) return false;
-    meshProgram =
-        render::buildProgram(render::kMeshVertexShader, render::kMeshFragmentShader, error);
-    shadowProgram = meshProgram ? render::buildProgram(render::kShadowVertexShader,
-                                                       render::kShadowFragmentShader, error)
-                                : 0;
+    shadowProgram = meshPrograms.build(error)
+                        ? render::buildProgram(render::kShadowVertexShader,
+                                               render::kShadowFragmentShader, error)
+                        : 0;
     uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
                                                      render::kUiFragmentShader, error)
                               : 0;
     if (!uiProgram) return false;
-    meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-    meshColor = glGetUniformLocation(meshProgram, "uColor");
-    meshToLight = glGetUniformLocation(meshProgram, "uToLight");
-    meshLight = glGetUniformLocation(meshProgram, "uLightColor");
-    meshAmbient = glGetUniformLocation(meshProgram, "uAmbientColor");
-    meshGround = glGetUniformLocation(meshProgram, "uGroundColor");
-    meshLightViewProjection = glGetUniformLocation(meshProgram, "uLightViewProjection");
-    meshShadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
-    meshShadowStrength = glGetUniformLocation(meshProgram, "uShadowStrength");
-    meshShadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
-    meshSurface = glGetUniformLocation(meshProgram, "uSurface");
-    meshPatternColor = glGetUniformLocation(meshProgram, "uPatternColor");
-    meshLineColor = glGetUniformLocation(meshProgram, "uLineColor");
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     uiProjection = glGetUniformLocation(uiProgram, "uProjection");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -269,12 +253,11 @@ void GlRenderer::Impl::drawBatch(const MeshBatch& batch) {
         glVertexAttribPointer(
             6 + c, 3, GL_FLOAT, GL_FALSE, stride,
             reinterpret_cast<void*>((16 + static_cast<uintptr_t>(c) * 3) * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            batch.count());
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count());
 }
 
 void GlRenderer::Impl::drawShadowMap(const DrawList& list, RenderStats& stats) {
-    if (shadowQuality != ShadowQuality::Map) return;
+    if (shadowQuality != ShadowQuality::Map || list.opaque.empty()) return;
     shadowMap.begin(list.lightViewProjection);
     for (const MeshBatch& batch : list.opaque) {
         if (!batch.castsShadows) continue;
@@ -288,26 +271,30 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list, RenderStats& stats) {
 void GlRenderer::Impl::drawMeshes(const std::vector<MeshBatch>& batches, const DrawList& list,
                                   RenderStats& stats) {
     if (batches.empty()) return;
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
-    glUniform3fv(meshToLight, 1, glm::value_ptr(list.toLight));
-    glUniform3fv(meshLight, 1, glm::value_ptr(list.lightColor));
-    glUniform3fv(meshAmbient, 1, glm::value_ptr(list.ambientColor));
-    glUniform3fv(meshGround, 1, glm::value_ptr(list.groundColor));
-    glUniformMatrix4fv(meshLightViewProjection, 1, GL_FALSE,
-                       glm::value_ptr(list.lightViewProjection));
+    const bool shadows = shadowQuality == ShadowQuality::Map;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
-    glUniform1i(meshShadowMap, 1);
-    glUniform1f(meshShadowStrength, shadowQuality == ShadowQuality::Map ? shadowStrength : 0.0f);
-    glUniform1f(meshShadowTexel, 1.0f / static_cast<float>(shadowMap.size()));
+    const render::MeshProgram* current = nullptr;
     for (const MeshBatch& batch : batches) {
-        glUniform4f(meshColor, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
-        const Color& p = batch.patternColor;
-        const Color& l = batch.lineColor;
-        glUniform1i(meshSurface, batch.surface);
-        glUniform4f(meshPatternColor, p.r, p.g, p.b, p.a);
-        glUniform4f(meshLineColor, l.r, l.g, l.b, l.a);
+        const render::MeshProgram& p = meshPrograms.get(batch.surface, shadows);
+        if (&p != current) {
+            current = &p;
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+            glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE,
+                               glm::value_ptr(list.lightViewProjection));
+            glUniform3fv(p.toLight, 1, glm::value_ptr(list.toLight));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(list.lightColor));
+            glUniform3fv(p.ambientColor, 1, glm::value_ptr(list.ambientColor));
+            glUniform3fv(p.groundColor, 1, glm::value_ptr(list.groundColor));
+            glUniform1i(p.shadowMap, 1);
+            glUniform1f(p.shadowStrength, shadowStrength);
+            glUniform1f(p.shadowTexel, 1.0f / static_cast<float>(shadowMap.size()));
+        }
+        const Color &c = batch.color, &pattern = batch.patternColor, &line = batch.lineColor;
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        glUniform4f(p.patternColor, pattern.r, pattern.g, pattern.b, pattern.a);
+        glUniform4f(p.lineColor, line.r, line.g, line.b, line.a);
         drawBatch(batch);
         ++stats.drawCalls;
         stats.meshInstances += batch.count();

@@ -45,8 +45,7 @@ glm::mat4 ShadowFrustum::viewProjection(const glm::mat4& cameraViewProjection,
         }
 
     const glm::vec3 light = glm::normalize(toLight);
-    const glm::vec3 up =
-        std::fabs(light.z) < 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    const glm::vec3 up = std::fabs(light.z) < 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     const glm::mat4 view = glm::lookAt(glm::vec3(0), -light, up);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const glm::vec3& p : points) {

@@ -216,7 +216,8 @@ TEST_F(Render, TheShadowMapDarkensTheFloorBehindACasterOnly) {
     shape("floor", MeshRenderer::Mesh::Plane, {0, 0, 0}, {2, 1, 2}, material(kWhite))
         .getComponent<MeshRenderer>()
         ->castShadows = false;
-    Entity& post = shape("post", MeshRenderer::Mesh::Box, {0, 1, 0}, {0.5f, 2, 0.5f}, material(kRed));
+    Entity& post =
+        shape("post", MeshRenderer::Mesh::Box, {0, 1, 0}, {0.5f, 2, 0.5f}, material(kRed));
     for (const Case& c : cases) {
         const ShadowQualityScope quality(*renderer, c.quality);
         post.getComponent<MeshRenderer>()->castShadows = c.casts;
@@ -229,6 +230,27 @@ TEST_F(Render, TheShadowMapDarkensTheFloorBehindACasterOnly) {
         else
             EXPECT_NEAR(behind, lit, 0.02f) << c.name;
     }
+}
+
+// A floor of the tiles surface seen from straight above: 2 m tiles from the world's origin, the
+// one at (1, 1) in the base colour, its neighbour at (3, 1) in the pattern colour, a line on the
+// edge between them.
+TEST_F(Render, ATilesMaterialLaysTilesOfTwoTonesWithLines) {
+    cameraEntity.setPosition({2, 3, 1});
+    cameraEntity.setEulerAngles({90, 0, 0});
+    Material& floor = material(kRed);
+    floor.shader = Material::kTilesShader;
+    floor.setColor(Material::kPatternColor, kGreen);
+    floor.setColor(Material::kLineColor, Color{0, 0, 1, 1});
+    shape("floor", MeshRenderer::Mesh::Plane, {2, 0, 1}, {1, 1, 1}, floor);
+    const PixelImage img = frame();
+    const auto [ax, ay] = pixelOf({1, 0, 1});
+    const auto [bx, by] = pixelOf({3, 0, 1});
+    const auto [lx, ly] = pixelOf({2, 0, 1});
+    EXPECT_TRUE(reddish(img.at(ax, ay)));
+    EXPECT_TRUE(greenish(img.at(bx, by)));
+    const Color line = img.at(lx, ly);
+    EXPECT_TRUE(line.b > 0.3f && line.r < line.b * 0.3f && line.g < line.b * 0.3f);
 }
 
 TEST_F(Render, HorizontalAndVerticalFillsLightTheirShareOfABar) {
