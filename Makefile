@@ -1,13 +1,26 @@
 # The two commands of the README: `make run` plays, `make test` sets up and passes every test.
+SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test check bootstrap build release asan fuzz bench format format-check web web-serve web-test web-bench
+.PHONY: run test check tidy bootstrap bootstrap-play bootstrap-dev bootstrap-web build release \
+	asan fuzz bench format format-check format-check-sources web web-serve web-test web-bench
 
+# What each target needs, installed if missing (scripts/bootstrap.sh): `play` for `make run`,
+# `dev` for the test builds and the formatter, `web` for the browser build and its test.
 bootstrap:
-	@bash scripts/bootstrap.sh
+	@bash scripts/bootstrap.sh play dev web
 
-build: bootstrap
+bootstrap-play:
+	@bash scripts/bootstrap.sh play
+
+bootstrap-dev:
+	@bash scripts/bootstrap.sh dev
+
+bootstrap-web:
+	@bash scripts/bootstrap.sh web
+
+build: bootstrap-dev
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
@@ -16,22 +29,22 @@ build: bootstrap
 check: build
 	ctest --preset fast -j $(JOBS)
 
-release: bootstrap
+release: bootstrap-play
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-asan: bootstrap
+asan: bootstrap-dev
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-fuzz: bootstrap
+fuzz: bootstrap-dev
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 # The browser build (build/web/), its static server on the local network, its test in headless
 # Chromium and its two benchmarks (transfer size, time to the first frame).
-web: bootstrap
+web: bootstrap-web
 	JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
@@ -49,8 +62,18 @@ web-bench: web
 run: release
 	bash scripts/play.sh build/release
 
+# The naming rule (.clang-tidy) on the engine's, the game's and the app's sources, read through
+# the compile database the sanitizer build writes.
+tidy: asan
+	run-clang-tidy-14 -p build/asan -quiet -extra-arg=-Wno-unknown-warning-option -j $(JOBS) \
+	  '$(CURDIR)/(engine|src|apps)/' 2>&1 | grep -v -e '^[0-9]* warnings\? generated' \
+	  -e '^Suppressed ' -e '^Use -header-filter' -e '^clang-tidy-14 ' ; \
+	  exit $${PIPESTATUS[0]}
+
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
-test: asan fuzz web
+# The layout is checked first, and the release build that `make run` makes is built too (-O3
+# with warnings as errors), so that a warning only that build sees cannot break `make run`.
+test: format-check-sources asan tidy fuzz web release
 	ctest --preset asan -j $(JOBS)
 	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
 
@@ -58,12 +81,16 @@ bench: release
 	build/release/venue_bench
 
 # The sources' layout (clang-format) and the content's (scripts/format_content.py: JSON with two
-# spaces a level and number arrays on one line); format-check lists the content files that differ.
+# spaces a level and number arrays on one line); format-check names the files that differ, and
+# `make test` first checks the sources' layout (format-check-sources).
 CONTENT_FILES = $(shell git ls-files 'content/*.json')
 
-format:
+format: bootstrap-dev
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 	python3 scripts/format_content.py $(CONTENT_FILES)
 
-format-check:
+format-check: format-check-sources
 	python3 scripts/format_content.py --check $(CONTENT_FILES)
+
+format-check-sources: bootstrap-dev
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

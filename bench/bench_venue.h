@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
 #include "core/game_manager.h"
 #include "engine/ui/joystick.h"
@@ -18,6 +20,10 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 // temporary folder, started, and torn down with its directory. `beforeStart` sets up what the
 // scene reads at its start (the screen size, say). A scene that does not open throws, which
 // fails the benchmark with the loader's message.
+//
+// frame() steps it as the executable does, through FrameStep::run: the scene's update (the
+// progress tracker and the sound cues among its systems), then the change trace and the
+// narrator (told to write to nowhere, so its work counts too).
 class BenchVenue {
 public:
     explicit BenchVenue(const std::string& name,
@@ -32,15 +38,24 @@ public:
         if (beforeStart) beforeStart(*session);
         scene().start();
         gm = scene().find("GameManager")->getComponent<GameManager>();
+        nowhere_ = std::fopen("/dev/null", "w");
+        FrameStep::Options options;
+        options.narrateTo = nowhere_;
+        step = std::make_unique<FrameStep>(*session, std::move(options));
+        step->start();
     }
     ~BenchVenue() {
+        step.reset();
         session.reset();
+        if (nowhere_) std::fclose(nowhere_);
         std::filesystem::remove_all(dir);
     }
     BenchVenue(const BenchVenue&) = delete;
     BenchVenue& operator=(const BenchVenue&) = delete;
 
     engine::Scene& scene() { return session->scene(); }
+    // One frame as the executable plays it.
+    void frame() { step->run(); }
 
     // Walks the player up and down the open middle of the floor, turning every 100 frames.
     void walk(long frame) {
@@ -50,6 +65,10 @@ public:
     const std::string dir;
     std::unique_ptr<GameSession> session;
     GameManager* gm = nullptr;
+    std::unique_ptr<FrameStep> step;
+
+private:
+    std::FILE* nowhere_ = nullptr;
 };
 
 }  // namespace venue::bench

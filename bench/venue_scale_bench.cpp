@@ -2,7 +2,7 @@
 // out), reported as counters:
 // - a venue frame with the player walking, five hired assistants and full tables, against the
 //   floor that the libraries set for any frame: one physics step, one crowd update, one record
-//   write;
+//   write (frames are stepped as the executable steps them, observers included);
 // - that frame with ten times the chairs, their seated guests and the loose money pieces,
 //   against the venue's usual count of each;
 // - the autoplay bot's game seconds per wall second, from a fresh start to completion, played
@@ -121,11 +121,11 @@ private:
         table_->OpenChairSlotGroupTrigger();
         venue::ChairSlotGroupScript* third =
             table_->chairSlotGroupList[venue::WeddingTableScript::kHiddenGroup].get();
-        engine::Entity* spotEntity = venue::WeddingTableScript::PaySpotOf(third);
+        engine::Entity* spotEntity = venue::WeddingTableScript::paySpotOf(third);
         auto* spot =
             spotEntity ? spotEntity->getComponent<venue::UnlockableContentScript>() : nullptr;
         if (!spot) throw std::runtime_error("the third chair group has no pay spot");
-        while (spot->TakesPayment()) spot->PayToUnlock();
+        while (spot->takesPayment()) spot->PayToUnlock();
         if (!spot->isUnlocked())
             throw std::runtime_error("the third group's price is no multiple of the money value");
         for (int i = 0; i < 60; ++i) scene().update(kFrame);  // the sign shrinks, the group grows
@@ -180,8 +180,8 @@ private:
                                : nullptr;
         if (!base || !base->chairPrefab) throw std::runtime_error("the venue has no chair base");
         for (const auto& group : table_->chairSlotGroupList)
-            while (chairs() < count && group && group->FirstEmptySlot())
-                place(*group, *group->FirstEmptySlot(), *base->chairPrefab);
+            while (chairs() < count && group && group->firstEmptySlot())
+                place(*group, *group->firstEmptySlot(), *base->chairPrefab);
         if (chairs() < count)
             throw std::runtime_error("the venue's groups hold " + std::to_string(chairs()) +
                                      " chairs, not " + std::to_string(count));
@@ -193,7 +193,7 @@ private:
         chair.setLocalPosition(slot.chairRef->localPosition());
         chair.setLocalRotation(slot.chairRef->localRotation());
         chair.setLocalScale(slot.chairRef->localScale());
-        slot.Fill(chair);
+        slot.fill(chair);
         chair.getComponent<venue::ChairScript>()->isPlacedToChairSlot = true;
         table_->OpenStartWeddingButton();
         chairs_.emplace_back(chair);
@@ -214,7 +214,7 @@ void BM_VenueFrameAgainstLibraryFloor(benchmark::State& state) {
     for (auto _ : state) {
         v.walk(frame);
         const Clock::time_point t0 = Clock::now();
-        v.scene().update(kFrame);
+        v.frame();
         frameSeconds += secondsSince(t0);
 
         const Clock::time_point t1 = Clock::now();
@@ -242,7 +242,7 @@ double frameSeconds(int scale, long frames) {
     const Clock::time_point t = Clock::now();
     for (long frame = 0; frame < frames; ++frame) {
         v.walk(frame);
-        v.scene().update(kFrame);
+        v.frame();
     }
     const double seconds = secondsSince(t) / static_cast<double>(frames);
     return v.intact(loose) ? seconds : -1;

@@ -188,7 +188,7 @@ const std::vector<AutoplayBot::Rule>& AutoplayBot::rules() {
 
 void AutoplayBot::step(engine::Scene& scene) {
     View view(scene);
-    view.gm = FindGameManager(scene);
+    view.gm = findGameManager(scene);
     view.player = view.gm ? view.gm->playerScript() : nullptr;
     if (!view.player || !view.gm->joystick) return;  // nothing to steer
     const double now = scene.time();

@@ -4,6 +4,7 @@
 
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
+#include "engine/core/frame_timings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
 
@@ -46,13 +47,24 @@ void FrameStep::start() {
 void FrameStep::run(const std::function<void(long frame)>& look) {
     session_.applyRequestedLoad();
     engine::Scene& scene = session_.scene();
+    engine::FrameTimings* timings = options_.timings;
+    scene.setTimings(timings);
     feedTimeline(scene);
-    if (options_.autoplay) bot_.step(scene);
+    if (options_.autoplay) {
+        engine::FrameTimings::Scope timed(timings, engine::FrameTimings::Bot);
+        bot_.step(scene);
+    }
     scene.update(static_cast<float>(1.0 / options_.fps));
-    if (look) look(frame_);
+    if (look) {
+        engine::FrameTimings::Scope timed(timings, engine::FrameTimings::Drawing);
+        look(frame_);
+    }
     session_.platform().input.endFrame();
     letGoOfTimelineKeys();
-    observe(scene);
+    {
+        engine::FrameTimings::Scope timed(timings, engine::FrameTimings::Observers);
+        observe(scene);
+    }
     ++frame_;
     ended_ = session_.platform().app.quitRequested || autoplayDone(scene);
 }

@@ -10,6 +10,10 @@
 #include "apps/venue/narrator.h"
 #include "apps/venue/timeline.h"
 
+namespace engine {
+class FrameTimings;
+}
+
 namespace venue {
 
 class GameSession;
@@ -42,6 +46,8 @@ public:
         std::optional<Timeline> timeline;
         std::FILE* narrateTo = nullptr;  // null: silent
         bool autoplay = false;           // the bot steers
+        // Where each frame's phases are timed (the scene's own and the steps above); null: not.
+        engine::FrameTimings* timings = nullptr;
     };
 
     FrameStep(GameSession& session, Options options);

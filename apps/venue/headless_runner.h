@@ -6,6 +6,10 @@
 
 #include "apps/venue/timeline.h"
 
+namespace engine {
+class FrameTimings;
+}
+
 namespace venue {
 
 class GameSession;
@@ -25,6 +29,7 @@ public:
         // The bot plays instead of a timeline, and the run ends a second after the whole
         // progression is complete.
         bool autoplay = false;
+        engine::FrameTimings* timings = nullptr;  // where frames are timed (--timings); null: not
     };
 
     // Returns the number of frames played.

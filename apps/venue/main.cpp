@@ -1,5 +1,10 @@
 // The venue executable: plays in a window, or headless (a fixed number of frames, input from a
 // timeline); a JSON report at the end either way.
+//
+// Exit status: 0 when the run is done (or help or the version was asked for), 2 for a usage
+// error (an option, its value, a file it names or the timeline refused before the run starts),
+// 1 for a failure at run time (the scene, the data directory, the window, the picture, the
+// report). Every error is one line on standard error, beginning "venue: ".
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <csignal>
@@ -14,15 +19,40 @@
 #include "apps/venue/report.h"
 #include "apps/venue/timeline.h"
 #include "apps/venue/window_runner.h"
+#include "engine/core/frame_timings.h"
 #include "engine/scene/json_writer.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_directory.h"
 
 namespace {
 
+constexpr int kUsageError = 2;
+constexpr int kRunFailure = 1;
+
 int fail(const std::string& message, int code) {
     std::fprintf(stderr, "venue: %s\n", message.c_str());
     return code;
+}
+
+// A validator that names no type in the help: the option's own placeholder says it.
+CLI::Validator quiet(CLI::Validator v) {
+    v.description("");
+    return v;
+}
+
+// A seed in whole digits that fits 64 bits; anything else is refused with what was given.
+bool parseSeed(const std::string& text, uint64_t& seed, std::string& error) {
+    error = "--seed: expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    seed = value;
+    return true;
 }
 
 // The report and the screenshot are written after the run; a destination that cannot take
@@ -57,16 +87,22 @@ bool parseSize(const std::string& text, int& width, int& height, std::string& er
     return true;
 }
 
+// With timings, the report ends with where the frames went.
 int writeReport(venue::GameSession& session, const std::optional<std::string>& reportPath,
-                long frames, double fps) {
+                long frames, double fps, const engine::FrameTimings* timings) {
     if (!reportPath) return 0;
-    const std::string json =
-        engine::toJson(venue::buildReport(session, frames, frames / fps), true) + "\n";
+    engine::DataValue report = venue::buildReport(session, frames, frames / fps);
+    if (timings) {
+        engine::DataValue::Members members = report.members();
+        members.emplace_back("timings", venue::timingsReport(*timings));
+        report = engine::DataValue::object(std::move(members));
+    }
+    const std::string json = engine::toJson(report, true) + "\n";
     std::string error;
     if (*reportPath == "-") {
         std::fputs(json.c_str(), stdout);
     } else if (!engine::writeOutputFile(*reportPath, json.data(), json.size(), &error)) {
-        return fail(error, 1);
+        return fail(error, kRunFailure);
     }
     return 0;
 }
@@ -79,7 +115,7 @@ const CLI::Validator kNumber(
         const bool whole = !text.empty() && end == text.c_str() + text.size();
         return whole ? std::string() : text + " is not a number";
     },
-    "NUMBER");
+    "");
 
 }  // namespace
 
@@ -88,12 +124,14 @@ int main(int argc, char** argv) {
     // fails with EFBIG instead and the saves report it like a full disk, and play goes on.
     std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Venue: a wedding venue to run, one table at a time."};
+    app.set_version_flag("--version", std::string("venue ") + VENUE_VERSION,
+                         "Print the version and exit");
     bool headless = false;
     bool windowed = false;
     std::optional<std::string> recordPath;
     double seconds = 0;
     double fps = 60;
-    uint64_t seed = 0;
+    std::string seedText = "0";
     std::string contentRoot = VENUE_CONTENT_DIR;
     std::string scenePath = contentRoot + "/scenes/venue.json";
     std::optional<std::string> dataDir, inputPath, reportPath;
@@ -101,68 +139,115 @@ int main(int argc, char** argv) {
     std::optional<std::string> screenshotPath;
     std::string sizeText = "1080x1920";
     bool autoplay = false;
-    app.add_flag("--headless", headless, "Run without a window");
+    bool timed = false;
+    app.add_flag("--headless", headless, "Run without a window (needs --seconds)");
     app.add_flag("--window", windowed, "Play in a window (the default without --headless)");
     app.add_option("--record", recordPath,
-                   "Write what the player did in the window as a timeline for --input");
+                   "Write what the player did in the window as a timeline for --input")
+        ->type_name("FILE");
     auto* secondsOpt =
-        app.add_option("--seconds", seconds, "Seconds of play: round(S x fps) frames")
+        app.add_option("--seconds", seconds,
+                       "Seconds of play, 0 to 86400: round(S x fps) frames (a window plays on "
+                       "until closed without it)")
+            ->type_name("S")
             ->check(kNumber)
-            ->check(CLI::Range(0.0, 86400.0));
-    app.add_option("--fps", fps, "Frames per second of the fixed frame length")
+            ->check(quiet(CLI::Range(0.0, 86400.0)));
+    app.add_option("--fps", fps,
+                   "Frames per second of the fixed frame length, 1 to 1000 (default 60)")
+        ->type_name("N")
         ->check(kNumber)
-        ->check(CLI::Range(1.0, 1000.0));
-    app.add_option("--seed", seed, "Seed of the random numbers");
-    app.add_option("--scene", scenePath, "Scene file to play")->check(CLI::ExistingFile);
-    app.add_option("--content", contentRoot, "Folder of assets, materials and templates")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--data-dir", dataDir, "Where saves live");
-    app.add_option("--input", inputPath, "Timeline of input events")->check(CLI::ExistingFile);
+        ->check(quiet(CLI::Range(1.0, 1000.0)));
+    app.add_option("--seed", seedText,
+                   "Seed of the random numbers, 0 to 18446744073709551615 (default 0)")
+        ->type_name("N");
+    app.add_option("--scene", scenePath, "Scene file to play (default content/scenes/venue.json)")
+        ->type_name("FILE")
+        ->check(quiet(CLI::ExistingFile));
+    app.add_option("--content", contentRoot,
+                   "Folder of assets, materials and templates (default content/)")
+        ->type_name("DIR")
+        ->check(quiet(CLI::ExistingDirectory));
+    app.add_option("--data-dir", dataDir,
+                   "Where saves live (default $XDG_DATA_HOME/venue, else ~/.local/share/venue)")
+        ->type_name("DIR");
+    app.add_option("--input", inputPath, "Timeline of input events (with --headless)")
+        ->type_name("FILE")
+        ->check(quiet(CLI::ExistingFile));
     app.add_option("--report", reportPath,
-                   "Write the JSON report to this file, or - for standard output");
+                   "Write the JSON report to this file, or - for standard output")
+        ->type_name("FILE");
     app.add_flag("--narrate", narrate, "Print what happens as it goes");
     app.add_option("--screenshot", screenshotPath,
-                   "Draw the last frame offscreen and write it to this PNG file");
-    auto* sizeOpt = app.add_option("--size", sizeText, "Size of the screenshot, WxH in pixels");
+                   "Draw the last frame offscreen and write it to this PNG file (with --headless)")
+        ->type_name("FILE");
+    auto* sizeOpt =
+        app.add_option("--size", sizeText, "Size of the screenshot in pixels (default 1080x1920)")
+            ->type_name("WxH");
     app.add_flag("--autoplay", autoplay,
                  "A bot plays the whole progression (ends early once it is complete)");
-    CLI11_PARSE(app, argc, argv);
+    app.add_flag("--timings", timed,
+                 "Add where the frames went, phase by phase, to the report (wall-clock times)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion& v) {
+        std::printf("%s\n", v.what());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        return fail(std::string(e.what()) + " (see --help)", kUsageError);
+    }
+    uint64_t seed = 0;
+    std::string seedError;
+    if (!parseSeed(seedText, seed, seedError)) return fail(seedError, kUsageError);
 
-    if (headless && windowed) return fail("--headless and --window exclude each other", 2);
-    if (headless && secondsOpt->count() == 0) return fail("--headless needs --seconds S", 2);
+    if (headless && windowed)
+        return fail("--headless and --window exclude each other", kUsageError);
+    if (headless && secondsOpt->count() == 0)
+        return fail("--headless needs --seconds S", kUsageError);
     if (!headless && (inputPath || screenshotPath))
-        return fail(std::string(inputPath ? "--input" : "--screenshot") + " needs --headless", 2);
-    if (headless && recordPath) return fail("--record needs the window, not --headless", 2);
+        return fail(std::string(inputPath ? "--input" : "--screenshot") + " needs --headless",
+                    kUsageError);
+    if (headless && recordPath)
+        return fail("--record needs the window, not --headless", kUsageError);
     // The range checks let NaN through (every comparison with it is false).
-    if (!std::isfinite(seconds)) return fail("--seconds: expected a number of seconds", 2);
-    if (!std::isfinite(fps)) return fail("--fps: expected a number of frames per second", 2);
+    if (!std::isfinite(seconds))
+        return fail("--seconds: expected a number of seconds", kUsageError);
+    if (!std::isfinite(fps))
+        return fail("--fps: expected a number of frames per second", kUsageError);
     std::string reportError;
     if (reportPath && *reportPath != "-" && !checkOutputPath("--report", *reportPath, reportError))
-        return fail(reportError, 2);
+        return fail(reportError, kUsageError);
     if (screenshotPath && !checkOutputPath("--screenshot", *screenshotPath, reportError))
-        return fail(reportError, 2);
+        return fail(reportError, kUsageError);
     if (recordPath && !checkOutputPath("--record", *recordPath, reportError))
-        return fail(reportError, 2);
-    if (sizeOpt->count() > 0 && !screenshotPath) return fail("--size needs --screenshot FILE", 2);
+        return fail(reportError, kUsageError);
+    if (sizeOpt->count() > 0 && !screenshotPath)
+        return fail("--size needs --screenshot FILE", kUsageError);
     int shotWidth = 0, shotHeight = 0;
-    if (!parseSize(sizeText, shotWidth, shotHeight, reportError)) return fail(reportError, 2);
+    if (!parseSize(sizeText, shotWidth, shotHeight, reportError))
+        return fail(reportError, kUsageError);
 
+    engine::FrameTimings timings;
+    engine::FrameTimings* const timingsOrNull = timed ? &timings : nullptr;
     venue::HeadlessRunner::Options run;
+    run.timings = timingsOrNull;
     run.frames = std::lround(seconds * fps);
     run.fps = fps;
     run.narrateTo = narrate ? stdout : nullptr;
     run.autoplay = autoplay;
-    if (autoplay && inputPath) return fail("--autoplay and --input cannot both steer", 2);
+    if (autoplay && inputPath) return fail("--autoplay and --input cannot both steer", kUsageError);
     if (inputPath) {
         std::string error;
         run.timeline = venue::Timeline::load(*inputPath, error);
-        if (!run.timeline) return fail(error, 2);
+        if (!run.timeline) return fail(error, kUsageError);
     }
 
     std::string error;
     std::unique_ptr<venue::GameSession> session =
         venue::GameSession::open({dataDir, contentRoot, scenePath, seed}, error);
-    if (!session) return fail(error, 1);
+    if (!session) return fail(error, kRunFailure);
     if (!headless) {
         venue::WindowRunner::Options play;
         play.frames = secondsOpt->count() > 0 ? run.frames : -1;
@@ -170,15 +255,16 @@ int main(int argc, char** argv) {
         play.narrateTo = run.narrateTo;
         play.recordPath = recordPath.value_or("");
         play.autoplay = autoplay;
+        play.timings = timingsOrNull;
         const std::optional<long> played = venue::WindowRunner::run(*session, play, error);
-        if (!played) return fail(error, 1);
-        return writeReport(*session, reportPath, *played, fps);
+        if (!played) return fail(error, kRunFailure);
+        return writeReport(*session, reportPath, *played, fps, timingsOrNull);
     }
     // Only a run that takes a picture needs GL; it lays the screen out at the picture's size.
     std::unique_ptr<venue::OffscreenView> view;
     if (screenshotPath) {
         view = venue::OffscreenView::open(session->platform(), error);
-        if (!view) return fail("--screenshot: " + error, 1);
+        if (!view) return fail("--screenshot: " + error, kRunFailure);
         session->platform().input.setScreenSize(
             {static_cast<float>(shotWidth), static_cast<float>(shotHeight)});
         engine::GlRenderer& renderer = view->renderer();
@@ -189,8 +275,8 @@ int main(int argc, char** argv) {
     if (view) {
         const engine::WriteResult shot =
             view->writeScreenshot(session->scene(), *screenshotPath, shotWidth, shotHeight);
-        if (!shot) return fail(shot.error, 1);
+        if (!shot) return fail(shot.error, kRunFailure);
     }
 
-    return writeReport(*session, reportPath, frames, fps);
+    return writeReport(*session, reportPath, frames, fps, timingsOrNull);
 }

@@ -47,7 +47,7 @@ void Narrator::tellChairsAndWeddings(engine::Scene& scene, size_t carried, doubl
 // first); one not on this walk is skipped once a later one is reached.
 void Narrator::tellCoupleWalk(engine::Scene& scene, double t) {
     if (weddingStartedAt_ < 0) return;
-    const GameManager* gm = FindGameManager(scene);
+    const GameManager* gm = findGameManager(scene);
     const WeddingTableScript* table =
         gm && gm->currentWeddingTable ? gm->currentWeddingTable->getComponent<WeddingTableScript>()
                                       : nullptr;
@@ -76,7 +76,7 @@ void Narrator::tellCoupleWalk(engine::Scene& scene, double t) {
 }
 
 void Narrator::observe(engine::Scene& scene) {
-    const GameManager* gm = FindGameManager(scene);
+    const GameManager* gm = findGameManager(scene);
     const PlayerScript* player = gm ? gm->playerScript() : nullptr;
     if (!player) return;
     const double t = scene.time();

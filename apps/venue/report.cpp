@@ -1,5 +1,6 @@
 #include "apps/venue/report.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -160,7 +161,7 @@ const char* kindName(UnlockableContentScript::Kind kind) {
 
 // The sign can be seen: active in the hierarchy and of a size on every axis.
 bool signShown(const UnlockableContentScript& s) {
-    const engine::Entity* sign = s.SignEntity();
+    const engine::Entity* sign = s.signEntity();
     if (!sign || !sign->activeInHierarchy()) return false;
     const engine::Vec3 scale = sign->lossyScale();
     return scale.x != 0 && scale.y != 0 && scale.z != 0;
@@ -220,7 +221,7 @@ void addFollowers(engine::Scene& scene, DataValue::Members& report) {
 
 DataValue tutorialPart(const GameManager* gm) {
     const TutorialManager* tutorial = gm ? gm->tutorialManScr.get() : nullptr;
-    return DataValue::object({{"active", DataValue::boolean(TutorialManager::IsRunning(tutorial))},
+    return DataValue::object({{"active", DataValue::boolean(TutorialManager::isRunning(tutorial))},
                               {"arrow", tutorial ? num(tutorial->arrowIndex()) : DataValue()}});
 }
 
@@ -275,7 +276,7 @@ DataValue soundsPart(const engine::Audio& audio) {
 }  // namespace
 
 DataValue buildReport(GameSession& session, long frames, double seconds) {
-    const GameManager* gm = FindGameManager(session.scene());
+    const GameManager* gm = findGameManager(session.scene());
     const PlayerScript* player = gm ? gm->playerScript() : nullptr;
     DataValue money = DataValue::object(
         {{"total", num(gm ? gm->totalMoney : 0)},
@@ -301,6 +302,21 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
     addFollowers(session.scene(), report);
     addExtras(session.scene(), report);
     return DataValue::object(std::move(report));
+}
+
+DataValue timingsReport(const engine::FrameTimings& timings) {
+    const double frames = static_cast<double>(std::max(1L, timings.frames()));
+    DataValue::Members phases;
+    for (int i = 0; i < engine::FrameTimings::kPhaseCount; ++i) {
+        const auto phase = static_cast<engine::FrameTimings::Phase>(i);
+        const double seconds = timings.seconds(phase);
+        phases.emplace_back(
+            engine::FrameTimings::name(phase),
+            DataValue::object({{"ms", DataValue::number(1e3 * seconds)},
+                               {"usPerFrame", DataValue::number(1e6 * seconds / frames)}}));
+    }
+    return DataValue::object({{"frames", DataValue::number(static_cast<double>(timings.frames()))},
+                              {"phases", DataValue::object(std::move(phases))}});
 }
 
 }  // namespace venue

@@ -2,6 +2,10 @@
 
 #include "engine/scene/data_value.h"
 
+namespace engine {
+class FrameTimings;
+}
+
 namespace venue {
 
 class GameSession;
@@ -16,5 +20,9 @@ class GameSession;
 // In scenes that have them, also "mouse": {"position", "target"} and
 // "navTest": {"position", "target", "remaining"}.
 engine::DataValue buildReport(GameSession& session, long frames, double seconds);
+
+// Where the frames went (--timings): {"frames", "phases": {phase: {"ms": total, "usPerFrame"}}},
+// phases in frame order. Wall-clock figures, so a report with them differs from run to run.
+engine::DataValue timingsReport(const engine::FrameTimings& timings);
 
 }  // namespace venue

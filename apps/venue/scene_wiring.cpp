@@ -31,7 +31,7 @@ engine::LoadResult checkReferences(const engine::Scene& scene, const std::string
                                    const char* type) {
     for (const auto& e : scene.entities())
         for (const T* c : e->getComponents<T>())
-            if (MaybeFieldFault fault = c->MissingReference())
+            if (MaybeFieldFault fault = c->missingReference())
                 return refuse(file, *e, type, *fault);
     return engine::LoadResult::success();
 }
@@ -86,7 +86,7 @@ engine::LoadResult checkFloorPieces(const engine::Scene& scene, const std::strin
     const engine::Entity* hub = scene.find("GameManager");
     const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
     if (!gm) return engine::LoadResult::success();
-    if (MaybeFieldFault fault = gm->MissingFloorPiece())
+    if (MaybeFieldFault fault = gm->missingFloorPiece())
         return refuse(file, *hub, "GameManager", *fault);
     return engine::LoadResult::success();
 }
@@ -109,7 +109,7 @@ engine::LoadResult checkGuestsAndCouples(const engine::Scene& scene, const std::
         if (gm->guestPrefabList.empty())
             return refuse(file, *hub, "GameManager",
                           {"guestPrefabList", "is empty (a placed chair seats a guest from it)"});
-        if (MaybeFieldFault fault = FirstUnsetEntry(gm->guestPrefabList, "guestPrefabList"))
+        if (MaybeFieldFault fault = firstUnsetEntry(gm->guestPrefabList, "guestPrefabList"))
             return refuse(file, *hub, "GameManager", *fault);
     }
     if (hasAny<PreparingRoomScript>(scene)) {

@@ -15,7 +15,7 @@ void SoundCues::frameStep(engine::Scene& scene, float) {
     engine::Audio& audio = platform.audio;
     if (platform.input.keyDown(kMuteKey)) audio.setMuted(!audio.muted());
 
-    const GameManager* gm = FindGameManager(scene);
+    const GameManager* gm = findGameManager(scene);
     const int total = gm ? gm->totalMoney : 0;
     // The total rises only when a piece lands on the character's back.
     if (!first_ && total > total_) audio.play(sounds::kPiecePicked);

@@ -18,6 +18,12 @@ bool validKeyName(const std::string& k) {
     return true;
 }
 
+bool knownKey(const std::string& k) {
+    for (const char* key : TimelineEvent::kKeys)
+        if (k == key) return true;
+    return false;
+}
+
 bool parseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
     char* end = nullptr;
@@ -132,6 +138,8 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
         } else if (w[1] == "key") {
             if (w.size() != 3 || !validKeyName(w[2]))
                 return fail("expected \"key <name>\" with one key name");
+            if (!knownKey(w[2]))
+                return fail("unknown key " + quoted(w[2]) + " (expected N, Space, Escape or M)");
             e.kind = TimelineEvent::Kind::Key;
             e.key = w[2];
         } else if (w[1] == "pointer") {

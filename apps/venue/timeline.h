@@ -9,7 +9,7 @@ namespace venue {
 
 // Input for a headless run, one event a line:
 //   <seconds> joystick <h> <v>   the stick, held until the next joystick line
-//   <seconds> key <name>         a key pressed in that frame
+//   <seconds> key <name>         a key pressed in that frame: N, Space, Escape or M
 //   <seconds> pointer down <x> <y>, pointer move <x> <y>, pointer up
 //                                the screen pointer (finger or mouse), in pixels of the reference
 //                                resolution 1080 x 1920, origin at the lower left, +y up; up lets
@@ -21,6 +21,9 @@ struct TimelineEvent {
     enum class Kind { Joystick, Key, Pointer, Press };
     enum class Pointer { Down, Move, Up };
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+    // The keys a timeline may press: those the game answers to (the developer key, the
+    // carpet, the screenshot key, mute). A name outside them would press nothing.
+    static constexpr const char* kKeys[] = {"N", "Space", "Escape", "M"};
 
     double seconds = 0;
     Kind kind = Kind::Joystick;

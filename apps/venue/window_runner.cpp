@@ -12,6 +12,7 @@
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/sdl_input.h"
 #include "engine/audio/sdl_audio_output.h"
+#include "engine/core/frame_timings.h"
 #include "engine/render/driver_allocations.h"
 #include "engine/render/gl_renderer.h"
 
@@ -128,8 +129,8 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     openSound(platform.audio, platform.log);
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
-    FrameStep frame(
-        session, {options.fps, options.frames, std::nullopt, options.narrateTo, options.autoplay});
+    FrameStep frame(session, {options.fps, options.frames, std::nullopt, options.narrateTo,
+                              options.autoplay, options.timings});
     const double step = 1.0 / options.fps;
 
     auto resize = [&] {
@@ -172,8 +173,11 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         }
         platform.audio.pump();
         const engine::Vec2 pixels = drawablePixels(window.window);
-        renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
-                              static_cast<int>(pixels.y));
+        {
+            engine::FrameTimings::Scope timed(options.timings, engine::FrameTimings::Drawing);
+            renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
+                                  static_cast<int>(pixels.y));
+        }
         {
             const engine::DriverAllocations driver;
             SDL_GL_SwapWindow(window.window);

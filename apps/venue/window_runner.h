@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class FrameTimings;
+}
+
 namespace venue {
 
 class GameSession;
@@ -27,6 +31,7 @@ public:
         std::FILE* narrateTo = nullptr;
         std::string recordPath;  // empty: no recording
         bool autoplay = false;   // the bot steers and ends the run, as in a headless run
+        engine::FrameTimings* timings = nullptr;  // where frames are timed (--timings); null: not
         // Tests: runs before each presented frame's events are read (may push SDL events).
         std::function<void(long frame)> beforeEvents;
     };

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 namespace {
@@ -257,24 +258,48 @@ void Scene::update(float dt) {
     if (!started_) start();
     ++clock_.frame;
     clock_.now += dt;
+    if (timings_) timings_->countFrame();
 
     physicsAccumulator_ += dt;
     deltaTime_ = fixedStep_;
     int steps = 0;
-    while (physicsAccumulator_ >= fixedStep_ - 1e-7 && steps < kMaxPhysicsStepsPerFrame) {
-        physicsAccumulator_ -= fixedStep_;
-        ++steps;
-        for (size_t i = 0; i < systemOrder_.size(); ++i)
-            systemOrder_[i]->fixedStep(*this, fixedStep_);
+    {
+        // The contact hooks are timed on their own (by the physics world), inside this span.
+        const double contactsBefore = timings_ ? timings_->seconds(FrameTimings::Contacts) : 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        while (physicsAccumulator_ >= fixedStep_ - 1e-7 && steps < kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ -= fixedStep_;
+            ++steps;
+            for (size_t i = 0; i < systemOrder_.size(); ++i)
+                systemOrder_[i]->fixedStep(*this, fixedStep_);
+        }
+        if (timings_)
+            timings_->add(
+                FrameTimings::Physics,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() -
+                    (timings_->seconds(FrameTimings::Contacts) - contactsBefore));
     }
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;
     deltaTime_ = dt;
 
-    runPendingStarts();
-    runUpdates();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameStep(*this, dt);
-    tweens_.step();
-    routines_.resumeDue();
+    {
+        FrameTimings::Scope timed(timings_, FrameTimings::Updates);
+        runPendingStarts();
+        runUpdates();
+    }
+    {
+        FrameTimings::Scope timed(timings_, FrameTimings::Systems);
+        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameStep(*this, dt);
+    }
+    {
+        FrameTimings::Scope timed(timings_, FrameTimings::Tweens);
+        tweens_.step();
+    }
+    {
+        FrameTimings::Scope timed(timings_, FrameTimings::Routines);
+        routines_.resumeDue();
+    }
+    FrameTimings::Scope timed(timings_, FrameTimings::Destruction);
     destroyPending();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/component_index.h"
 #include "engine/core/entity.h"
 #include "engine/core/entity_template.h"
+#include "engine/core/frame_timings.h"
 #include "engine/core/platform.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_clock.h"
@@ -97,6 +98,10 @@ public:
     void setFixedStep(float step) { fixedStep_ = step; }
     const SceneClock& clock() const { return clock_; }
 
+    // Where the phases of each frame are timed; null (the default) times nothing.
+    void setTimings(FrameTimings* timings) { timings_ = timings; }
+    FrameTimings* timings() const { return timings_; }
+
     Tweens& tweens() { return tweens_; }
     RoutineScheduler& routines() { return routines_; }
 
@@ -171,6 +176,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
 
+    FrameTimings* timings_ = nullptr;
     uint64_t serial_ = 0;
     std::vector<std::unique_ptr<ComponentIndexBase>> indexes_;  // by component type id
     std::vector<ComponentIndexBase*> indexed_;                  // the ones built

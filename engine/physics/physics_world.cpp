@@ -549,13 +549,15 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     body.body_ = nullptr;
 }
 
-void PhysicsWorld::fixedStep(Scene& /*scene*/, float step) {
+void PhysicsWorld::fixedStep(Scene& scene, float step) {
     Impl& m = *impl_;
     if (m.proxies.empty() || !(step > 0)) return;
     m.readScene();
     m.world.stepSimulation(step, 0, step);
     m.writeBack();
-    m.deliver(m.findOverlaps());
+    const ContactList overlaps = m.findOverlaps();
+    FrameTimings::Scope timed(scene.timings(), FrameTimings::Contacts);
+    m.deliver(overlaps);
 }
 
 void PhysicsWorld::entityDestroyed(Scene& /*scene*/, Entity& entity) {

@@ -28,7 +28,7 @@ void AssistantScript::declareFields(engine::Fields<AssistantScript>& f) {
 }
 
 void AssistantScript::onCreate() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
     anim = engine::Ref<engine::Animator>(entity().getComponent<engine::Animator>());
     agent = engine::Ref<engine::NavMeshAgent>(entity().getComponent<engine::NavMeshAgent>());
 }
@@ -43,9 +43,9 @@ bool AssistantScript::isWalking() const {
 }
 
 void AssistantScript::onUpdate() {
-    chairBar().FaceCamera(scene());
-    DropDestroyedChairs();
-    DecideMovement();
+    chairBar().faceCamera(scene());
+    dropDestroyedChairs();
+    decideMovement();
 }
 
 CarrierChairBar AssistantScript::chairBar() const {
@@ -53,7 +53,7 @@ CarrierChairBar AssistantScript::chairBar() const {
             maxCapacityText.get()};
 }
 
-void AssistantScript::DropDestroyedChairs() {
+void AssistantScript::dropDestroyedChairs() {
     const size_t before = stackedChairList.size();
     stackedChairList.erase(
         std::remove_if(stackedChairList.begin(), stackedChairList.end(),
@@ -64,37 +64,37 @@ void AssistantScript::DropDestroyedChairs() {
 
 // The movement table: full and no wedding, to a group with an empty slot (or towards the base
 // without walking on); a wedding, standing still; empty and no wedding, to the base.
-void AssistantScript::DecideMovement() {
+void AssistantScript::decideMovement() {
     if (!agent) return;
     const WeddingTableScript* t = table();
     const bool weddingActive = t && t->isWeddingActive;
     const bool carrying = !stackedChairList.empty();
     if (weddingActive) {
         agent->stop();
-        SetWalk(false, false);
+        setWalk(false, false);
         return;
     }
     if (!carrying) {
-        GoToBase(true);
+        goToBase(true);
         return;
     }
     if (!isCapacityFull) return;  // keeps its current destination
     if (engine::Entity* group = FindEmptyChairSlot()) {
-        SetWalk(false, true);
+        setWalk(false, true);
         agent->resume();
         agent->setDestination(group->position());
     } else {
-        GoToBase(false);
+        goToBase(false);
     }
 }
 
-void AssistantScript::GoToBase(bool resume) {
+void AssistantScript::goToBase(bool resume) {
     const engine::Entity* base = gameManScr ? gameManScr->currentChairBase.get() : nullptr;
     if (resume) agent->resume();
     if (!base) return;
     agent->setDestination(base->position());
     if (agent->remainingDistance() > kAtBase)
-        SetWalk(true, false);
+        setWalk(true, false);
     else if (anim)
         anim->setBool("walk", false);
 }
@@ -110,7 +110,7 @@ engine::Entity* AssistantScript::FindEmptyChairSlot() const {
     return nullptr;
 }
 
-void AssistantScript::SetWalk(bool walk, bool transportWalk) {
+void AssistantScript::setWalk(bool walk, bool transportWalk) {
     if (!anim) return;
     anim->setBool("transport_walk", transportWalk);
     anim->setBool("walk", walk);
@@ -119,39 +119,39 @@ void AssistantScript::SetWalk(bool walk, bool transportWalk) {
 void AssistantScript::onContactStay(engine::Collider& other) {
     engine::Entity& e = other.entity();
     if (e.compareTag("ChairBase")) {
-        AtChairBase(e);
+        atChairBase(e);
     } else if (e.compareTag("ChairSlotGroup")) {
-        DropDestroyedChairs();
+        dropDestroyedChairs();
         if (!stackedChairList.empty() && chairToSlotGroupControl)
             startRoutine(PlaceChairToSlotCoroutine(engine::Ref<engine::Entity>(e)));
     }
 }
 
-void AssistantScript::AtChairBase(engine::Entity& baseEntity) {
+void AssistantScript::atChairBase(engine::Entity& baseEntity) {
     ChairBaseScript* base = baseEntity.getComponent<ChairBaseScript>();
     const bool belowCapacity = static_cast<int>(stackedChairList.size()) < chairStackMaxCapacity;
     if (!isChairCollectionActive) {
         if (belowCapacity && charFillBarValue < 1) {
-            chairBar().Show(true, true, false);
+            chairBar().show(true, true, false);
             charFillBarValue += kBarFillPerSecond * deltaTime();
             if (charFillBarFiller) charFillBarFiller->setFillAmount(charFillBarValue);
         } else if (belowCapacity) {
-            chairBar().Show(false, false, false);
+            chairBar().show(false, false, false);
             isChairCollectionActive = true;
             charFillBarValue = 1;
         } else {
-            chairBar().Show(true, false, true);
+            chairBar().show(true, false, true);
         }
         return;
     }
     if (!chairCollectionControl) return;
     if (!belowCapacity) {
-        chairBar().Show(true, false, true);
+        chairBar().show(true, false, true);
         return;
     }
     if (!base || base->chairStackList.empty()) return;
     engine::Ref<engine::Entity> chair = base->chairStackList.back();
-    base->TakeChair(chair);
+    base->takeChair(chair);
     if (chair) startRoutine(CollectChairCoroutine(chair));
 }
 
@@ -159,7 +159,7 @@ void AssistantScript::onContactExit(engine::Collider& other) {
     if (!other.entity().compareTag("ChairBase")) return;
     charFillBarValue = 0;
     isChairCollectionActive = false;
-    chairBar().Show(false, false, false);
+    chairBar().show(false, false, false);
 }
 
 engine::Routine AssistantScript::CollectChairCoroutine(
@@ -180,7 +180,7 @@ engine::Routine AssistantScript::CollectChairCoroutine(
         .setEase(engine::Ease::InOutSine);
     stackedChairList.push_back(collectingChair);
     if (static_cast<int>(stackedChairList.size()) == chairStackMaxCapacity) isCapacityFull = true;
-    SetWalk(false, true);
+    setWalk(false, true);
     co_await engine::wait(kCollectTime);
     chairCollectionControl = true;
 }
@@ -188,10 +188,10 @@ engine::Routine AssistantScript::CollectChairCoroutine(
 engine::Routine AssistantScript::PlaceChairToSlotCoroutine(
     engine::Ref<engine::Entity> targetSlotGroup) {
     chairToSlotGroupControl = false;
-    DropDestroyedChairs();
+    dropDestroyedChairs();
     ChairSlotGroupScript* group =
         targetSlotGroup ? targetSlotGroup->getComponent<ChairSlotGroupScript>() : nullptr;
-    ChairSlot* slot = group && !stackedChairList.empty() ? group->FirstEmptySlot() : nullptr;
+    ChairSlot* slot = group && !stackedChairList.empty() ? group->firstEmptySlot() : nullptr;
     if (slot && slot->chairRef) {
         engine::Ref<engine::Entity> chair = stackedChairList.back();
         chair->setParent(targetSlotGroup.get(), true);
@@ -210,7 +210,7 @@ engine::Routine AssistantScript::PlaceChairToSlotCoroutine(
         tweens.rotateLocal(*chair, place.localEulerAngles(), kPlaceTime)
             .setEase(engine::Ease::InOutSine);
         tweens.scale(*chair, place.localScale(), kPlaceTime).setEase(engine::Ease::InOutSine);
-        slot->Fill(*chair);
+        slot->fill(*chair);
     }
     if (stackedChairList.empty()) isCapacityFull = false;
     co_await engine::wait(kPlaceTime);

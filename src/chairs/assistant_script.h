@@ -64,14 +64,14 @@ private:
     static constexpr float kMoving = 0.1f;  // m/s below which it stands
 
     WeddingTableScript* table() const;
-    void DecideMovement();
-    void GoToBase(bool resume);
-    void AtChairBase(engine::Entity& base);
+    void decideMovement();
+    void goToBase(bool resume);
+    void atChairBase(engine::Entity& base);
     // The overhead canvas's bar and label, over the four references above.
     CarrierChairBar chairBar() const;
-    void SetWalk(bool walk, bool transportWalk);
+    void setWalk(bool walk, bool transportWalk);
     // Forgets carried chairs that no longer exist; an emptied stack is no longer full.
-    void DropDestroyedChairs();
+    void dropDestroyedChairs();
 
     engine::Ref<GameManager> gameManScr;
     engine::Ref<engine::Animator> anim;

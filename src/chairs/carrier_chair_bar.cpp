@@ -6,11 +6,11 @@
 
 namespace venue {
 
-void CarrierChairBar::FaceCamera(const engine::Scene& scene) const {
-    TurnToMainCamera(scene, {barBack_, barFiller_ ? &barFiller_->entity() : nullptr, fullLabel_});
+void CarrierChairBar::faceCamera(const engine::Scene& scene) const {
+    turnToMainCamera(scene, {barBack_, barFiller_ ? &barFiller_->entity() : nullptr, fullLabel_});
 }
 
-void CarrierChairBar::Show(bool canvas, bool bar, bool fullLabel) const {
+void CarrierChairBar::show(bool canvas, bool bar, bool fullLabel) const {
     if (canvas_) canvas_->setActive(canvas);
     if (barBack_) barBack_->setActive(bar);
     if (barFiller_) barFiller_->entity().setActive(bar);

@@ -18,9 +18,9 @@ public:
         : canvas_(canvas), barBack_(barBack), barFiller_(barFiller), fullLabel_(fullLabel) {}
 
     // The bar's background, its filler and the label turn to the main camera (not the canvas).
-    void FaceCamera(const engine::Scene& scene) const;
+    void faceCamera(const engine::Scene& scene) const;
     // Shows or hides the canvas, the bar (background and filler together) and the label.
-    void Show(bool canvas, bool bar, bool fullLabel) const;
+    void show(bool canvas, bool bar, bool fullLabel) const;
 
 private:
     engine::Entity* canvas_;

@@ -46,7 +46,7 @@ void ChairBaseScript::onUpdate() {
         startRoutine(ChairCreatorCoroutine());
 }
 
-engine::Entity* ChairBaseScript::CopyChairModel() {
+engine::Entity* ChairBaseScript::copyChairModel() {
     if (!chairPrefab || !rightChairStackRef) return nullptr;
     engine::Entity& mark = *rightChairStackRef;
     engine::Entity& chair =
@@ -55,7 +55,7 @@ engine::Entity* ChairBaseScript::CopyChairModel() {
     return &chair;
 }
 
-void ChairBaseScript::PlaceOnPile(engine::Entity& chair) {
+void ChairBaseScript::placeOnPile(engine::Entity& chair) {
     const bool left = totalChair % 2 != 0;
     auto& pile = left ? leftChairStackList : rightChairStackList;
     const engine::Ref<engine::Entity>& mark = left ? leftChairStackRef : rightChairStackRef;
@@ -72,16 +72,16 @@ void ChairBaseScript::PlaceOnPile(engine::Entity& chair) {
 
 void ChairBaseScript::CreateChair(int count) {
     for (int i = 0; i < count; ++i) {
-        engine::Entity* chair = CopyChairModel();
+        engine::Entity* chair = copyChairModel();
         if (!chair) return;
-        PlaceOnPile(*chair);
+        placeOnPile(*chair);
         chairStackList.emplace_back(*chair);
     }
 }
 
 engine::Routine ChairBaseScript::ChairCreatorCoroutine() {
     chairCreatorControl = false;
-    if (engine::Entity* chair = CopyChairModel()) {
+    if (engine::Entity* chair = copyChairModel()) {
         const engine::Vec3 scale = chair->localScale();
         chair->setLocalScale(engine::Vec3::zero());
         engine::Ref<engine::Entity> grown(chair);
@@ -94,13 +94,13 @@ engine::Routine ChairBaseScript::ChairCreatorCoroutine() {
             .onComplete([self, grown] {
                 if (self && grown) self->chairStackList.push_back(grown);
             });
-        PlaceOnPile(*chair);
+        placeOnPile(*chair);
     }
     co_await engine::wait(chairProducingInterval);
     chairCreatorControl = true;
 }
 
-void ChairBaseScript::TakeChair(const engine::Ref<engine::Entity>& chair) {
+void ChairBaseScript::takeChair(const engine::Ref<engine::Entity>& chair) {
     removeFrom(chairStackList, chair);
     removeFrom(rightChairStackList, chair);
     removeFrom(leftChairStackList, chair);

@@ -42,13 +42,13 @@ public:
     engine::Routine ChairCreatorCoroutine();
 
     // Removes a ready chair from the base's lists (the taker's side of a pick-up).
-    void TakeChair(const engine::Ref<engine::Entity>& chair);
+    void takeChair(const engine::Ref<engine::Entity>& chair);
     int totalChairCount() const { return totalChair; }
 
 private:
-    engine::Entity* CopyChairModel();
+    engine::Entity* copyChairModel();
     // Puts the chair on the pile its number chooses; counts it.
-    void PlaceOnPile(engine::Entity& chair);
+    void placeOnPile(engine::Entity& chair);
 
     int totalChair = 0;
     const float yDiff = 0.15f;

@@ -23,18 +23,18 @@ void ChairScript::declareFields(engine::Fields<ChairScript>& f) {
 }
 
 void ChairScript::onCreate() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
     if (chairDetach) chairDetach->setActive(false);
 }
 
-void ChairScript::FaceCamera() {
-    if (chairCanvas) TurnToMainCamera(scene(), {chairCanvas->child(0), chairCanvas->child(1)});
+void ChairScript::faceCamera() {
+    if (chairCanvas) turnToMainCamera(scene(), {chairCanvas->child(0), chairCanvas->child(1)});
 }
 
 void ChairScript::onUpdate() {
     if (!isPlacedToChairSlot || !gameManScr || gameManScr->cpiFollowerGuests) return;
     if (chairCanvas) chairCanvas->setActive(true);
-    FaceCamera();
+    faceCamera();
     if (currentGuest) {
         if (chairCanvas) chairCanvas->setActive(false);
         return;

@@ -45,7 +45,7 @@ public:
 private:
     void CreateGuest();
     void PaidMoney(int count);
-    void FaceCamera();
+    void faceCamera();
 
     engine::Ref<GameManager> gameManScr;
     engine::Ref<engine::Entity> currentGuest;

@@ -5,12 +5,12 @@
 
 namespace venue {
 
-void ChairSlot::Fill(engine::Entity& chair) {
+void ChairSlot::fill(engine::Entity& chair) {
     chairOnThisSlot = engine::Ref<engine::Entity>(chair);
     if (emptySlotImage) emptySlotImage->setActive(false);
 }
 
-void ChairSlot::Clear() {
+void ChairSlot::clear() {
     if (emptySlotImage) emptySlotImage->setActive(true);
     chairOnThisSlot.reset();
 }

@@ -23,9 +23,9 @@ struct ChairSlot {
 
     bool isEmpty() const { return !chairOnThisSlot; }
     // Assigns the chair and hides the empty mark.
-    void Fill(engine::Entity& chair);
+    void fill(engine::Entity& chair);
     // Clears the chair and shows the empty mark.
-    void Clear();
+    void clear();
 };
 
 bool readValue(const engine::DataValue& v, ChairSlot& out, const engine::LoadContext& ctx,

@@ -6,7 +6,7 @@ void ChairSlotGroupScript::declareFields(engine::Fields<ChairSlotGroupScript>& f
     f.add("chairSlotList", &ChairSlotGroupScript::chairSlotList);
 }
 
-ChairSlot* ChairSlotGroupScript::FirstEmptySlot() {
+ChairSlot* ChairSlotGroupScript::firstEmptySlot() {
     for (ChairSlot& slot : chairSlotList)
         if (slot.isEmpty()) return &slot;
     return nullptr;

@@ -18,7 +18,7 @@ public:
     static void declareFields(engine::Fields<ChairSlotGroupScript>& f);
 
     // The first empty slot in list order, or null.
-    ChairSlot* FirstEmptySlot();
+    ChairSlot* firstEmptySlot();
     int filledCount() const;
 };
 

@@ -46,7 +46,7 @@ void FollowerGuestCreatorScript::removeSeatedGuest(const engine::Entity& guest) 
                             followerGuestList.end());
 }
 
-MaybeFieldFault FollowerGuestCreatorScript::MissingReference() const {
+MaybeFieldFault FollowerGuestCreatorScript::missingReference() const {
     if (followerGuestPrefabs.empty())
         return FieldFault{"followerGuestPrefabs", "is empty (guests are copies of these)"};
     if (guestWaitingPosRefs.size() < static_cast<size_t>(kGroupSize))
@@ -57,7 +57,7 @@ MaybeFieldFault FollowerGuestCreatorScript::MissingReference() const {
     for (size_t i = 0; i < followerGuestPrefabs.size(); ++i)
         if (!followerGuestPrefabs[i])
             return FieldFault{"followerGuestPrefabs", "item " + std::to_string(i) + " is not set"};
-    return FirstUnsetEntry(guestWaitingPosRefs, "guestWaitingPosRefs");
+    return firstUnsetEntry(guestWaitingPosRefs, "guestWaitingPosRefs");
 }
 
 }  // namespace venue

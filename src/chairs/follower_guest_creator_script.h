@@ -35,7 +35,7 @@ public:
     // A guest that has sat down leaves the list.
     void removeSeatedGuest(const engine::Entity& guest);
 
-    MaybeFieldFault MissingReference() const;
+    MaybeFieldFault missingReference() const;
 
     // Groups started in this run.
     int groupCount() const { return groupsStarted; }

@@ -13,7 +13,7 @@
 namespace venue {
 
 void FollowerGuestScript::onCreate() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
     anim = engine::Ref<engine::Animator>(entity().getComponent<engine::Animator>());
     agent = engine::Ref<engine::NavMeshAgent>(entity().getComponent<engine::NavMeshAgent>());
 }
@@ -32,10 +32,10 @@ void FollowerGuestScript::onUpdate() {
 
 void FollowerGuestScript::onContactStay(engine::Collider& other) {
     if (!isSeated && other.entity().compareTag("ChairSlotGroup"))
-        SitOnFirstFreeChair(other.entity());
+        sitOnFirstFreeChair(other.entity());
 }
 
-void FollowerGuestScript::SitOnFirstFreeChair(engine::Entity& group) {
+void FollowerGuestScript::sitOnFirstFreeChair(engine::Entity& group) {
     ChairSlotGroupScript* slots = group.getComponent<ChairSlotGroupScript>();
     if (!slots) return;
     ChairScript* chair = nullptr;

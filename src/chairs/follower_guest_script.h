@@ -34,7 +34,7 @@ private:
     static constexpr float kFollowReach = 1.0f;
 
     // The first slot of the group whose chair no follower guest has taken yet, and sitting on it.
-    void SitOnFirstFreeChair(engine::Entity& group);
+    void sitOnFirstFreeChair(engine::Entity& group);
 
     engine::Ref<GameManager> gameManScr;
     engine::Ref<engine::Animator> anim;

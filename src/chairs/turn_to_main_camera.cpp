@@ -6,7 +6,7 @@
 
 namespace venue {
 
-void TurnToMainCamera(const engine::Scene& scene, std::initializer_list<engine::Entity*> parts) {
+void turnToMainCamera(const engine::Scene& scene, std::initializer_list<engine::Entity*> parts) {
     const engine::Camera* camera = engine::Camera::main(scene);
     if (!camera) return;
     const engine::Vec3 eye = camera->entity().position();

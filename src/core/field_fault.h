@@ -15,7 +15,7 @@ using MaybeFieldFault = std::optional<FieldFault>;
 
 // The first unset entry of a list of references, as a fault of `field`.
 template <class List>
-MaybeFieldFault FirstUnsetEntry(const List& list, const std::string& field) {
+MaybeFieldFault firstUnsetEntry(const List& list, const std::string& field) {
     for (size_t i = 0; i < list.size(); ++i)
         if (!list[i]) return FieldFault{field, "item " + std::to_string(i) + " is not set"};
     return std::nullopt;

@@ -54,11 +54,11 @@ void GameManager::declareFields(engine::Fields<GameManager>& f) {
         .method("StartWeddingButton", &GameManager::StartWeddingButton);
 }
 
-GameManager* FindGameManager(const engine::Component& from) {
-    return FindGameManager(from.scene());
+GameManager* findGameManager(const engine::Component& from) {
+    return findGameManager(from.scene());
 }
 
-GameManager* FindGameManager(const engine::Scene& scene) {
+GameManager* findGameManager(const engine::Scene& scene) {
     engine::Entity* e = scene.find("GameManager");
     return e ? e->getComponent<GameManager>() : nullptr;
 }
@@ -67,12 +67,12 @@ PlayerScript* GameManager::playerScript() const {
     return player ? player->getComponent<PlayerScript>() : nullptr;
 }
 
-MaybeFieldFault GameManager::MissingFloorPiece() const {
+MaybeFieldFault GameManager::missingFloorPiece() const {
     if (!cpiGroundTexture) return std::nullopt;  // the floor keeps its material
     if (groundPiecesList.empty())
         return FieldFault{"groundPiecesList",
                           "a floor-texture spot needs floor pieces, and there are none"};
-    if (MaybeFieldFault unset = FirstUnsetEntry(groundPiecesList, "groundPiecesList")) return unset;
+    if (MaybeFieldFault unset = firstUnsetEntry(groundPiecesList, "groundPiecesList")) return unset;
     for (size_t i = 0; i < groundPiecesList.size(); ++i)
         if (!groundPiecesList[i]->getComponent<engine::MeshRenderer>())
             return FieldFault{"groundPiecesList", "item " + std::to_string(i) + " (\"" +
@@ -138,17 +138,17 @@ void GameManager::Move(PlayerScript& script, float h, float v) {
 }
 
 void GameManager::AddMoney() {
-    ChangeMoney(
+    changeMoney(
         engine::addSaturating(totalMoney, GameConfigBehaviour::Instance(scene())->cfg->moneyValue));
 }
 
 // No lower bound: a total below one money value goes negative (held only at the int32 limit).
 void GameManager::PayMoney() {
-    ChangeMoney(engine::subtractSaturating(
+    changeMoney(engine::subtractSaturating(
         totalMoney, GameConfigBehaviour::Instance(scene())->cfg->moneyValue));
 }
 
-void GameManager::ChangeMoney(int total) {
+void GameManager::changeMoney(int total) {
     totalMoney = total;
     PlayerScript* script = playerScript();
     if (!script) return;

@@ -80,19 +80,19 @@ public:
     void StartWeddingButton();
     // What a floor-texture spot needs of the floor pieces while the floor variant is on: at
     // least one, each set and drawn by a renderer (checked before play).
-    MaybeFieldFault MissingFloorPiece() const;
+    MaybeFieldFault missingFloorPiece() const;
 
 private:
     // Sets the money total, mirrors it into the player and saves the player record.
-    void ChangeMoney(int total);
+    void changeMoney(int total);
     void Idle(PlayerScript& script);
     void Move(PlayerScript& script, float h, float v);
 };
 
 // The game manager of the scene that `from` belongs to: the component on the entity named
 // "GameManager", as every game component finds it at creation.
-GameManager* FindGameManager(const engine::Component& from);
+GameManager* findGameManager(const engine::Component& from);
 // The same for a scene: null when it has no such entity or component.
-GameManager* FindGameManager(const engine::Scene& scene);
+GameManager* findGameManager(const engine::Scene& scene);
 
 }  // namespace venue

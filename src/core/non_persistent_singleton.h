@@ -18,10 +18,10 @@ public:
     static T* Instance(const engine::Scene& scene) { return SingletonSlot<T>::instanceIn(scene); }
 
     // Overrides call this first, then do their own work.
-    void onCreate() override { RegisterInstance(); }
+    void onCreate() override { registerInstance(); }
 
 protected:
-    void RegisterInstance() {
+    void registerInstance() {
         T* self = entity().template getComponent<T>();
         engine::Ref<T>& instance = SingletonSlot<T>::of(scene());
         if (!instance) {

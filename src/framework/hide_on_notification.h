@@ -19,11 +19,11 @@ public:
 
     void onEnable() override {
         if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
-            (hub->*notification_).add(*this, &HideOnNotification::Hide);
+            (hub->*notification_).add(*this, &HideOnNotification::hide);
     }
     void onDisable() override {
         if (GameFlowActions* hub = GameFlowActions::Instance(scene()))
-            (hub->*notification_).remove(*this, &HideOnNotification::Hide);
+            (hub->*notification_).remove(*this, &HideOnNotification::hide);
     }
 
     template <class Behaviour>
@@ -33,7 +33,7 @@ protected:
     explicit HideOnNotification(Hub notification) : notification_(notification) {}
 
 private:
-    void Hide(Args...) { entity().setActive(false); }
+    void hide(Args...) { entity().setActive(false); }
 
     Hub notification_;
 };

@@ -92,14 +92,14 @@ void LevelCanvasManager::HideAllCanvas() {
 }
 
 void LevelCanvasManager::DisplayVictoryCanvas(LevelType) {
-    startRoutine(VictorySequence());
+    startRoutine(victorySequence());
 }
 
 void LevelCanvasManager::DisplayDefeatCanvas() {
-    startRoutine(DefeatSequence());
+    startRoutine(defeatSequence());
 }
 
-engine::Routine LevelCanvasManager::VictorySequence() {
+engine::Routine LevelCanvasManager::victorySequence() {
     co_await engine::wait(particleWait);
     if (!particleElleKonuldu)
         for (const auto& particle : particleInstantiateTransforms) setActive(particle, true);
@@ -111,7 +111,7 @@ engine::Routine LevelCanvasManager::VictorySequence() {
     if (Haptic* haptic = Haptic::Instance(scene())) haptic->Success();
 }
 
-engine::Routine LevelCanvasManager::DefeatSequence() {
+engine::Routine LevelCanvasManager::defeatSequence() {
     co_await engine::wait(endScreenWait);
     setActive(levelStartCanvas, false);
     setActive(levelFailedCanvas, true);

@@ -45,8 +45,8 @@ private:
     void DisplayStartCanvas();
     engine::Entity* GetRandomWinCanvas();
     void setWinCanvasesActive(bool active);
-    engine::Routine VictorySequence();
-    engine::Routine DefeatSequence();
+    engine::Routine victorySequence();
+    engine::Routine defeatSequence();
     static void setActive(const engine::Ref<engine::Entity>& e, bool active);
 
     float particleWait = 1;

@@ -5,7 +5,7 @@
 namespace venue {
 
 void LevelLoader::onCreate() {
-    RegisterInstance();
+    registerInstance();
     if (preventLoadOnAwake) return;
     const std::optional<std::string> name = chosenScene();
     if (!name) return;

@@ -6,7 +6,7 @@
 namespace venue {
 
 void LevelManager::onCreate() {
-    RegisterInstance();
+    registerInstance();
     Initialize();
 }
 
@@ -20,7 +20,7 @@ void LevelManager::Initialize() {
     }
     hub->LevelCreated();
     // After the raise: nothing raised during creation reaches it.
-    hub->onLevelStarted.add(*this, &LevelManager::OnLevelStarted);
+    hub->onLevelStarted.add(*this, &LevelManager::onLevelStarted);
 }
 
 void LevelManager::SetupLevelIndex() {

@@ -44,7 +44,7 @@ protected:
     virtual void Initialize();
 
 private:
-    void OnLevelStarted() { levelStarted = true; }
+    void onLevelStarted() { levelStarted = true; }
 };
 
 }  // namespace venue

@@ -29,7 +29,7 @@ public:
     engine::Ref<LevelType1> currentLevelType1Content;
 
     void onCreate() override {
-        this->RegisterInstance();
+        this->registerInstance();
         SetupLevelIndex();
         if (levelCreator) levelCreator->CreateLevel();
         if (GameFlowActions* hub = GameFlowActions::Instance(this->scene()))

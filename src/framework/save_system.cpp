@@ -14,7 +14,7 @@ std::string typeKey(int type) {
 }  // namespace
 
 void SaveSystem::onCreate() {
-    RegisterInstance();
+    registerInstance();
     currentLevelsForEachGameType.clear();
     for (int type = 0; type < kLevelTypeCount; ++type)
         currentLevelsForEachGameType.push_back(readLevelKey(typeKey(type)));

@@ -12,7 +12,7 @@ public:
     static constexpr int kTargetFrameRate = 300;
 
     void onCreate() override {
-        RegisterInstance();
+        registerInstance();
         scene().platform().app.targetFrameRate = kTargetFrameRate;
     }
     static void declareFields(engine::Fields<SettingsManager>&) {}

@@ -10,7 +10,7 @@ void TouchControl::onStart() {
     Setup();
 }
 
-engine::Routine TouchControl::EnableAfterDelay() {
+engine::Routine TouchControl::enableAfterDelay() {
     co_await engine::wait(kInitialDelayToPreventInput);
     interactionEnabled = true;
 }

@@ -18,10 +18,10 @@ public:
     bool isTouched = false;
 
     void onStart() override;
-    void onUpdate() override { Tick(); }
+    void onUpdate() override { tick(); }
 
     virtual void Setup() {}
-    virtual void Tick() {}
+    virtual void tick() {}
     virtual void TouchDown();
     virtual void TouchUp();
 
@@ -32,9 +32,9 @@ public:
     }
 
 private:
-    void EnableInteraction() { startRoutine(EnableAfterDelay()); }
+    void EnableInteraction() { startRoutine(enableAfterDelay()); }
     void DisableInteraction() { interactionEnabled = false; }
-    engine::Routine EnableAfterDelay();
+    engine::Routine enableAfterDelay();
 
     bool interactionEnabled = false;
     int touchCount = 0;

@@ -22,7 +22,7 @@ void TouchControlRunnerDrag::onDestroy() {
         hub->onLevelCreated.remove(*this, &TouchControlRunnerDrag::EnableInteraction);
 }
 
-engine::Routine TouchControlRunnerDrag::EnableAfterDelay() {
+engine::Routine TouchControlRunnerDrag::enableAfterDelay() {
     co_await engine::wait(kInitialDelayToPreventInput);
     interactionEnabled = true;
 }

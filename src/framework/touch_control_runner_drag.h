@@ -39,9 +39,9 @@ public:
     }
 
 private:
-    void EnableInteraction() { startRoutine(EnableAfterDelay()); }
+    void EnableInteraction() { startRoutine(enableAfterDelay()); }
     void DisableInteraction() { interactionEnabled = false; }
-    engine::Routine EnableAfterDelay();
+    engine::Routine enableAfterDelay();
     void SetOffset(float offset);
     float pointerOffset() const;
 

@@ -18,16 +18,16 @@ void MoneyAreaScript::declareFields(engine::Fields<MoneyAreaScript>& f) {
         .add("moneyCountInTutorialStack", &MoneyAreaScript::moneyCountInTutorialStack);
 }
 
-MaybeFieldFault MoneyAreaScript::MissingReference() const {
+MaybeFieldFault MoneyAreaScript::missingReference() const {
     if (!isTutorialMoneyStack && !isWeddingMoneyStack) return std::nullopt;
     if (stackGroundRefList.empty())
         return FieldFault{"stackGroundRefList",
                           "is empty (the game fills this pile on its floor references)"};
-    return FirstUnsetEntry(stackGroundRefList, "stackGroundRefList");
+    return firstUnsetEntry(stackGroundRefList, "stackGroundRefList");
 }
 
 void MoneyAreaScript::onStart() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
     if (!isTutorialMoneyStack) return;
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     if (prefs.getInt(keys::kIsTutorialStackFinished) == 0) {
@@ -53,13 +53,13 @@ void MoneyAreaScript::onUpdate() {
     }
     if (heldPieces_ && gameManScr) {
         TutorialManager* tutorial = gameManScr->tutorialManScr.get();
-        if (TutorialManager::IsRunning(tutorial)) tutorial->PassToOtherArrow();
+        if (TutorialManager::isRunning(tutorial)) tutorial->PassToOtherArrow();
     }
     heldPieces_ = false;
     if (collider) collider->setEnabled(false);
 }
 
-bool MoneyAreaScript::HasReferences() {
+bool MoneyAreaScript::hasReferences() {
     if (!stackGroundRefList.empty()) return true;
     // The layer arithmetic divides by the number of references: such a pile stays empty.
     if (!warnedNoReferences_)
@@ -71,12 +71,12 @@ bool MoneyAreaScript::HasReferences() {
 
 // The height of the first layer that is not complete; a fill always begins at the first
 // reference.
-void MoneyAreaScript::SetLayerHeight() {
+void MoneyAreaScript::setLayerHeight() {
     const int perLayer = static_cast<int>(stackGroundRefList.size());
     cursorY = 0.05f + 0.1f * static_cast<float>(static_cast<int>(moneyList.size()) / perLayer);
 }
 
-void MoneyAreaScript::CreatePiece(engine::Entity& reference) {
+void MoneyAreaScript::createPiece(engine::Entity& reference) {
     if (!gameManScr || !gameManScr->moneyPrefab) return;
     engine::Entity& piece = scene().instantiate(*gameManScr->moneyPrefab, entity().position(),
                                                 reference.localRotation(), &entity());
@@ -87,8 +87,8 @@ void MoneyAreaScript::CreatePiece(engine::Entity& reference) {
 
 engine::Routine MoneyAreaScript::CreateMoney(int count, float interval) {
     co_await engine::wait(0.02f);
-    if (!HasReferences()) co_return;
-    SetLayerHeight();
+    if (!hasReferences()) co_return;
+    setLayerHeight();
     const int perLayer = static_cast<int>(stackGroundRefList.size());
     const int floorCount = count / perLayer;
     const int remainedCount = count % perLayer;
@@ -98,7 +98,7 @@ engine::Routine MoneyAreaScript::CreateMoney(int count, float interval) {
         if (inLayer == 0) break;
         for (int i = 0; i < inLayer; ++i) {
             if (created > 0) co_await engine::wait(interval);  // no wait after the last piece
-            if (engine::Entity* ref = stackGroundRefList[i].get()) CreatePiece(*ref);
+            if (engine::Entity* ref = stackGroundRefList[i].get()) createPiece(*ref);
             ++created;
         }
         cursorY += diffY;
@@ -107,12 +107,12 @@ engine::Routine MoneyAreaScript::CreateMoney(int count, float interval) {
 
 // Whole layers at once; the remainder of count over the references is not created.
 void MoneyAreaScript::CreateMoneyFast(int count) {
-    if (!HasReferences()) return;
-    SetLayerHeight();
+    if (!hasReferences()) return;
+    setLayerHeight();
     const int layers = count / static_cast<int>(stackGroundRefList.size());
     for (int layer = 0; layer < layers; ++layer) {
         for (const auto& ref : stackGroundRefList)
-            if (ref) CreatePiece(*ref);
+            if (ref) createPiece(*ref);
         cursorY += diffY;
     }
 }

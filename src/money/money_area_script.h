@@ -28,7 +28,7 @@ public:
     static void declareFields(engine::Fields<MoneyAreaScript>& f);
     // A pile the game fills (the tutorial's, a wedding table's) lays its pieces out in columns
     // on its floor references: it needs at least one, each set.
-    MaybeFieldFault MissingReference() const;
+    MaybeFieldFault missingReference() const;
 
     void onStart() override;
     void onUpdate() override;
@@ -39,9 +39,9 @@ public:
 
 private:
     void CreateMoneyFast(int count);
-    void SetLayerHeight();
-    void CreatePiece(engine::Entity& reference);
-    bool HasReferences();
+    void setLayerHeight();
+    void createPiece(engine::Entity& reference);
+    bool hasReferences();
 
     engine::Ref<GameManager> gameManScr;
     bool warnedNoReferences_ = false;

@@ -9,5 +9,7 @@ inline constexpr const char* kIsTutorialStackFinished = "isTutorialStackFinished
 inline constexpr const char* kMoneyCountInTutorialStack = "moneyCountInTutorialStack";
 inline constexpr const char* kCapacityUpgradeLevel = "capacityUpgradeLevel";
 inline constexpr const char* kHiredAssistantLevel = "hiredAssistantLevel";
+// The unlockableId of the floor-texture spot paid last: its floor is the one a later run lays.
+inline constexpr const char* kFloorSpotPaidLast = "floorSpotPaidLast";
 
 }  // namespace venue::keys

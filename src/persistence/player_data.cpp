@@ -14,7 +14,7 @@ PlayerData::PlayerData(const PlayerScript& player)
 }
 
 // A record is known by its class and members; the library name is whoever wrote it.
-const engine::NrbfSchema& PlayerData::Schema() {
+const engine::NrbfSchema& PlayerData::schema() {
     static const engine::NrbfSchema schema{"PlayerData",
                                            {{"moneyValue", engine::NrbfType::Int32},
                                             {"chairStackMaxCapacity", engine::NrbfType::Int32},
@@ -23,7 +23,7 @@ const engine::NrbfSchema& PlayerData::Schema() {
     return schema;
 }
 
-engine::NrbfRecord PlayerData::ToRecord() const {
+engine::NrbfRecord PlayerData::toRecord() const {
     engine::NrbfRecord r;
     r.className = "PlayerData";
     r.members = {
@@ -34,7 +34,7 @@ engine::NrbfRecord PlayerData::ToRecord() const {
 }
 
 // The record has passed the schema check, so the members are there in order and of their types.
-PlayerData PlayerData::FromRecord(const engine::NrbfRecord& record) {
+PlayerData PlayerData::fromRecord(const engine::NrbfRecord& record) {
     PlayerData d;
     d.moneyValue = std::get<int32_t>(record.members[0].value);
     d.chairStackMaxCapacity = std::get<int32_t>(record.members[1].value);
@@ -43,7 +43,7 @@ PlayerData PlayerData::FromRecord(const engine::NrbfRecord& record) {
     return d;
 }
 
-bool PlayerData::InRange(const engine::NrbfRecord& record) {
+bool PlayerData::inRange(const engine::NrbfRecord& record) {
     const int32_t money = std::get<int32_t>(record.members[0].value);
     const int32_t capacity = std::get<int32_t>(record.members[1].value);
     if (money < 0 || capacity < 1 || capacity > kMaxChairCapacity) return false;

@@ -24,12 +24,12 @@ struct PlayerData {
     // Copies the two numbers and the world position of the entity that carries `player`.
     explicit PlayerData(const PlayerScript& player);
 
-    static const engine::NrbfSchema& Schema();
-    engine::NrbfRecord ToRecord() const;
-    static PlayerData FromRecord(const engine::NrbfRecord& record);
+    static const engine::NrbfSchema& schema();
+    engine::NrbfRecord toRecord() const;
+    static PlayerData fromRecord(const engine::NrbfRecord& record);
     // Whether a record of this schema can be used: money not below 0, a capacity of 1 to
     // kMaxChairCapacity, a finite position.
-    static bool InRange(const engine::NrbfRecord& record);
+    static bool inRange(const engine::NrbfRecord& record);
 };
 
 }  // namespace venue

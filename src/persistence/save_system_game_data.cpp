@@ -21,46 +21,46 @@ constexpr size_t kMaxRecordBytes = 64 * 1024;
 
 }  // namespace
 
-std::string SaveSystemGameData::PlayerPath(const engine::Platform& platform) {
+std::string SaveSystemGameData::playerPath(const engine::Platform& platform) {
     return platform.dataPath + "/player.pemra";
 }
 
-std::string SaveSystemGameData::UnlockablePath(const engine::Platform& platform, int unlockableId) {
+std::string SaveSystemGameData::unlockablePath(const engine::Platform& platform, int unlockableId) {
     return platform.dataPath + "/unlockables" + std::to_string(unlockableId) + ".pemra";
 }
 
 void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
-    const std::string path = PlayerPath(platform);
+    const std::string path = playerPath(platform);
     platform.log.info("path: " + path);
-    Save(player.scene(), path, PlayerData(player).ToRecord());
+    save(player.scene(), path, PlayerData(player).toRecord());
 }
 
 std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
     std::optional<engine::NrbfRecord> record =
-        Load(player.scene(), PlayerPath(platform), PlayerData::Schema(), &PlayerData::InRange);
+        load(player.scene(), playerPath(platform), PlayerData::schema(), &PlayerData::inRange);
     if (!record) return std::nullopt;
-    return PlayerData::FromRecord(*record);
+    return PlayerData::fromRecord(*record);
 }
 
 void SaveSystemGameData::SaveUnlockableContent(const UnlockableContentScript& unlockableContent) {
     engine::Platform& platform = unlockableContent.scene().platform();
-    Save(unlockableContent.scene(), UnlockablePath(platform, unlockableContent.unlockableId),
-         UnlockableContentData(unlockableContent).ToRecord());
+    save(unlockableContent.scene(), unlockablePath(platform, unlockableContent.unlockableId),
+         UnlockableContentData(unlockableContent).toRecord());
 }
 
 std::optional<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
     const UnlockableContentScript& unlockableContent) {
     engine::Platform& platform = unlockableContent.scene().platform();
     std::optional<engine::NrbfRecord> record =
-        Load(unlockableContent.scene(), UnlockablePath(platform, unlockableContent.unlockableId),
-             UnlockableContentData::Schema(), &UnlockableContentData::InRange);
+        load(unlockableContent.scene(), unlockablePath(platform, unlockableContent.unlockableId),
+             UnlockableContentData::schema(), &UnlockableContentData::inRange);
     if (!record) return std::nullopt;
-    return UnlockableContentData::FromRecord(*record);
+    return UnlockableContentData::fromRecord(*record);
 }
 
-void SaveSystemGameData::Save(engine::Scene& scene, const std::string& path,
+void SaveSystemGameData::save(engine::Scene& scene, const std::string& path,
                               const engine::NrbfRecord& record) {
     RecordSaves& saves = scene.system<RecordSaves>();
     engine::writeNrbf(record, saves.buffer);
@@ -74,7 +74,7 @@ void SaveSystemGameData::Save(engine::Scene& scene, const std::string& path,
                                      " (the previous record is kept): " + error);
 }
 
-std::optional<engine::NrbfRecord> SaveSystemGameData::Decode(const std::vector<uint8_t>& bytes,
+std::optional<engine::NrbfRecord> SaveSystemGameData::decode(const std::vector<uint8_t>& bytes,
                                                              const engine::NrbfSchema& schema,
                                                              RecordCheck inRange) {
     std::optional<engine::NrbfRecord> record = engine::readNrbf(bytes.data(), bytes.size(), schema);
@@ -82,7 +82,7 @@ std::optional<engine::NrbfRecord> SaveSystemGameData::Decode(const std::vector<u
     return record;
 }
 
-std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Scene& scene,
+std::optional<engine::NrbfRecord> SaveSystemGameData::load(engine::Scene& scene,
                                                            const std::string& path,
                                                            const engine::NrbfSchema& schema,
                                                            RecordCheck inRange) {
@@ -90,7 +90,7 @@ std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Scene& scene,
     engine::restoreInterruptedSave(
         path,
         [&schema, inRange](const std::vector<uint8_t>& b) {
-            return Decode(b, schema, inRange).has_value();
+            return decode(b, schema, inRange).has_value();
         },
         kMaxRecordBytes);
     engine::Platform& platform = scene.platform();
@@ -107,7 +107,7 @@ std::optional<engine::NrbfRecord> SaveSystemGameData::Load(engine::Scene& scene,
     engine::ReadFileError readError;
     std::optional<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes, &readError);
     std::optional<engine::NrbfRecord> record;
-    if (bytes) record = Decode(*bytes, schema, inRange);
+    if (bytes) record = decode(*bytes, schema, inRange);
     if (record) return record;
 
     // Keep the bytes a player might still recover before the next save replaces them.

@@ -28,8 +28,8 @@ class UnlockableContentScript;
 // each scene) until a save of that file succeeds again. A temporary file left by a save cut short
 // takes the record's place only if it holds a whole record; otherwise it is removed. A record that
 // exists but cannot be decoded, or holds values no play can produce (a position that is not finite,
-// money below 0, a chair capacity outside 1 to PlayerData::kMaxChairCapacity, a full price not
-// above 0, a price left below 0 or above the full price), is
+// money below 0, a chair capacity outside 1 to PlayerData::kMaxChairCapacity, a full price
+// below 0, a price left below 0 or above the full price), is
 // kept aside as "<file>.damaged", reported, and read as absent. Something other than a regular
 // file in a record's place (a directory, a FIFO) is named in one warning and read as absent,
 // never waited on; a directory is never written over (its saves fail, without a warning more).
@@ -41,19 +41,19 @@ public:
     static std::optional<UnlockableContentData> LoadUnlockableContent(
         const UnlockableContentScript& unlockableContent);
 
-    static std::string PlayerPath(const engine::Platform& platform);
-    static std::string UnlockablePath(const engine::Platform& platform, int unlockableId);
+    static std::string playerPath(const engine::Platform& platform);
+    static std::string unlockablePath(const engine::Platform& platform, int unlockableId);
 
 private:
     // Whether a decoded record's values can be used; one that fails counts as damaged.
     using RecordCheck = bool (*)(const engine::NrbfRecord&);
 
-    static void Save(engine::Scene& scene, const std::string& path,
+    static void save(engine::Scene& scene, const std::string& path,
                      const engine::NrbfRecord& record);
-    static std::optional<engine::NrbfRecord> Decode(const std::vector<uint8_t>& bytes,
+    static std::optional<engine::NrbfRecord> decode(const std::vector<uint8_t>& bytes,
                                                     const engine::NrbfSchema& schema,
                                                     RecordCheck inRange);
-    static std::optional<engine::NrbfRecord> Load(engine::Scene& scene, const std::string& path,
+    static std::optional<engine::NrbfRecord> load(engine::Scene& scene, const std::string& path,
                                                   const engine::NrbfSchema& schema,
                                                   RecordCheck inRange = nullptr);
 };

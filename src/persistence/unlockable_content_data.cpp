@@ -10,7 +10,7 @@ UnlockableContentData::UnlockableContentData(const UnlockableContentScript& spot
       isDecorativeUnlockable(spot.isDecorativeUnlockable) {}
 
 // A record is known by its class and members; the library name is whoever wrote it.
-const engine::NrbfSchema& UnlockableContentData::Schema() {
+const engine::NrbfSchema& UnlockableContentData::schema() {
     static const engine::NrbfSchema schema{"UnlockableContentData",
                                            {{"price", engine::NrbfType::Int32},
                                             {"priceTemp", engine::NrbfType::Int32},
@@ -19,7 +19,7 @@ const engine::NrbfSchema& UnlockableContentData::Schema() {
     return schema;
 }
 
-engine::NrbfRecord UnlockableContentData::ToRecord() const {
+engine::NrbfRecord UnlockableContentData::toRecord() const {
     engine::NrbfRecord r;
     r.className = "UnlockableContentData";
     r.members = {{"price", price},
@@ -28,7 +28,7 @@ engine::NrbfRecord UnlockableContentData::ToRecord() const {
     return r;
 }
 
-UnlockableContentData UnlockableContentData::FromRecord(const engine::NrbfRecord& record) {
+UnlockableContentData UnlockableContentData::fromRecord(const engine::NrbfRecord& record) {
     UnlockableContentData d;
     d.price = std::get<int32_t>(record.members[0].value);
     d.priceTemp = std::get<int32_t>(record.members[1].value);
@@ -36,9 +36,11 @@ UnlockableContentData UnlockableContentData::FromRecord(const engine::NrbfRecord
     return d;
 }
 
-bool UnlockableContentData::InRange(const engine::NrbfRecord& record) {
-    const UnlockableContentData d = FromRecord(record);
-    return d.priceTemp > 0 && d.price >= 0 && d.price <= d.priceTemp;
+bool UnlockableContentData::inRange(const engine::NrbfRecord& record) {
+    const UnlockableContentData d = fromRecord(record);
+    // A full price of 0 is a free spot's (a scene may leave the price out), saved when it is
+    // revealed; then nothing is left to pay either.
+    return d.priceTemp >= 0 && d.price >= 0 && d.price <= d.priceTemp;
 }
 
 }  // namespace venue

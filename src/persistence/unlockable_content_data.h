@@ -17,12 +17,12 @@ struct UnlockableContentData {
     UnlockableContentData() = default;
     explicit UnlockableContentData(const UnlockableContentScript& spot);
 
-    static const engine::NrbfSchema& Schema();
-    engine::NrbfRecord ToRecord() const;
-    static UnlockableContentData FromRecord(const engine::NrbfRecord& record);
-    // Whether a record of this schema can be used: a full price above 0 and a price left of 0
-    // up to the full price.
-    static bool InRange(const engine::NrbfRecord& record);
+    static const engine::NrbfSchema& schema();
+    engine::NrbfRecord toRecord() const;
+    static UnlockableContentData fromRecord(const engine::NrbfRecord& record);
+    // Whether a record of this schema can be used: a full price not below 0 and a price left
+    // of 0 up to the full price.
+    static bool inRange(const engine::NrbfRecord& record);
 };
 
 }  // namespace venue

@@ -56,8 +56,8 @@ void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
 
 // Creation step: restore the saved player and rebuild the carried money.
 void PlayerScript::onStart() {
-    gameManScr = FindGameManager(*this);
-    ComputeMoneyCursor();
+    gameManScr = findGameManager(*this);
+    computeMoneyCursor();
     std::optional<PlayerData> data = SaveSystemGameData::LoadPlayer(*this);
     if (!data) return;  // first run: the scene's values stand
     moneyValue = data->moneyValue;
@@ -69,7 +69,7 @@ void PlayerScript::onStart() {
 }
 
 void PlayerScript::onUpdate() {
-    chairBar().FaceCamera(scene());
+    chairBar().faceCamera(scene());
 }
 
 CarrierChairBar PlayerScript::chairBar() const {
@@ -79,7 +79,7 @@ CarrierChairBar PlayerScript::chairBar() const {
 
 // The next piece's place, from the number of pieces carried now: columns of
 // moneyStackMaxCapacityY pieces, each further column one step along local -z.
-void PlayerScript::ComputeMoneyCursor() {
+void PlayerScript::computeMoneyCursor() {
     const int n = static_cast<int>(stackedMoneyList.size());
     const engine::Vec3 anchor =
         moneyFirstPosRef ? moneyFirstPosRef->localPosition() : engine::Vec3{};
@@ -102,7 +102,7 @@ void PlayerScript::LoadMoneyDataAndCreateMoneys() {
         pieces = kMaxRebuiltPieces;
     }
     for (int i = 0; i < pieces; ++i) {
-        ComputeMoneyCursor();
+        computeMoneyCursor();
         engine::Entity& piece = scene().instantiate(*gameManScr->moneyPrefab, anchor.parent());
         stackedMoneyList.emplace_back(piece);
         piece.setLocalPosition(moneyStackCursor);
@@ -120,7 +120,7 @@ void PlayerScript::onQuit() {
 }
 
 // Keeps the pieces whose flight has not ended, so that onQuit can land them.
-void PlayerScript::NoteInFlight(engine::Entity& piece) {
+void PlayerScript::noteInFlight(engine::Entity& piece) {
     auto& tweens = scene().tweens();
     moneyInFlight_.erase(std::remove_if(moneyInFlight_.begin(), moneyInFlight_.end(),
                                         [&tweens](const engine::Ref<engine::Entity>& p) {
@@ -133,11 +133,11 @@ void PlayerScript::NoteInFlight(engine::Entity& piece) {
 void PlayerScript::onContactStay(engine::Collider& other) {
     engine::Entity& e = other.entity();
     if (e.compareTag("MoneyArea")) {
-        CollectFromMoneyArea(e);
+        collectFromMoneyArea(e);
     } else if (e.compareTag("Unlockable")) {
-        PayIntoUnlockable(e);
+        payIntoUnlockable(e);
     } else if (e.compareTag("ChairBase")) {
-        AtChairBase(e);
+        atChairBase(e);
     } else if (e.compareTag("ChairSlotGroup")) {
         if (!stackedChairList.empty() && chairToSlotGroupControl)
             startRoutine(PlaceChairToSlotCoroutine(engine::Ref<engine::Entity>(e)));
@@ -152,7 +152,7 @@ void PlayerScript::onContactExit(engine::Collider& other) {
     if (e.compareTag("ChairBase")) {
         charFillBarValue = 0;
         isChairCollectionActive = false;
-        chairBar().Show(false, false, false);
+        chairBar().show(false, false, false);
     } else if (e.compareTag("WeddingStartButton")) {
         if (WeddingTableScript* table = e.getComponentInParent<WeddingTableScript>())
             table->ExitWeddingButton();
@@ -163,12 +163,12 @@ void PlayerScript::onContactExit(engine::Collider& other) {
     }
 }
 
-void PlayerScript::CollectFromMoneyArea(engine::Entity& area) {
+void PlayerScript::collectFromMoneyArea(engine::Entity& area) {
     MoneyAreaScript* pile = area.getComponent<MoneyAreaScript>();
     // Without a stack anchor a piece could be taken but never land, and so never be counted.
     if (!pile || pile->moneyList.empty() || !moneyCollectionControl || !moneyFirstPosRef) return;
     engine::Ref<engine::Entity> piece = pile->moneyList.back();
-    ComputeMoneyCursor();
+    computeMoneyCursor();
     pile->moneyList.pop_back();
     stackedMoneyList.push_back(piece);
     // The tutorial pile's stored count is lowered when the piece lands and is counted, so that no
@@ -177,11 +177,11 @@ void PlayerScript::CollectFromMoneyArea(engine::Entity& area) {
         piece, pile->isTutorialMoneyStack ? engine::Ref<MoneyAreaScript>(pile) : nullptr));
 }
 
-void PlayerScript::FlyToStack(engine::Entity& piece, float seconds,
+void PlayerScript::flyToStack(engine::Entity& piece, float seconds,
                               engine::Ref<MoneyAreaScript> tutorialPile) {
     engine::Entity& anchor = *moneyFirstPosRef;
     piece.setParent(anchor.parent(), true);
-    NoteInFlight(piece);
+    noteInFlight(piece);
     auto& tweens = scene().tweens();
     tweens.moveLocal(piece, moneyStackCursor, seconds).setEase(engine::Ease::InOutSine);
     tweens.rotateLocal(piece, anchor.localEulerAngles(), seconds).setEase(engine::Ease::InOutSine);
@@ -198,7 +198,7 @@ engine::Routine PlayerScript::CollectMoneyCoroutine(engine::Ref<engine::Entity> 
                                                     engine::Ref<MoneyAreaScript> tutorialPile) {
     moneyCollectionControl = false;
     if (collectingMoney && moneyFirstPosRef)
-        FlyToStack(*collectingMoney, collectMoneyDelay, tutorialPile);
+        flyToStack(*collectingMoney, collectMoneyDelay, tutorialPile);
     co_await engine::wait(collectMoneyDelay);
     moneyCollectionControl = true;
 }
@@ -206,21 +206,21 @@ engine::Routine PlayerScript::CollectMoneyCoroutine(engine::Ref<engine::Entity> 
 // Not gated: several loose pieces can be caught in one step.
 void PlayerScript::TakePhysicalMoney(engine::Entity& col) {
     if (!moneyFirstPosRef) return;
-    ComputeMoneyCursor();
+    computeMoneyCursor();
     stackedMoneyList.emplace_back(col);
     for (engine::Collider* c : col.getComponents<engine::Collider>()) scene().destroy(*c);
     if (engine::Rigidbody* body = col.getComponent<engine::Rigidbody>()) scene().destroy(*body);
-    FlyToStack(col, 0.05f);
+    flyToStack(col, 0.05f);
 }
 
-void PlayerScript::PayIntoUnlockable(engine::Entity& sign) {
+void PlayerScript::payIntoUnlockable(engine::Entity& sign) {
     if (unlockableDelayTime > 0) {
         unlockableDelayTime -= deltaTime();
         moneyToUnlockedAreaControl = true;
         return;
     }
     UnlockableContentScript* spot = sign.getComponentInParent<UnlockableContentScript>();
-    if (spot && !stackedMoneyList.empty() && moneyToUnlockedAreaControl && spot->TakesPayment())
+    if (spot && !stackedMoneyList.empty() && moneyToUnlockedAreaControl && spot->takesPayment())
         startRoutine(UnlockWithMoneyCoroutine(engine::Ref<engine::Entity>(sign)));
 }
 
@@ -233,7 +233,7 @@ engine::Routine PlayerScript::UnlockWithMoneyCoroutine(
         targetUnlockable->getComponentInParent<UnlockableContentScript>());
     if (lastMoneyInStack) {
         lastMoneyInStack->setParent(nullptr, true);
-        NoteInFlight(*lastMoneyInStack);
+        noteInFlight(*lastMoneyInStack);
         engine::Ref<GameManager> gm = gameManScr;
         scene()
             .tweens()
@@ -251,29 +251,29 @@ engine::Routine PlayerScript::UnlockWithMoneyCoroutine(
 
 // ---- the chair stack -----------------------------------------------------------------------
 
-void PlayerScript::SetAnimatorBool(const char* name, bool value) {
+void PlayerScript::setAnimatorBool(const char* name, bool value) {
     if (engine::Animator* animator = entity().getComponent<engine::Animator>())
         animator->setBool(name, value);
 }
 
-engine::Vec3 PlayerScript::ChairStackPosition(int n) const {
+engine::Vec3 PlayerScript::chairStackPosition(int n) const {
     const engine::Vec3 a = chairFirstPosRef ? chairFirstPosRef->localPosition() : engine::Vec3{};
     return {a.x, a.y + 0.15f * static_cast<float>(n), a.z};
 }
 
 // The bar fills while the character stays; once full, chairs are taken one per pick-up up to the
 // capacity. A full stack shows only the full-stack label.
-void PlayerScript::AtChairBase(engine::Entity& base) {
+void PlayerScript::atChairBase(engine::Entity& base) {
     const bool full = static_cast<int>(stackedChairList.size()) >= chairStackMaxCapacity;
     if (!isChairCollectionActive) {
         if (full) {
-            chairBar().Show(true, false, true);
+            chairBar().show(true, false, true);
         } else if (charFillBarValue < 1) {
-            chairBar().Show(true, true, false);
+            chairBar().show(true, true, false);
             charFillBarValue += deltaTime() / charFillBarFillingTime;
             if (charFillBarFiller) charFillBarFiller->setFillAmount(charFillBarValue);
         } else {
-            chairBar().Show(false, false, false);
+            chairBar().show(false, false, false);
             isChairCollectionActive = true;
             charFillBarValue = 1;
         }
@@ -281,7 +281,7 @@ void PlayerScript::AtChairBase(engine::Entity& base) {
     }
     if (!chairCollectionControl) return;
     if (full) {
-        chairBar().Show(true, false, true);
+        chairBar().show(true, false, true);
         TutorialManager* tutorial = gameManScr ? gameManScr->tutorialManScr.get() : nullptr;
         if (!isTutorialArrowPassed && tutorial && tutorial->entity().activeInHierarchy()) {
             tutorial->PassToOtherArrow();
@@ -293,7 +293,7 @@ void PlayerScript::AtChairBase(engine::Entity& base) {
     // Without a stack anchor a chair could be taken but never land on the stack.
     if (!chairBase || chairBase->chairStackList.empty() || !chairFirstPosRef) return;
     engine::Ref<engine::Entity> chair = chairBase->chairStackList.back();
-    chairBase->TakeChair(chair);
+    chairBase->takeChair(chair);
     startRoutine(CollectChairCoroutine(chair));
 }
 
@@ -306,18 +306,18 @@ engine::Routine PlayerScript::CollectChairCoroutine(engine::Ref<engine::Entity> 
         chair.setParent(anchor.parent(), true);
         auto& tweens = scene().tweens();
         const int n = static_cast<int>(stackedChairList.size());
-        tweens.moveLocal(chair, ChairStackPosition(n), t).setEase(engine::Ease::InOutSine);
+        tweens.moveLocal(chair, chairStackPosition(n), t).setEase(engine::Ease::InOutSine);
         tweens.rotateLocal(chair, anchor.localEulerAngles(), t).setEase(engine::Ease::InOutSine);
         tweens.scale(chair, anchor.localScale(), t).setEase(engine::Ease::InOutSine);
         stackedChairList.push_back(collectingChair);
-        SetAnimatorBool("transport_walk", true);
-        SetAnimatorBool("walk", false);
+        setAnimatorBool("transport_walk", true);
+        setAnimatorBool("walk", false);
     }
     co_await engine::wait(t);
     chairCollectionControl = true;
 }
 
-void PlayerScript::RemoveCarriedChair(const engine::Ref<engine::Entity>& chair) {
+void PlayerScript::removeCarriedChair(const engine::Ref<engine::Entity>& chair) {
     stackedChairList.erase(std::remove(stackedChairList.begin(), stackedChairList.end(), chair),
                            stackedChairList.end());
 }
@@ -328,17 +328,17 @@ engine::Routine PlayerScript::PlaceChairToSlotCoroutine(
     const float t = dropChairDelay;
     engine::Ref<engine::Entity> chair =
         stackedChairList.empty() ? engine::Ref<engine::Entity>() : stackedChairList.back();
-    if (!chair) RemoveCarriedChair(chair);  // destroyed while carried: it only leaves the stack
+    if (!chair) removeCarriedChair(chair);  // destroyed while carried: it only leaves the stack
     ChairSlotGroupScript* group =
         targetSlotGroup ? targetSlotGroup->getComponent<ChairSlotGroupScript>() : nullptr;
-    ChairSlot* slot = group && chair ? group->FirstEmptySlot() : nullptr;
+    ChairSlot* slot = group && chair ? group->firstEmptySlot() : nullptr;
     if (slot && slot->chairRef) {
         engine::Entity& c = *chair;
         const engine::Entity& pose = *slot->chairRef;
         // A shrink begun by a wedding's start must not land on a chair now placed.
         scene().tweens().killAll(c);
         c.setParent(&group->entity(), true);
-        RemoveCarriedChair(chair);
+        removeCarriedChair(chair);
         engine::Ref<WeddingTableScript> table(
             group->entity().getComponentInParent<WeddingTableScript>());
         auto& tweens = scene().tweens();
@@ -352,12 +352,12 @@ engine::Routine PlayerScript::PlaceChairToSlotCoroutine(
             });
         tweens.rotateLocal(c, pose.localEulerAngles(), t).setEase(engine::Ease::InOutSine);
         tweens.scale(c, pose.localScale(), t).setEase(engine::Ease::InOutSine);
-        slot->Fill(c);  // claimed now, so no second placement picks it while the chair flies
+        slot->fill(c);  // claimed now, so no second placement picks it while the chair flies
     }
     if (stackedChairList.empty()) {
-        SetAnimatorBool("walk", true);
+        setAnimatorBool("walk", true);
         co_await engine::wait(0.02f);
-        SetAnimatorBool("transport_walk", false);
+        setAnimatorBool("transport_walk", false);
     }
     co_await engine::wait(t);
     chairToSlotGroupControl = true;
@@ -374,11 +374,11 @@ engine::Routine PlayerScript::DestroyStackedChairs() {
         if (chair) {
             scene().tweens().scale(*chair, engine::Vec3::zero(), 0.1f).onComplete([self, chair] {
                 if (!self || !chair) return;
-                self->RemoveCarriedChair(chair);
+                self->removeCarriedChair(chair);
                 chair->scene().destroy(*chair);
             });
         } else {
-            RemoveCarriedChair(chair);
+            removeCarriedChair(chair);
         }
         co_await engine::wait(0.1f);
         --i;

@@ -70,28 +70,28 @@ public:
     engine::Routine DestroyStackedChairs();
     void UpgradeChairCapacity();
     // Where the chair joining a stack of n carried chairs lands, under the anchor's parent.
-    engine::Vec3 ChairStackPosition(int n) const;
+    engine::Vec3 chairStackPosition(int n) const;
 
 private:
-    void ComputeMoneyCursor();
-    void CollectFromMoneyArea(engine::Entity& area);
-    void PayIntoUnlockable(engine::Entity& sign);
+    void computeMoneyCursor();
+    void collectFromMoneyArea(engine::Entity& area);
+    void payIntoUnlockable(engine::Entity& sign);
     // The three landing tweens of a carried piece; the money total rises when it lands (and the
     // tutorial pile's stored count, if it came from there, falls).
-    void FlyToStack(engine::Entity& piece, float seconds,
+    void flyToStack(engine::Entity& piece, float seconds,
                     engine::Ref<MoneyAreaScript> tutorialPile = nullptr);
-    void NoteInFlight(engine::Entity& piece);
+    void noteInFlight(engine::Entity& piece);
     engine::Routine CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney,
                                           engine::Ref<MoneyAreaScript> tutorialPile);
     engine::Routine UnlockWithMoneyCoroutine(engine::Ref<engine::Entity> targetUnlockable);
     // The chair base's bar, then the pick-up.
-    void AtChairBase(engine::Entity& base);
+    void atChairBase(engine::Entity& base);
     // The overhead canvas's bar and label, over the four references above.
     CarrierChairBar chairBar() const;
-    void SetAnimatorBool(const char* name, bool value);
+    void setAnimatorBool(const char* name, bool value);
     engine::Routine CollectChairCoroutine(engine::Ref<engine::Entity> collectingChair);
     engine::Routine PlaceChairToSlotCoroutine(engine::Ref<engine::Entity> targetSlotGroup);
-    void RemoveCarriedChair(const engine::Ref<engine::Entity>& chair);
+    void removeCarriedChair(const engine::Ref<engine::Entity>& chair);
 
     engine::Ref<GameManager> gameManScr;
     const float moneyDiffZ = -0.15f;

@@ -36,7 +36,7 @@ void ScreenshotTaker::onEnable() {
     if (!pipeline || handlerId_ != 0) return;
     handlerId_ = pipeline->addEndCameraRenderingHandler(
         [self = engine::Ref<ScreenshotTaker>(this)](engine::Camera& camera) {
-            if (self) self->CaptureStep(camera);
+            if (self) self->captureStep(camera);
         });
 }
 
@@ -114,7 +114,7 @@ void ScreenshotTaker::TakeScreenShot(int width, int height) {
     takeScreenshotOnNextFrame = true;
 }
 
-void ScreenshotTaker::CaptureStep(engine::Camera&) {
+void ScreenshotTaker::captureStep(engine::Camera&) {
     if (!takeScreenshotOnNextFrame) return;
     takeScreenshotOnNextFrame = false;
     engine::RenderPipeline* pipeline = scene().platform().render;

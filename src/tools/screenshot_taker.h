@@ -43,7 +43,7 @@ private:
     void OpenFolders();
     engine::Routine TakeScreenshotCoroutine();
     void TakeScreenShot(int width, int height);
-    void CaptureStep(engine::Camera& finished);
+    void captureStep(engine::Camera& finished);
 
     std::string folderFor(int width, int height) const;
     bool usable(int width, int height) const;

@@ -15,7 +15,7 @@ void TutorialManager::declareFields(engine::Fields<TutorialManager>& f) {
     f.add("tutorialArrowList", &TutorialManager::tutorialArrowList);
 }
 
-bool TutorialManager::IsRunning(const TutorialManager* manager) {
+bool TutorialManager::isRunning(const TutorialManager* manager) {
     return manager && manager->entity().activeInHierarchy();
 }
 
@@ -28,7 +28,7 @@ void TutorialManager::onStart() {
     if (tutorialArrowList.empty())
         entity().setActive(false);  // nothing to show: over as soon as it starts
     else
-        ShowArrow();
+        showArrow();
     prefs.setInt(keys::kIsTutorialCompleted, 1);
 }
 
@@ -44,11 +44,11 @@ void TutorialManager::PassToOtherArrow() {
         entity().setActive(false);
         return;
     }
-    ShowArrow();
+    showArrow();
 }
 
 // Shows the arrow at the cursor, bobbing up and down for ever.
-void TutorialManager::ShowArrow() {
+void TutorialManager::showArrow() {
     engine::Entity* arrow = tutorialArrowList[arrowCursor].get();
     if (!arrow) return;
     arrow->setActive(true);

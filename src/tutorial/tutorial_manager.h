@@ -28,16 +28,16 @@ public:
     void PassToOtherArrow();
 
     // An arrow left unset in the list (checked before play).
-    MaybeFieldFault MissingReference() const {
-        return FirstUnsetEntry(tutorialArrowList, "tutorialArrowList");
+    MaybeFieldFault missingReference() const {
+        return firstUnsetEntry(tutorialArrowList, "tutorialArrowList");
     }
 
     int arrowIndex() const { return arrowCursor; }
     // A null or inactive manager is not running.
-    static bool IsRunning(const TutorialManager* manager);
+    static bool isRunning(const TutorialManager* manager);
 
 private:
-    void ShowArrow();
+    void showArrow();
 
     int arrowCursor = 0;
 };

@@ -14,12 +14,12 @@ void CapacityUpgradeParentScript::declareFields(engine::Fields<CapacityUpgradePa
           &CapacityUpgradeParentScript::CapacityUpgradeUnlockableList);
 }
 
-engine::Entity* CapacityUpgradeParentScript::StepAt(int level) const {
-    return chain::StepAt(CapacityUpgradeUnlockableList, level);
+engine::Entity* CapacityUpgradeParentScript::stepAt(int level) const {
+    return chain::stepAt(CapacityUpgradeUnlockableList, level);
 }
 
-MaybeFieldFault CapacityUpgradeParentScript::MissingReference() const {
-    return chain::MissingStep(CapacityUpgradeUnlockableList, "CapacityUpgradeUnlockableList",
+MaybeFieldFault CapacityUpgradeParentScript::missingReference() const {
+    return chain::missingStep(CapacityUpgradeUnlockableList, "CapacityUpgradeUnlockableList",
                               &UnlockableContentScript::isCapacityUpgrade, "capacity-upgrade");
 }
 
@@ -30,13 +30,13 @@ void CapacityUpgradeParentScript::onCreate() {
 }
 
 void CapacityUpgradeParentScript::onStart() {
-    chain::RestoreAll(CapacityUpgradeUnlockableList);
+    chain::restoreAll(CapacityUpgradeUnlockableList);
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     if (prefs.getInt(keys::kFirstWeddingFinished) == 0) {
-        scaleTemp = chain::HideArea(entity());
+        scaleTemp = chain::hideArea(entity());
         hidden_ = true;
     }
-    chain::ShowStoredLevel(CapacityUpgradeUnlockableList, prefs, keys::kCapacityUpgradeLevel);
+    chain::showStoredLevel(CapacityUpgradeUnlockableList, prefs, keys::kCapacityUpgradeLevel);
 }
 
 void CapacityUpgradeParentScript::IncreaseCapacityUpgradeLevel() {
@@ -44,15 +44,15 @@ void CapacityUpgradeParentScript::IncreaseCapacityUpgradeLevel() {
     increasingControl = true;
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     const int level = prefs.getInt(keys::kCapacityUpgradeLevel);
-    if (engine::Entity* bought = StepAt(level)) chain::HideStep(*bought);
+    if (engine::Entity* bought = stepAt(level)) chain::hideStep(*bought);
     prefs.setInt(keys::kCapacityUpgradeLevel, level + 1);
-    engine::Entity* next = StepAt(level + 1);
+    engine::Entity* next = stepAt(level + 1);
     if (!next) return;  // the chain is finished; no further purchase is taken
     engine::Ref<CapacityUpgradeParentScript> self(this);
-    chain::GrowStep(*next, [self] {
+    chain::growStep(*next, [self] {
         if (!self) return;
         const int shown = self->scene().platform().prefs->getInt(keys::kCapacityUpgradeLevel);
-        if (engine::Entity* step = self->StepAt(shown)) chain::SetTouchable(*step, true);
+        if (engine::Entity* step = self->stepAt(shown)) chain::setTouchable(*step, true);
         self->increasingControl = false;
     });
 }
@@ -60,7 +60,7 @@ void CapacityUpgradeParentScript::IncreaseCapacityUpgradeLevel() {
 void CapacityUpgradeParentScript::OpenCapacityUpgrade() {
     if (!hidden_) return;  // nothing was hidden, so there is no scale to give back
     hidden_ = false;
-    chain::OpenArea(entity(), scaleTemp);
+    chain::openArea(entity(), scaleTemp);
 }
 
 }  // namespace venue

@@ -37,13 +37,13 @@ public:
     void OpenCapacityUpgrade();
 
     // A step left unset or not a capacity pay spot (checked before play).
-    MaybeFieldFault MissingReference() const;
+    MaybeFieldFault missingReference() const;
 
     bool isHidden() const { return hidden_; }
 
 private:
     // The step at a 1-based level, or null past either end of the list.
-    engine::Entity* StepAt(int level) const;
+    engine::Entity* stepAt(int level) const;
 
     bool increasingControl = false;
     engine::Vec3 scaleTemp;

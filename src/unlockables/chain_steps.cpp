@@ -14,44 +14,44 @@ constexpr float kStepSeconds = 0.25f;
 constexpr float kGrowDelay = 0.5f;
 }  // namespace
 
-engine::Entity* StepAt(const std::vector<engine::Ref<engine::Entity>>& steps, int level) {
+engine::Entity* stepAt(const std::vector<engine::Ref<engine::Entity>>& steps, int level) {
     if (level < 1 || level > static_cast<int>(steps.size())) return nullptr;
     return steps[static_cast<size_t>(level - 1)].get();
 }
 
-UnlockableContentScript* SpotOf(engine::Entity& step) {
+UnlockableContentScript* spotOf(engine::Entity& step) {
     UnlockableContentScript* spot = step.getComponent<UnlockableContentScript>();
-    if (spot) spot->Restore();
+    if (spot) spot->restore();
     return spot;
 }
 
-void RestoreAll(const std::vector<engine::Ref<engine::Entity>>& steps) {
+void restoreAll(const std::vector<engine::Ref<engine::Entity>>& steps) {
     for (const auto& step : steps)
-        if (step) SpotOf(*step);
+        if (step) spotOf(*step);
 }
 
-int FirstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level) {
-    for (; engine::Entity* step = StepAt(steps, level); ++level) {
-        UnlockableContentScript* spot = SpotOf(*step);
+int firstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int level) {
+    for (; engine::Entity* step = stepAt(steps, level); ++level) {
+        UnlockableContentScript* spot = spotOf(*step);
         if (!spot || !spot->isUnlocked()) break;
     }
     return level;
 }
 
-int ShowStoredLevel(const std::vector<engine::Ref<engine::Entity>>& steps,
+int showStoredLevel(const std::vector<engine::Ref<engine::Entity>>& steps,
                     engine::PreferenceStore& prefs, const char* levelKey) {
-    if (engine::Entity* first = StepAt(steps, 1)) first->setActive(false);
+    if (engine::Entity* first = stepAt(steps, 1)) first->setActive(false);
     const int stored = std::max(1, prefs.getInt(levelKey));
-    const int level = FirstUnpaidLevel(steps, stored);
+    const int level = firstUnpaidLevel(steps, stored);
     if (level != prefs.getInt(levelKey)) prefs.setInt(levelKey, level);
-    if (engine::Entity* shown = StepAt(steps, level)) shown->setActive(true);
+    if (engine::Entity* shown = stepAt(steps, level)) shown->setActive(true);
     return level;
 }
 
-MaybeFieldFault MissingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
+MaybeFieldFault missingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
                             const std::string& field, bool UnlockableContentScript::*flag,
                             const char* kindName) {
-    if (MaybeFieldFault unset = FirstUnsetEntry(steps, field)) return unset;
+    if (MaybeFieldFault unset = firstUnsetEntry(steps, field)) return unset;
     for (size_t i = 0; i < steps.size(); ++i) {
         const UnlockableContentScript* spot = steps[i]->getComponent<UnlockableContentScript>();
         if (!spot || !(spot->*flag))
@@ -61,15 +61,15 @@ MaybeFieldFault MissingStep(const std::vector<engine::Ref<engine::Entity>>& step
     return std::nullopt;
 }
 
-void SetTouchable(engine::Entity& step, bool on) {
+void setTouchable(engine::Entity& step, bool on) {
     UnlockableContentScript* spot = step.getComponent<UnlockableContentScript>();
-    engine::Entity* sign = spot ? spot->SignEntity() : nullptr;
+    engine::Entity* sign = spot ? spot->signEntity() : nullptr;
     if (!sign) return;
     for (engine::Collider* c : sign->getComponents<engine::Collider>()) c->setEnabled(on);
 }
 
-void HideStep(engine::Entity& step) {
-    SetTouchable(step, false);
+void hideStep(engine::Entity& step) {
+    setTouchable(step, false);
     engine::Ref<engine::Entity> gone(step);
     step.scene()
         .tweens()
@@ -80,9 +80,9 @@ void HideStep(engine::Entity& step) {
         });
 }
 
-void GrowStep(engine::Entity& step, std::function<void()> done) {
+void growStep(engine::Entity& step, std::function<void()> done) {
     const engine::Vec3 scale = step.localScale();
-    SetTouchable(step, false);
+    setTouchable(step, false);
     step.setLocalScale(engine::Vec3::zero());
     step.setActive(true);  // its pay spot now runs its own creation steps
     step.scene()
@@ -93,13 +93,13 @@ void GrowStep(engine::Entity& step, std::function<void()> done) {
         .onComplete(std::move(done));
 }
 
-engine::Vec3 HideArea(engine::Entity& area) {
+engine::Vec3 hideArea(engine::Entity& area) {
     const engine::Vec3 scale = area.localScale();
     area.setLocalScale(engine::Vec3::zero());
     return scale;
 }
 
-void OpenArea(engine::Entity& area, engine::Vec3 scale) {
+void openArea(engine::Entity& area, engine::Vec3 scale) {
     area.scene().tweens().scale(area, scale, kStepSeconds).setEase(engine::Ease::InOutSine);
 }
 

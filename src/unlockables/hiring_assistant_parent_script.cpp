@@ -19,8 +19,8 @@ void HiringAssistantParentScript::declareFields(engine::Fields<HiringAssistantPa
              &HiringAssistantParentScript::assistantInstanstiatePositionRef);
 }
 
-engine::Entity* HiringAssistantParentScript::StepAt(int level) const {
-    return chain::StepAt(HiringAssistantUnlockableList, level);
+engine::Entity* HiringAssistantParentScript::stepAt(int level) const {
+    return chain::stepAt(HiringAssistantUnlockableList, level);
 }
 
 int HiringAssistantParentScript::hiredCount() const {
@@ -29,10 +29,10 @@ int HiringAssistantParentScript::hiredCount() const {
                       [](const engine::Ref<engine::Entity>& a) { return static_cast<bool>(a); }));
 }
 
-MaybeFieldFault HiringAssistantParentScript::MissingReference() const {
+MaybeFieldFault HiringAssistantParentScript::missingReference() const {
     if (!assistantInstanstiatePositionRef && !HiringAssistantUnlockableList.empty())
         return FieldFault{"assistantInstanstiatePositionRef", "hired assistants need a place"};
-    return chain::MissingStep(HiringAssistantUnlockableList, "HiringAssistantUnlockableList",
+    return chain::missingStep(HiringAssistantUnlockableList, "HiringAssistantUnlockableList",
                               &UnlockableContentScript::isHiringAssistant, "hiring");
 }
 
@@ -42,22 +42,22 @@ void HiringAssistantParentScript::onCreate() {
 }
 
 void HiringAssistantParentScript::onStart() {
-    gameManScr = FindGameManager(*this);
-    chain::RestoreAll(HiringAssistantUnlockableList);
+    gameManScr = findGameManager(*this);
+    chain::restoreAll(HiringAssistantUnlockableList);
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     if (prefs.getInt(keys::kFirstWeddingFinished) == 0) {
         // Nobody can have been hired before the area opened.
-        scaleTemp = chain::HideArea(entity());
+        scaleTemp = chain::hideArea(entity());
         hidden_ = true;
         return;
     }
     const int level =
-        chain::ShowStoredLevel(HiringAssistantUnlockableList, prefs, keys::kHiredAssistantLevel);
+        chain::showStoredLevel(HiringAssistantUnlockableList, prefs, keys::kHiredAssistantLevel);
     for (int i = 0; i + 2 <= level; ++i)
-        Hire(static_cast<size_t>(i), {static_cast<float>(i), 0, 0});
+        hire(static_cast<size_t>(i), {static_cast<float>(i), 0, 0});
 }
 
-void HiringAssistantParentScript::Hire(size_t index, engine::Vec3 offset) {
+void HiringAssistantParentScript::hire(size_t index, engine::Vec3 offset) {
     if (!gameManScr || !assistantInstanstiatePositionRef) return;
     const std::vector<engine::TemplateRef>& templates = gameManScr->assistantList;
     if (index >= templates.size() || !templates[index]) return;
@@ -71,18 +71,18 @@ void HiringAssistantParentScript::IncreaseHiredAssistantLevel() {
     hiringControl = true;
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     const int level = prefs.getInt(keys::kHiredAssistantLevel);
-    if (engine::Entity* bought = StepAt(level)) chain::HideStep(*bought);
-    if (level >= 1) Hire(static_cast<size_t>(level - 1), engine::Vec3::zero());
+    if (engine::Entity* bought = stepAt(level)) chain::hideStep(*bought);
+    if (level >= 1) hire(static_cast<size_t>(level - 1), engine::Vec3::zero());
     prefs.setInt(keys::kHiredAssistantLevel, level + 1);
     const size_t templates = gameManScr ? gameManScr->assistantList.size() : 0;
-    engine::Entity* next = StepAt(level + 1);
+    engine::Entity* next = stepAt(level + 1);
     // Every template hired, or no step left to show: the chain is finished.
     if (templates < static_cast<size_t>(level + 1) || !next) return;
     engine::Ref<HiringAssistantParentScript> self(this);
-    chain::GrowStep(*next, [self] {
+    chain::growStep(*next, [self] {
         if (!self) return;
         const int shown = self->scene().platform().prefs->getInt(keys::kHiredAssistantLevel);
-        if (engine::Entity* step = self->StepAt(shown)) chain::SetTouchable(*step, true);
+        if (engine::Entity* step = self->stepAt(shown)) chain::setTouchable(*step, true);
         self->hiringControl = false;
     });
 }
@@ -90,7 +90,7 @@ void HiringAssistantParentScript::IncreaseHiredAssistantLevel() {
 void HiringAssistantParentScript::OpenHiringAssistantArea() {
     if (!hidden_) return;  // nothing was hidden, so there is no scale to give back
     hidden_ = false;
-    chain::OpenArea(entity(), scaleTemp);
+    chain::openArea(entity(), scaleTemp);
 }
 
 }  // namespace venue

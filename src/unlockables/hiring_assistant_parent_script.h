@@ -41,16 +41,16 @@ public:
 
     // A step left unset or not a hiring pay spot, or no mark for the assistants (checked before
     // play).
-    MaybeFieldFault MissingReference() const;
+    MaybeFieldFault missingReference() const;
 
     bool isHidden() const { return hidden_; }
     // The assistants this chain created in this run that still exist.
     int hiredCount() const;
 
 private:
-    engine::Entity* StepAt(int level) const;
+    engine::Entity* stepAt(int level) const;
     // A copy of the template at `index` at the mark plus `offset`; nobody without one.
-    void Hire(size_t index, engine::Vec3 offset);
+    void hire(size_t index, engine::Vec3 offset);
 
     engine::Ref<GameManager> gameManScr;
     bool hiringControl = false;

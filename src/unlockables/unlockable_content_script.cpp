@@ -11,9 +11,11 @@
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/storage/preference_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "persistence/game_keys.h"
 #include "persistence/save_system_game_data.h"
 #include "player/player_script.h"
 #include "tutorial/tutorial_manager.h"
@@ -32,7 +34,7 @@ constexpr float kFloorDipSeconds = 0.1f;
 constexpr float kTableShrink = 0.4f;
 constexpr float kTableSwapSeconds = 0.2f;
 
-void SetPriority(const engine::Ref<engine::FocusCamera>& camera, int priority) {
+void setPriority(const engine::Ref<engine::FocusCamera>& camera, int priority) {
     if (camera) camera->setPriority(priority);
 }
 }  // namespace
@@ -69,12 +71,12 @@ UnlockableContentScript::Kind UnlockableContentScript::kind() const {
     return Kind::Plain;
 }
 
-bool UnlockableContentScript::TakesPayment() const {
+bool UnlockableContentScript::takesPayment() const {
     if (isDecorative && !isDecorativeUnlockable) return false;  // not revealed yet
     return price > 0;
 }
 
-MaybeFieldFault UnlockableContentScript::MissingReference() const {
+MaybeFieldFault UnlockableContentScript::missingReference() const {
     switch (kind()) {
         case Kind::GroundTexture:
             if (!groundMat)
@@ -92,63 +94,63 @@ MaybeFieldFault UnlockableContentScript::MissingReference() const {
     return std::nullopt;
 }
 
-engine::Entity* UnlockableContentScript::SignEntity() const {
+engine::Entity* UnlockableContentScript::signEntity() const {
     return canvas ? &canvas->entity() : nullptr;
 }
 
 // The paid share of the full price. A spot with no full price counts as paid (the fraction
 // would otherwise divide by zero). In double: a stored price may be any int32, and the
 // difference of two need not fit one.
-float UnlockableContentScript::PaidFraction() const {
+float UnlockableContentScript::paidFraction() const {
     if (priceTemp <= 0) return 1.0f;
     const double paid = static_cast<double>(priceTemp) - static_cast<double>(price);
     return static_cast<float>(paid / static_cast<double>(priceTemp));
 }
 
 void UnlockableContentScript::onCreate() {
-    gameManScr = FindGameManager(*this);
-    Restore();
+    gameManScr = findGameManager(*this);
+    restore();
 }
 
-void UnlockableContentScript::Restore() {
+void UnlockableContentScript::restore() {
     if (restored_) return;
     restored_ = true;
     priceTemp = price;
-    if (isGroundTextureChanger || isWeddingTableUpgrade) return;  // locked again every run
     std::optional<UnlockableContentData> data = SaveSystemGameData::LoadUnlockableContent(*this);
     if (!data) return;
     price = data->price;
     priceTemp = data->priceTemp;
     isDecorativeUnlockable = data->isDecorativeUnlockable;
-    if (fillerImage) fillerImage->setFillAmount(PaidFraction());
+    if (fillerImage) fillerImage->setFillAmount(paidFraction());
     // A paid chain step keeps its sign: its chain decides what is shown.
     if (price == 0 && !isCapacityUpgrade && !isHiringAssistant) {
         // Shown unlocked at once: no animation and no tutorial step.
-        if (engine::Entity* sign = SignEntity()) sign->setActive(false);
+        if (engine::Entity* sign = signEntity()) sign->setActive(false);
         if (unlockedContent) unlockedContent->setActive(true);
     }
 }
 
 void UnlockableContentScript::onStart() {
-    if (!gameManScr) gameManScr = FindGameManager(*this);
-    Restore();
-    if (!isDecorative && decorativeToFocus) RevealDecorative();
+    if (!gameManScr) gameManScr = findGameManager(*this);
+    restore();
+    if (isUnlocked()) applyPaidEffectAtOnce();
+    if (!isDecorative && decorativeToFocus) revealDecorative();
     if (isCapacityUpgrade && capacityLevelText)
         if (PlayerScript* player = gameManScr ? gameManScr->playerScript() : nullptr)
             capacityLevelText->text = std::to_string(player->chairStackMaxCapacity);
 }
 
 // A decorative spot already revealed shows its sign at once; otherwise it is revealed now.
-void UnlockableContentScript::RevealDecorative() {
+void UnlockableContentScript::revealDecorative() {
     UnlockableContentScript* decorative =
         decorativeToFocus->getComponent<UnlockableContentScript>();
     if (!decorative || decorative == this) return;
-    decorative->Restore();  // its stored flag, not the scene's, decides
+    decorative->restore();  // its stored flag, not the scene's, decides
     if (!decorative->isDecorativeUnlockable) {
         startRoutine(OpenDecorativeWithCamMove());
         return;
     }
-    if (engine::Entity* sign = decorative->SignEntity()) sign->setLocalScale(engine::Vec3::one());
+    if (engine::Entity* sign = decorative->signEntity()) sign->setLocalScale(engine::Vec3::one());
 }
 
 void UnlockableContentScript::onUpdate() {
@@ -160,22 +162,22 @@ void UnlockableContentScript::SaveUnlockableData() {
 }
 
 void UnlockableContentScript::PayToUnlock() {
-    if (!TakesPayment()) return;
+    if (!takesPayment()) return;
     price =
         engine::subtractSaturating(price, GameConfigBehaviour::Instance(scene())->cfg->moneyValue);
     SaveUnlockableData();
     if (fillerImage) {
         engine::Ref<engine::Image> filler = fillerImage;
-        scene().tweens().value(*fillerImage, fillerImage->fillAmount(), PaidFraction(), kFillStep,
+        scene().tweens().value(*fillerImage, fillerImage->fillAmount(), paidFraction(), kFillStep,
                                [filler](float v) {
                                    if (filler) filler->setFillAmount(v);
                                });
     }
     if (price != 0) return;  // a price stepping past 0 never unlocks
-    UnlockByKind();
+    unlockByKind();
 }
 
-void UnlockableContentScript::UnlockByKind() {
+void UnlockableContentScript::unlockByKind() {
     switch (kind()) {
         case Kind::Capacity: {
             if (PlayerScript* player = gameManScr ? gameManScr->playerScript() : nullptr) {
@@ -192,27 +194,29 @@ void UnlockableContentScript::UnlockByKind() {
                 chain->IncreaseHiredAssistantLevel();
             return;
         case Kind::GroundTexture: {
+            if (engine::PreferenceStore* prefs = scene().platform().prefs)
+                prefs->setInt(keys::kFloorSpotPaidLast, unlockableId);
             engine::Ref<UnlockableContentScript> self(this);
-            ShrinkSign([self] {
+            shrinkSign([self] {
                 if (self) self->ChangeGroundTexture(self->groundMat);
             });
             return;
         }
         case Kind::TableUpgrade: {
             engine::Ref<UnlockableContentScript> self(this);
-            ShrinkSign([self] {
+            shrinkSign([self] {
                 if (self) self->startRoutine(self->WeddingTableUpgrade());
             });
             return;
         }
         case Kind::Plain:
-            RevealContent();
+            revealContent();
             return;
     }
 }
 
-void UnlockableContentScript::ShrinkSign(std::function<void()> then) {
-    engine::Entity* sign = SignEntity();
+void UnlockableContentScript::shrinkSign(std::function<void()> then) {
+    engine::Entity* sign = signEntity();
     if (!sign) {
         then();
         return;
@@ -225,7 +229,7 @@ void UnlockableContentScript::ShrinkSign(std::function<void()> then) {
 }
 
 // The plain reveal: the sign shrinks away, then the content grows in.
-void UnlockableContentScript::RevealContent() {
+void UnlockableContentScript::revealContent() {
     engine::Ref<engine::Entity> content = unlockedContent;
     engine::Vec3 contentScale = engine::Vec3::one();
     if (content) {
@@ -233,17 +237,17 @@ void UnlockableContentScript::RevealContent() {
         content->setLocalScale(engine::Vec3::zero());
         content->setActive(true);
     }
-    if (engine::Entity* sign = SignEntity())
+    if (engine::Entity* sign = signEntity())
         if (engine::Collider* touch = sign->getComponent<engine::Collider>())
             scene().destroy(*touch);  // the sign can no longer be touched
     engine::Tweens& tweens = scene().tweens();
-    ShrinkSign([&tweens, content, contentScale] {
+    shrinkSign([&tweens, content, contentScale] {
         if (content) tweens.scale(*content, contentScale, kShrink).setEase(engine::Ease::InOutSine);
     });
     if (!gameManScr) return;
     if (PlayerScript* player = gameManScr->playerScript()) player->unlockableDelayTime = 1.0f;
     TutorialManager* tutorial = gameManScr->tutorialManScr.get();
-    if (isTutorialUnlockable && TutorialManager::IsRunning(tutorial)) {
+    if (isTutorialUnlockable && TutorialManager::isRunning(tutorial)) {
         tutorial->PassToOtherArrow();
         isTutorialUnlockable = false;
     }
@@ -258,16 +262,16 @@ engine::Routine UnlockableContentScript::OpenDecorativeWithCamMove() {
     decorative->SaveUnlockableData();
     co_await engine::wait(0.75f);
     if (!decorative) co_return;
-    SetPriority(decorative->decorativeFocusCam, kFocusPriority);
+    setPriority(decorative->decorativeFocusCam, kFocusPriority);
     co_await engine::wait(0.25f);
     if (!decorative) co_return;
-    if (engine::Entity* sign = decorative->SignEntity())
+    if (engine::Entity* sign = decorative->signEntity())
         scene()
             .tweens()
             .scale(*sign, engine::Vec3::one(), kShrink)
             .setEase(engine::Ease::InOutSine);
     co_await engine::wait(1.0f);
-    if (decorative) SetPriority(decorative->decorativeFocusCam, kUnfocusPriority);
+    if (decorative) setPriority(decorative->decorativeFocusCam, kUnfocusPriority);
 }
 
 // The floor dips to 90 %, takes the new material at its low point and springs back.
@@ -296,8 +300,31 @@ void UnlockableContentScript::ChangeGroundTexture(engine::Ref<engine::Material> 
         });
 }
 
+void UnlockableContentScript::applyPaidEffectAtOnce() {
+    switch (kind()) {
+        case Kind::GroundTexture: {
+            if (!gameManScr || !gameManScr->cpiGroundTexture || !groundMat) return;
+            const engine::PreferenceStore* prefs = scene().platform().prefs;
+            if (prefs && prefs->hasKey(keys::kFloorSpotPaidLast) &&
+                prefs->getInt(keys::kFloorSpotPaidLast) != unlockableId)
+                return;  // another floor was laid after this one
+            for (const auto& piece : gameManScr->groundPiecesList)
+                if (piece)
+                    if (auto* renderer = piece->getComponent<engine::MeshRenderer>())
+                        renderer->setMaterial(groundMat);
+            return;
+        }
+        case Kind::TableUpgrade:
+            if (table_1) table_1->setActive(false);
+            if (table_2) table_2->setActive(true);
+            return;
+        default:
+            return;
+    }
+}
+
 engine::Routine UnlockableContentScript::WeddingTableUpgrade() {
-    SetPriority(vcamForWeddingTableUpgrade, kFocusPriority);
+    setPriority(vcamForWeddingTableUpgrade, kFocusPriority);
     co_await engine::wait(1.0f);
     engine::Ref<engine::Entity> oldTable = table_1, newTable = table_2;
     if (oldTable && newTable) {
@@ -314,7 +341,7 @@ engine::Routine UnlockableContentScript::WeddingTableUpgrade() {
             });
     }
     co_await engine::wait(1.0f);
-    SetPriority(vcamForWeddingTableUpgrade, kUnfocusPriority);
+    setPriority(vcamForWeddingTableUpgrade, kUnfocusPriority);
 }
 
 }  // namespace venue

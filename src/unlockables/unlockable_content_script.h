@@ -27,8 +27,11 @@ class GameManager;
 // The record (price, full price, revealed flag) is restored once, in the first creation step, so
 // that a spot that reads another at its second step (a revealing spot its decorative spot, a
 // chain its steps) sees the restored values; Restore() may be called earlier and is a no-op
-// after the first call. Floor-texture and table-upgrade spots never restore and start each run
-// at their full scene price.
+// after the first call. Floor-texture and table-upgrade spots restore like the others (a part
+// payment too); one restored as paid hides its sign and has its effect at start, at once, with
+// no animation and no camera move: the upgraded table stands in place of the old one, and the
+// floor is laid with the material of the floor spot paid last (the preference key
+// floorSpotPaidLast; without the key, every paid floor spot lays its own as it starts).
 //
 // A spot that names a decorative spot in decorativeToFocus reveals it at creation, once in the
 // decorative spot's life (saved in the decorative spot's record), with its focus camera raised
@@ -69,29 +72,31 @@ public:
     void PayToUnlock();
     void SaveUnlockableData();
     // Restores the record once; later calls change nothing.
-    void Restore();
+    void restore();
 
     // The unlock effects.
     engine::Routine OpenDecorativeWithCamMove();
     void ChangeGroundTexture(engine::Ref<engine::Material> next);
+    // A restored paid floor or table spot's effect, as it stands once the animation is over.
+    void applyPaidEffectAtOnce();
     engine::Routine WeddingTableUpgrade();
 
     Kind kind() const;
     bool isUnlocked() const { return price == 0; }
     // Whether a payment may be sent now: a price left, and for a decorative spot, revealed.
-    bool TakesPayment() const;
+    bool takesPayment() const;
     // A reference this spot's kind needs that the scene leaves unset (checked before play).
-    MaybeFieldFault MissingReference() const;
+    MaybeFieldFault missingReference() const;
     // The sign's entity, or null without a sign.
-    engine::Entity* SignEntity() const;
+    engine::Entity* signEntity() const;
 
 private:
-    float PaidFraction() const;
-    void RevealDecorative();
-    void UnlockByKind();
-    void RevealContent();
+    float paidFraction() const;
+    void revealDecorative();
+    void unlockByKind();
+    void revealContent();
     // The sign shrinks away and `then` runs; its trigger stays.
-    void ShrinkSign(std::function<void()> then);
+    void shrinkSign(std::function<void()> then);
 
     engine::Ref<GameManager> gameManScr;
     bool restored_ = false;

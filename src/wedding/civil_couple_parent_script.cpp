@@ -41,7 +41,7 @@ void CivilCoupleParentScript::declareFields(engine::Fields<CivilCoupleParentScri
 }
 
 void CivilCoupleParentScript::onCreate() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
     if (menList.empty() || womenList.empty()) return;  // refused at load
     if (menList[0]) menList[0]->setActive(false);
     if (womenList[0]) womenList[0]->setActive(false);
@@ -52,12 +52,12 @@ void CivilCoupleParentScript::onCreate() {
     if (currentWoman) currentWoman->setActive(true);
 }
 
-void CivilCoupleParentScript::SetWalking(bool walking) {
+void CivilCoupleParentScript::setWalking(bool walking) {
     setBool(currentMan, "walking", walking);
     setBool(currentWoman, "walking", walking);
 }
 
-void CivilCoupleParentScript::SetPairWalking(bool walking) {
+void CivilCoupleParentScript::setPairWalking(bool walking) {
     if (!groomBrideParent) return;
     for (size_t i = 0; i < 2 && i < groomBrideParent->childCount(); ++i)
         setBool(engine::Ref<engine::Entity>(groomBrideParent->child(i)), "walk", walking);
@@ -65,31 +65,31 @@ void CivilCoupleParentScript::SetPairWalking(bool walking) {
 
 void CivilCoupleParentScript::SetTarget(engine::Ref<engine::Entity> target) {
     target_ = target;
-    SetWalking(true);
+    setWalking(true);
     if (!target) return;
     engine::Ref<CivilCoupleParentScript> self(this);
     scene().tweens().move(entity(), target->position(), 3.75f).onComplete([self] {
-        if (self) self->Arrive();
+        if (self) self->arrive();
     });
 }
 
-void CivilCoupleParentScript::FinishArrival() {
+void CivilCoupleParentScript::finishArrival() {
     if (arrived_) return;
     scene().tweens().killAll(entity());
     if (target_) entity().setPosition(target_->position());
-    Arrive();
+    arrive();
 }
 
-void CivilCoupleParentScript::Arrive() {
+void CivilCoupleParentScript::arrive() {
     if (arrived_) return;
     arrived_ = true;
-    SetWalking(false);
+    setWalking(false);
     if (gameManScr && gameManScr->preparingRoom)
         gameManScr->preparingRoom->IncreaseCoupleCapacityForText();
     if (currentMan) currentMan->setActive(false);
     if (currentWoman) currentWoman->setActive(false);
     if (groomBrideParent) groomBrideParent->setActive(true);
-    SetPairWalking(true);
+    setPairWalking(true);
     engine::Vec3 euler = entity().eulerAngles();
     euler.y -= 90;
     entity().setEulerAngles(euler);

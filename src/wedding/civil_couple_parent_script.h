@@ -26,14 +26,14 @@ public:
     // Walks to the target in 3.75 s, then turns into the wedding pair.
     void SetTarget(engine::Ref<engine::Entity> target);
     // Ends the walk in at once, arrived (nothing when it has arrived already).
-    void FinishArrival();
+    void finishArrival();
     bool hasArrived() const { return arrived_; }
     // The bool "walk" of both wedding figures.
-    void SetPairWalking(bool walking);
+    void setPairWalking(bool walking);
 
 private:
-    void Arrive();
-    void SetWalking(bool walking);
+    void arrive();
+    void setWalking(bool walking);
 
     engine::Ref<GameManager> gameManScr;
     engine::Ref<engine::Entity> currentMan;

@@ -15,14 +15,14 @@ void GroomAndBrideScript::declareFields(engine::Fields<GroomAndBrideScript>& f) 
 }
 
 void GroomAndBrideScript::onCreate() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
 }
 
 void GroomAndBrideScript::Kiss() {
-    startRoutine(KissCoroutine());
+    startRoutine(kissCoroutine());
 }
 
-engine::Routine GroomAndBrideScript::KissCoroutine() {
+engine::Routine GroomAndBrideScript::kissCoroutine() {
     auto& tweens = scene().tweens();
     for (auto [figure, pose] : {std::pair{bride, brideKissRef}, std::pair{groom, groomKissRef}})
         if (figure && pose) {

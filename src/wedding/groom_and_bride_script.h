@@ -24,7 +24,7 @@ public:
     void Kiss();
 
 private:
-    engine::Routine KissCoroutine();
+    engine::Routine kissCoroutine();
 
     engine::Ref<GameManager> gameManScr;
 };

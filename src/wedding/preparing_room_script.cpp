@@ -28,7 +28,7 @@ void PreparingRoomScript::declareFields(engine::Fields<PreparingRoomScript>& f) 
 }
 
 void PreparingRoomScript::onStart() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
 }
 
 void PreparingRoomScript::onUpdate() {
@@ -44,7 +44,7 @@ bool PreparingRoomScript::isCapacityFull() {
     return true;
 }
 
-bool PreparingRoomScript::HasCoupleToMarry() const {
+bool PreparingRoomScript::hasCoupleToMarry() const {
     return currentCivilCouple && !clearing_ && coupleCapacity >= coupleCapacityMax;
 }
 
@@ -65,7 +65,7 @@ void PreparingRoomScript::CreateCivilCouple() {
     currentCivilCouple = engine::Ref<engine::Entity>(couple);
 }
 
-void PreparingRoomScript::MoveDoors(float sign) {
+void PreparingRoomScript::moveDoors(float sign) {
     auto& tweens = scene().tweens();
     if (doorLeft) {
         const engine::Vec3 p = doorLeft->localPosition();
@@ -77,12 +77,12 @@ void PreparingRoomScript::MoveDoors(float sign) {
     }
 }
 
-void PreparingRoomScript::ShowEffects(bool shown) {
+void PreparingRoomScript::showEffects(bool shown) {
     if (confettis) confettis->setActive(shown);
     if (feathers) feathers->setActive(shown);
 }
 
-void PreparingRoomScript::SetCameraPriority(int priority) {
+void PreparingRoomScript::setCameraPriority(int priority) {
     if (preparingRoomCamera)
         if (auto* camera = preparingRoomCamera->getComponent<engine::FocusCamera>())
             camera->setPriority(priority);
@@ -96,14 +96,14 @@ void PreparingRoomScript::StartWalkingForGroomAndBride(
     // The two moves would fight over the couple's position: the walk in ends first.
     if (currentCivilCouple)
         if (auto* couple = currentCivilCouple->getComponent<CivilCoupleParentScript>())
-            couple->FinishArrival();
-    startRoutine(WalkToTableCoroutine(table, gameManScr && gameManScr->cpiChurch));
+            couple->finishArrival();
+    startRoutine(walkToTableCoroutine(table, gameManScr && gameManScr->cpiChurch));
 }
 
 // The walk, timed from the call: doors at 0.75 s, then stand and table (6.70 s in all; 7.20 s in
 // the church variant). Every tween's wait is its own length, so each step starts when the one
 // before has ended.
-engine::Routine PreparingRoomScript::WalkToTableCoroutine(engine::Ref<WeddingTableScript> table,
+engine::Routine PreparingRoomScript::walkToTableCoroutine(engine::Ref<WeddingTableScript> table,
                                                           bool church) {
     engine::Ref<engine::Entity> couple = currentCivilCouple;
     auto& tweens = scene().tweens();
@@ -116,11 +116,11 @@ engine::Routine PreparingRoomScript::WalkToTableCoroutine(engine::Ref<WeddingTab
             couple->setRotation(table->groomBrideRefForChurchy->rotation());
         }
     } else {
-        SetCameraPriority(15);
+        setCameraPriority(15);
     }
     co_await engine::wait(0.75f);
-    ShowEffects(true);
-    MoveDoors(+1);
+    showEffects(true);
+    moveDoors(+1);
     co_await engine::wait(0.2f);
     if (!table) co_return;
     if (church) {
@@ -131,7 +131,7 @@ engine::Routine PreparingRoomScript::WalkToTableCoroutine(engine::Ref<WeddingTab
         co_await engine::wait(0.5f);
     } else {
         moveTo(table->groomAndBrideStandRef, 4.0f);
-        invokeAfter(1.2f, [this] { SetCameraPriority(5); });
+        invokeAfter(1.2f, [this] { setCameraPriority(5); });
         co_await engine::wait(4.0f);
     }
     if (!table) co_return;
@@ -141,17 +141,17 @@ engine::Routine PreparingRoomScript::WalkToTableCoroutine(engine::Ref<WeddingTab
     co_await engine::wait(1.75f);
     if (couple)
         if (auto* script = couple->getComponent<CivilCoupleParentScript>())
-            script->SetPairWalking(false);
+            script->setPairWalking(false);
     if (table) startRoutine(table->GetMarried(), {engine::Ref<engine::Object>(table)});
-    MoveDoors(-1);
-    ShowEffects(false);
+    moveDoors(-1);
+    showEffects(false);
 }
 
 void PreparingRoomScript::CleanForNewWedding() {
-    startRoutine(CleanCoroutine());
+    startRoutine(cleanCoroutine());
 }
 
-engine::Routine PreparingRoomScript::CleanCoroutine() {
+engine::Routine PreparingRoomScript::cleanCoroutine() {
     clearing_ = true;
     engine::Ref<engine::Entity> couple = currentCivilCouple;
     if (couple) scene().tweens().scale(*couple, engine::Vec3::zero(), 0.15f);

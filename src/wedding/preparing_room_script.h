@@ -45,17 +45,17 @@ public:
     bool isCapacityFull();
     void IncreaseCoupleCapacityForText() { ++coupleCapacityForText; }
     // A couple is there and not being cleared: what a wedding's start needs.
-    bool HasCoupleToMarry() const;
+    bool hasCoupleToMarry() const;
     void StartWalkingForGroomAndBride(engine::Ref<engine::Entity> targetWeddingTable);
     void CleanForNewWedding();
 
 private:
     void CreateCivilCouple();
-    void MoveDoors(float sign);
-    void ShowEffects(bool shown);
-    void SetCameraPriority(int priority);
-    engine::Routine WalkToTableCoroutine(engine::Ref<WeddingTableScript> table, bool church);
-    engine::Routine CleanCoroutine();
+    void moveDoors(float sign);
+    void showEffects(bool shown);
+    void setCameraPriority(int priority);
+    engine::Routine walkToTableCoroutine(engine::Ref<WeddingTableScript> table, bool church);
+    engine::Routine cleanCoroutine();
 
     engine::Ref<GameManager> gameManScr;
     bool clearing_ = false;

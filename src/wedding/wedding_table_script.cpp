@@ -65,24 +65,24 @@ PreparingRoomScript* WeddingTableScript::room() const {
                                   : nullptr;
 }
 
-engine::Entity* WeddingTableScript::PaySpotOf(const ChairSlotGroupScript* group) {
+engine::Entity* WeddingTableScript::paySpotOf(const ChairSlotGroupScript* group) {
     engine::Entity* parent = group ? group->entity().parent() : nullptr;
     return parent && parent->getComponent<UnlockableContentScript>() ? parent : nullptr;
 }
 
 void WeddingTableScript::onStart() {
-    gameManScr = FindGameManager(*this);
+    gameManScr = findGameManager(*this);
     if (startWeddingCanvas) startWeddingCanvas->setActive(false);
     engine::PreferenceStore* prefs = scene().platform().prefs;
     if ((prefs && prefs->getInt(keys::kFirstWeddingFinished) != 0) ||
         (gameManScr && gameManScr->cpiChairStack))
         return;
     if (chairSlotGroupList.size() > kHiddenGroup)
-        if (engine::Entity* spot = PaySpotOf(chairSlotGroupList[kHiddenGroup].get()))
+        if (engine::Entity* spot = paySpotOf(chairSlotGroupList[kHiddenGroup].get()))
             spot->setLocalScale(engine::Vec3::zero());  // hidden, and so takes no contacts
 }
 
-bool WeddingTableScript::HasLandedChair() const {
+bool WeddingTableScript::hasLandedChair() const {
     for (const auto& group : chairSlotGroupList) {
         if (!group) continue;
         for (const ChairSlot& slot : group->chairSlotList)
@@ -97,7 +97,7 @@ bool WeddingTableScript::HasLandedChair() const {
 void WeddingTableScript::onUpdate() {
     PreparingRoomScript* r = room();
     if (isWeddingActive || !r || !startWeddingCanvas || startWeddingCanvas->activeSelf()) return;
-    if (r->coupleCapacity >= r->coupleCapacityMax && HasLandedChair()) OpenStartWeddingButton();
+    if (r->coupleCapacity >= r->coupleCapacityMax && hasLandedChair()) OpenStartWeddingButton();
 }
 
 void WeddingTableScript::StayOnWeddingButton() {
@@ -129,7 +129,7 @@ void WeddingTableScript::OpenStartWeddingButton() {
 
 bool WeddingTableScript::StartWedding() {
     PreparingRoomScript* r = room();
-    if (isWeddingActive || !r || !r->HasCoupleToMarry()) return false;
+    if (isWeddingActive || !r || !r->hasCoupleToMarry()) return false;
     r->StartWalkingForGroomAndBride(engine::Ref<engine::Entity>(entity()));
     isWeddingStarted = true;
     isWeddingActive = true;
@@ -151,7 +151,7 @@ bool WeddingTableScript::StartWedding() {
     return true;
 }
 
-void WeddingTableScript::ShowConfetti(bool shown) {
+void WeddingTableScript::showConfetti(bool shown) {
     if (confetti_1) confetti_1->setActive(shown);
     if (confetti_2) confetti_2->setActive(shown);
 }
@@ -166,7 +166,7 @@ engine::Routine WeddingTableScript::GetMarried() {
     if (couple && couple->groomBrideParent)
         if (auto* pair = couple->groomBrideParent->getComponent<GroomAndBrideScript>())
             pair->Kiss();
-    ShowConfetti(true);
+    showConfetti(true);
     co_await engine::wait(0.25f);
     for (const auto& group : chairSlotGroupList) {
         if (!group) continue;
@@ -204,9 +204,9 @@ engine::Routine WeddingTableScript::GetPaymentFromCoupleAndGuests() {
     }
 }
 
-void WeddingTableScript::RevealPaySpot(size_t group) {
+void WeddingTableScript::revealPaySpot(size_t group) {
     if (group >= chairSlotGroupList.size()) return;
-    if (engine::Entity* spot = PaySpotOf(chairSlotGroupList[group].get()))
+    if (engine::Entity* spot = paySpotOf(chairSlotGroupList[group].get()))
         scene().tweens().scale(*spot, engine::Vec3::one(), 0.2f);
 }
 
@@ -220,15 +220,15 @@ engine::Routine WeddingTableScript::FinishWedding() {
             if (!slot.chairOnThisSlot) continue;
             if (ChairScript* chair = slot.chairOnThisSlot->getComponent<ChairScript>())
                 chair->DestroyChair();
-            slot.Clear();
+            slot.clear();
             co_await engine::wait(0.1f);
         }
-    ShowConfetti(false);
+    showConfetti(false);
     co_await engine::wait(0.15f);
     if (PreparingRoomScript* r = room()) r->CleanForNewWedding();
     engine::PreferenceStore* prefs = scene().platform().prefs;
     if (prefs && prefs->getInt(keys::kFirstWeddingFinished) == 0) {
-        RevealPaySpot(kHiddenGroup);
+        revealPaySpot(kHiddenGroup);
         if (gameManScr && gameManScr->capacityUpgradeArea)
             if (auto* chain =
                     gameManScr->capacityUpgradeArea->getComponent<CapacityUpgradeParentScript>())
@@ -244,7 +244,7 @@ engine::Routine WeddingTableScript::FinishWedding() {
 }
 
 void WeddingTableScript::OpenChairSlotGroupTrigger() {
-    for (size_t g = 0; g < chairSlotGroupList.size(); ++g) RevealPaySpot(g);
+    for (size_t g = 0; g < chairSlotGroupList.size(); ++g) revealPaySpot(g);
 }
 
 }  // namespace venue

@@ -72,14 +72,14 @@ public:
     int weddingsFinished() const { return finished_; }
     PreparingRoomScript* room() const;
     // The pay spot that is the group's direct parent, if any.
-    static engine::Entity* PaySpotOf(const ChairSlotGroupScript* group);
+    static engine::Entity* paySpotOf(const ChairSlotGroupScript* group);
 
 private:
     engine::Routine GetPaymentFromCoupleAndGuests();
     engine::Routine FinishWedding();
-    void ShowConfetti(bool shown);
-    bool HasLandedChair() const;
-    void RevealPaySpot(size_t group);
+    void showConfetti(bool shown);
+    bool hasLandedChair() const;
+    void revealPaySpot(size_t group);
 
     engine::Ref<GameManager> gameManScr;
     bool isWeddingStarted = false;

@@ -248,7 +248,7 @@ TEST_F(TimingFixture, ValueTweenStepsAndEndsWithItsOwner) {
 // though its runner lives on.
 struct Chair : Component {
     int claps = 0;
-    Routine Clap(std::vector<std::string>& journal) {
+    Routine clap(std::vector<std::string>& journal) {
         for (;;) {
             ++claps;  // reads and writes this component
             journal.push_back("clap " + std::to_string(claps));
@@ -260,7 +260,7 @@ struct Chair : Component {
 TEST_F(TimingFixture, RoutineRunningAnotherComponentsCodeEndsWhenThatComponentIsGone) {
     Entity& chairEntity = scene.createEntity("chair");
     Chair& chair = chairEntity.addComponent<Chair>();
-    runner.startRoutine(chair.Clap(journal), {Ref<Object>(chair)});
+    runner.startRoutine(chair.clap(journal), {Ref<Object>(chair)});
     frames(3);
     EXPECT_THAT(journal, ElementsAre("clap 1", "clap 2"));
     scene.destroy(chairEntity);
@@ -276,7 +276,7 @@ TEST_F(TimingFixture, RoutineRunningAnotherComponentsCodeEndsWhenThatComponentIs
     scene.destroy(other);
     frames(1);
     Chair spare;  // stands in for the coroutine's object; never resumed
-    runner.startRoutine(spare.Clap(journal), {handle});
+    runner.startRoutine(spare.clap(journal), {handle});
     EXPECT_THAT(journal, ElementsAre("clap 1", "clap 2"));
     EXPECT_EQ(scene.routines().running(), 0u);
 }

@@ -22,9 +22,12 @@ TEST(Status, FaultNamesTheKnownPartsOfItsPlace) {
         std::string message;
     };
     const Case cases[] = {
-        {{"a.json", "Door", "speed"}, "expected a number",
+        {{"a.json", "Door", "speed"},
+         "expected a number",
          "a.json: entity \"Door\", field \"speed\": expected a number"},
-        {{"a.json", "", "speed"}, "expected a number", "a.json: field \"speed\": expected a number"},
+        {{"a.json", "", "speed"},
+         "expected a number",
+         "a.json: field \"speed\": expected a number"},
         {{"a.json", "Door", ""}, "no such component", "a.json: entity \"Door\": no such component"},
         {{"a.json", "", ""}, "not found", "a.json: not found"},
         {{"", "Door", "speed"}, "negative", "entity \"Door\", field \"speed\": negative"},
@@ -50,7 +53,8 @@ TEST(Status, OkHasNoMessageAndAFailureAlwaysHasOne) {
 TEST(Status, InFileWrapsTheMessageOnceAndKeepsOk) {
     const Status inner = Status::failure("entity \"Door\": missing");
     EXPECT_EQ(inner.inFile("a.json").message(), "a.json: entity \"Door\": missing");
-    EXPECT_EQ(inner.inFile("a.json").inFile("a.json").message(), "a.json: entity \"Door\": missing");
+    EXPECT_EQ(inner.inFile("a.json").inFile("a.json").message(),
+              "a.json: entity \"Door\": missing");
     EXPECT_EQ(inner.inFile("").message(), inner.message());
     EXPECT_TRUE(Status().inFile("a.json").ok());
     EXPECT_EQ(Status().inFile("a.json").message(), "");

@@ -4,8 +4,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
-#include "engine/physics/register_physics_components.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/register_engine_types.h"
@@ -96,9 +96,12 @@ TEST(PhysicsFieldsInAScene, ValuesABodyCannotUseAreRefusedByEntityAndField) {
         const char* what;
     };
     const Case cases[] = {
-        {R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "size", "size must not be negative"},
-        {R"({"type": "SphereCollider", "fields": {"radius": -0.1}})", "radius", "radius must not be negative"},
-        {R"({"type": "CapsuleCollider", "fields": {"height": -2}})", "height", "height must not be negative"},
+        {R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "size",
+         "size must not be negative"},
+        {R"({"type": "SphereCollider", "fields": {"radius": -0.1}})", "radius",
+         "radius must not be negative"},
+        {R"({"type": "CapsuleCollider", "fields": {"height": -2}})", "height",
+         "height must not be negative"},
         {R"({"type": "Rigidbody", "fields": {"mass": 0}})", "mass", "mass must be positive"},
         {R"({"type": "Rigidbody", "fields": {"mass": "heavy"}})", "mass", ""},
         {R"({"type": "Rigidbody", "fields": {"useGravity": 1}})", "useGravity", ""},
@@ -116,7 +119,8 @@ TEST(PhysicsFieldsInAScene, ValuesABodyCannotUseAreRefusedByEntityAndField) {
             engine::SceneLoader::loadFromString(text, "crate.json", scene, registry, library);
         ASSERT_FALSE(r.ok);
         EXPECT_THAT(r.error, ::testing::StartsWith("crate.json: entity \"Crate\""));
-        EXPECT_THAT(r.error, ::testing::HasSubstr(std::string("field \"") + c.field + "\": " + c.what));
+        EXPECT_THAT(r.error,
+                    ::testing::HasSubstr(std::string("field \"") + c.field + "\": " + c.what));
         EXPECT_TRUE(scene.entities().empty());
     }
 }

@@ -84,8 +84,9 @@ TEST_F(SceneVariantFixture, TypesChangeAndListItemsAreDroppedOrReplaced) {
 
     const LoadResult past = load(R"({"scene": "v", "variantOf": "base.json",
         "overrides": {"walker.mover": {"waypoints[3]": null}}})");
-    EXPECT_EQ(past.error, dir.file("variant.json") +
-                              ": overrides: \"walker.mover\": \"waypoints[3]\": the list has 3 items");
+    EXPECT_EQ(past.error,
+              dir.file("variant.json") +
+                  ": overrides: \"walker.mover\": \"waypoints[3]\": the list has 3 items");
 }
 
 TEST_F(SceneVariantFixture, WhatCannotMakeAVariantIsRefusedNamingTheFile) {

@@ -19,10 +19,10 @@ std::vector<std::string>* gCalls = nullptr;
 
 class Door : public Component {
 public:
-    void Open() { gCalls->push_back("open " + entity().name()); }
-    void Close() { gCalls->push_back("close " + entity().name()); }
+    void open() { gCalls->push_back("open " + entity().name()); }
+    void close() { gCalls->push_back("close " + entity().name()); }
     static void declareFields(Fields<Door>& f) {
-        f.method("Open", &Door::Open).method("Close", &Door::Close);
+        f.method("Open", &Door::open).method("Close", &Door::close);
     }
 };
 

@@ -113,6 +113,12 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         {"--headless --seconds 1 --fps 6x", "--fps: 6x is not a number"},
         {"--headless --seconds 1 --fps 0", "--fps"},
         {"--headless --seconds 1 --bogus", "bogus"},
+        {"--headless --seconds 1 --seed 99999999999999999999999",
+         "--seed: expected a whole number from 0 to 18446744073709551615, got "
+         "\"99999999999999999999999\""},
+        {"--headless --seconds 1 --seed 18446744073709551616", "--seed: expected a whole number"},
+        {"--headless --seconds 1 --seed -1", "--seed: expected a whole number"},
+        {"--headless --seconds 1 --seed 7x", "--seed: expected a whole number"},
         {"--headless", "--seconds"},
         {"--headless --window --seconds 1", "--headless and --window exclude each other"},
         {"--headless --seconds 1 --record " + dir.str() + "/rec.timeline",
@@ -153,6 +159,47 @@ TEST_F(HeadlessRun, BadInputStopsTheRunWithItsLine) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
     EXPECT_FALSE(engine::fileExists(".tmp"));  // an empty report name once left this behind
+}
+
+// One exit scheme: 0 done, 2 for a usage error, 1 for a failure at run time; every error is
+// one line beginning "venue: ".
+TEST_F(HeadlessRun, ExitStatusSaysWhatWentWrong) {
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string output;  // what the output begins with
+    };
+    const std::string broken = write("broken.json", "{\"scene\": ");
+    const Case cases[] = {
+        {"--version", 0, "venue 0."},
+        {"--help", 0, "Venue: "},
+        {"--bogus", 2, "venue: The following argument was not expected: --bogus (see --help)"},
+        {"--headless --seconds", 2, "venue: --seconds: "},
+        {"--headless --seconds 1 --fps 2000", 2, "venue: --fps: "},
+        {"--headless --seconds 1 --scene " + dir.str() + "/none.json", 2, "venue: --scene: "},
+        {"--headless --seconds 1 --seed x", 2, "venue: --seed: "},
+        {"--headless --seconds 1 --input " + write("q.timeline", "0 key Q\n"), 2,
+         "venue: " + dir.str() + "/q.timeline:1: unknown key"},
+        {"--headless --seconds 1 --scene " + broken, 1, "venue: "},
+        {"--headless --seconds 0.1", 0, ""},
+    };
+    for (const Case& c : cases) {
+        RunResult r = venue(c.args + " --data-dir " + data, "", false);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.rfind(c.output, 0), 0u) << c.args << "\n" << r.output;
+    }
+}
+
+// The help names each option's default and placeholder, and none of the parser's own types.
+TEST_F(HeadlessRun, HelpShowsDefaultsInPlainWords) {
+    const std::string help = venue("--help", "", false).output;
+    for (const char* shown : {"--fps N", "(default 60)", "--seed N", "(default 0)", "--scene FILE",
+                              "content/scenes/venue.json", "--data-dir DIR",
+                              "$XDG_DATA_HOME/venue, else ~/.local/share/venue", "--seconds S",
+                              "--size WxH", "--version"})
+        EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
+    for (const char* noise : {"FLOAT", "TEXT", "UINT", "NUMBER", ":FILE", ":DIR", "in ["})
+        EXPECT_EQ(help.find(noise), std::string::npos) << noise << "\n" << help;
 }
 
 // The last frame, drawn offscreen, as a PNG of the size asked for.
@@ -265,6 +312,39 @@ TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameReport) {
         venue("--headless --seconds 3 --seed 7 --data-dir " + data + "/b --input " + timeline);
     ASSERT_EQ(a.exitCode, 0);
     EXPECT_EQ(engine::toJson(a.report), engine::toJson(b.report));
+}
+
+}  // namespace
+
+namespace {
+
+// Timings come only when asked for, as the report's last member, with every phase of the frame;
+// the rest of the report is the same as without them.
+TEST_F(HeadlessRun, TimingsOnlyWhenAskedAndTheRestUnchanged) {
+    const std::string timeline = write("walk.timeline", kPileThenSpot);
+    const std::string args = " --headless --seconds 2 --input " + timeline;
+    RunResult plain = venue("--data-dir " + data + "/a" + args);
+    RunResult timed = venue("--data-dir " + data + "/b" + args + " --timings");
+    ASSERT_EQ(plain.exitCode, 0);
+    ASSERT_EQ(timed.exitCode, 0);
+    EXPECT_EQ(plain.report.find("timings"), nullptr);
+    const DataValue* timings = timed.report.find("timings");
+    ASSERT_NE(timings, nullptr);
+    EXPECT_EQ(timings->find("frames")->asNumber(), 120);
+    const DataValue* phases = timings->find("phases");
+    ASSERT_NE(phases, nullptr);
+    for (const char* phase : {"physics", "contacts", "updates", "systems", "tweens", "routines",
+                              "destruction", "bot", "observers", "drawing"}) {
+        const DataValue* p = phases->find(phase);
+        ASSERT_NE(p, nullptr) << phase;
+        EXPECT_GE(p->find("ms")->asNumber(), 0) << phase;
+    }
+    EXPECT_GT(phases->find("physics")->find("ms")->asNumber(), 0);
+
+    DataValue::Members rest = timed.report.members();
+    ASSERT_EQ(rest.back().first, "timings");
+    rest.pop_back();
+    EXPECT_EQ(engine::toJson(DataValue::object(rest)), engine::toJson(plain.report));
 }
 
 }  // namespace

@@ -289,9 +289,8 @@ struct SceneMutation : ::testing::Test {
         EXPECT_TRUE(!inEntity || names({"entity \"", "entities["}))
             << what << ": no entity named: " << refusal;
         const bool namesField = names({"\"" + keyAt(p.path) + "\"", ", " + keyAt(p.path),
-                                       keyAt(p.path) + "[",
-                                       ": " + keyAt(p.path) + ":", "field \"", "key \"",
-                                       "component ", "components[", "children["});
+                                       keyAt(p.path) + "[", ": " + keyAt(p.path) + ":", "field \"",
+                                       "key \"", "component ", "components[", "children["});
         EXPECT_TRUE(namesField) << what << ": no field named: " << refusal;
     }
 };

@@ -44,7 +44,7 @@ struct UpgradesRun : VenueRun {
         d.moneyValue = money;
         d.chairStackMaxCapacity = 5;
         d.playerPosition = at;
-        auto bytes = engine::writeNrbf(d.ToRecord());
+        auto bytes = engine::writeNrbf(d.toRecord());
         ASSERT_TRUE(engine::writeFileAtomically(data + "/player.pemra", bytes.data(), bytes.size(),
                                                 nullptr));
     }

@@ -125,7 +125,7 @@ TEST_F(Assistants, AFullStackWithNoEmptySlotWaitsAtTheBaseUntilOneEmpties) {
     for (int g = 0; g < 2; ++g)
         for (ChairSlot& s : groups[g]->chairSlotList) {
             engine::Entity& chair = scene->instantiate(*chairTemplate, &groups[g]->entity());
-            s.Fill(chair);
+            s.fill(chair);
             fillers.push_back(&chair);
         }
     seconds(1);
@@ -134,7 +134,7 @@ TEST_F(Assistants, AFullStackWithNoEmptySlotWaitsAtTheBaseUntilOneEmpties) {
     EXPECT_TRUE(a.maxCapacityText->activeSelf()) << "the full label at the base";
     EXPECT_EQ(carriedBy(a), 2);
 
-    groups[1]->chairSlotList[1].Clear();
+    groups[1]->chairSlotList[1].clear();
     scene->destroy(*fillers.back());
     seconds(3);
     EXPECT_EQ(carriedBy(a), 1) << "walked to the second group and placed one";
@@ -148,7 +148,7 @@ TEST_F(Assistants, TheFirstActiveGroupWithAnEmptySlotIsChosen) {
     AssistantScript& a = hire(kAway, 1);
     auto fill = [&](int g) {
         for (ChairSlot& s : groups[g]->chairSlotList)
-            s.Fill(scene->instantiate(*chairTemplate, &groups[g]->entity()));
+            s.fill(scene->instantiate(*chairTemplate, &groups[g]->entity()));
     };
     EXPECT_EQ(a.FindEmptyChairSlot(), &groups[0]->entity());
     groups[0]->entity().setActive(false);
@@ -188,7 +188,7 @@ TEST_F(Assistants, AGroupFilledByOthersMeanwhileSendsItOnToTheNext) {
     seconds(3);
     ASSERT_EQ(carriedBy(a), 2);
     for (ChairSlot& s : groups[0]->chairSlotList)
-        s.Fill(scene->instantiate(*chairTemplate, &groups[0]->entity()));
+        s.fill(scene->instantiate(*chairTemplate, &groups[0]->entity()));
     a.entity().setPosition(kGroup[0]);
     frames(3);
     EXPECT_EQ(carriedBy(a), 2) << "no room: the chairs stay on the stack";

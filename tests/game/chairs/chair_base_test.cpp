@@ -65,7 +65,7 @@ TEST_F(ChairBase, TakingKeepsTheOthersInPlaceAndTheCountGoesOn) {
     frames(1);
     EXPECT_EQ(base->totalChairCount(), 2);  // full: nothing made
     const Vec3 right0 = at(base->rightChairStackList[0]);
-    base->TakeChair(base->chairStackList.back());  // the left pile's chair
+    base->takeChair(base->chairStackList.back());  // the left pile's chair
     EXPECT_TRUE(base->leftChairStackList.empty());
     frames(1);
     EXPECT_EQ(base->totalChairCount(), 3);
@@ -82,8 +82,8 @@ TEST_F(ChairBase, AfterATakerTheNextChairNeverStandsWhereAnotherStands) {
     start();
     seconds(0.3);  // chair 2 has grown in on the right, at 0.15
     ASSERT_EQ(base->chairStackList.size(), 3u);
-    base->TakeChair(base->rightChairStackList[0]);  // the right pile's bottom chair
-    base->TakeChair(base->leftChairStackList[0]);
+    base->takeChair(base->rightChairStackList[0]);  // the right pile's bottom chair
+    base->takeChair(base->leftChairStackList[0]);
     seconds(1.2);  // chair 3 goes left, chair 4 right
     ASSERT_EQ(base->totalChairCount(), 5);
     ASSERT_EQ(base->rightChairStackList.size(), 2u);

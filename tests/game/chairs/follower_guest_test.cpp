@@ -48,7 +48,7 @@ struct Followers : VenueFixture {
     }
     engine::Entity& placeChair(int group, int slot) {
         engine::Entity& chair = scene->instantiate(*chairTemplate, &groups[group]->entity());
-        groups[group]->chairSlotList[slot].Fill(chair);
+        groups[group]->chairSlotList[slot].fill(chair);
         return chair;
     }
     static engine::Animator& animOf(const engine::Entity& e) {

@@ -112,7 +112,7 @@ TEST_F(ShippedVenue, FollowerGuestsFollowThePlayerAndSitOnPlacedChairs) {
     // Chairs in the first group's slots, and the player beside it.
     ChairSlotGroupScript* group = groups(*session).at(0);
     for (ChairSlot& slot : group->chairSlotList)
-        slot.Fill(scene.instantiate(
+        slot.fill(scene.instantiate(
             *session->scene().find("ChairBase")->getComponent<ChairBaseScript>()->chairPrefab,
             &group->entity()));
     g.player->setPosition(group->entity().position() + Vec3{0, 0, -1.2f});

@@ -43,16 +43,16 @@ TEST_F(Flow, ListenersRunInOrderTwiceWhenAddedTwiceAndNeverOnceDestroyed) {
 class Recruiter : public engine::Component {
 public:
     int heard = 0;
-    void Heard() {
+    void hear() {
         ++heard;
-        GameFlowActions::Instance(scene())->onLevelFailed.add(*this, &Recruiter::Heard);
+        GameFlowActions::Instance(scene())->onLevelFailed.add(*this, &Recruiter::hear);
     }
 };
 
 TEST_F(Flow, RaisingWalksTheListAsItStoodWhenItBegan) {
     Recruiter& r = add<Recruiter>("R");
     start();
-    hub->onLevelFailed.add(r, &Recruiter::Heard);
+    hub->onLevelFailed.add(r, &Recruiter::hear);
     hub->LevelFailed();
     EXPECT_EQ(r.heard, 1);
     hub->LevelFailed();

@@ -142,8 +142,8 @@ TEST_F(MoneyArea, OnDiskEveryTutorialPieceIsInThePileOrInTheTotal) {
         frames(1);
         auto bytes = engine::readFile(dir.str() + "/player.pemra", 4096);
         const int saved =
-            bytes ? PlayerData::FromRecord(
-                        *engine::readNrbf(bytes->data(), bytes->size(), PlayerData::Schema()))
+            bytes ? PlayerData::fromRecord(
+                        *engine::readNrbf(bytes->data(), bytes->size(), PlayerData::schema()))
                         .moneyValue
                   : 0;
         const int stored = engine::PreferenceStore(dir.str() + "/preferences.txt")

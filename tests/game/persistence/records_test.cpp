@@ -49,23 +49,23 @@ TEST_F(Records, PlayerRecordIsTheReferenceStream) {
 
 TEST_F(Records, ReferenceStreamsReadBackMemberForMember) {
     auto bytes = reference("player.pemra");
-    auto record = engine::readNrbf(bytes.data(), bytes.size(), PlayerData::Schema());
+    auto record = engine::readNrbf(bytes.data(), bytes.size(), PlayerData::schema());
     ASSERT_TRUE(record);
-    PlayerData d = PlayerData::FromRecord(*record);
+    PlayerData d = PlayerData::fromRecord(*record);
     EXPECT_EQ(d.moneyValue, 95);
     EXPECT_EQ(d.chairStackMaxCapacity, 6);
     EXPECT_EQ(d.playerPosition, (std::array<float, 3>{1.5f, 0, -2.25f}));
 
     bytes = reference("unlockables3.pemra");
-    record = engine::readNrbf(bytes.data(), bytes.size(), UnlockableContentData::Schema());
+    record = engine::readNrbf(bytes.data(), bytes.size(), UnlockableContentData::schema());
     ASSERT_TRUE(record);
-    UnlockableContentData u = UnlockableContentData::FromRecord(*record);
+    UnlockableContentData u = UnlockableContentData::fromRecord(*record);
     EXPECT_EQ(u.price, 20);
     EXPECT_EQ(u.priceTemp, 50);
     EXPECT_TRUE(u.isDecorativeUnlockable);
 
     // A record of the other class is no record.
-    EXPECT_FALSE(engine::readNrbf(bytes.data(), bytes.size(), PlayerData::Schema()));
+    EXPECT_FALSE(engine::readNrbf(bytes.data(), bytes.size(), PlayerData::schema()));
 }
 
 // Records written by the standard serializer in another library are ours all the same; the
@@ -82,14 +82,14 @@ TEST_F(Records, RecordsFromAnotherLibraryLoadAndAreSavedAsOurs) {
 
     SaveSystemGameData::SavePlayer(*playerScript);
     const auto written = file(path);
-    auto saved = engine::readNrbf(written.data(), written.size(), PlayerData::Schema());
+    auto saved = engine::readNrbf(written.data(), written.size(), PlayerData::schema());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->libraryName, engine::kNrbfVenueLibrary);
 
     auto bytes = reference("unlockables7-other-library.pemra");
-    auto record = engine::readNrbf(bytes.data(), bytes.size(), UnlockableContentData::Schema());
+    auto record = engine::readNrbf(bytes.data(), bytes.size(), UnlockableContentData::schema());
     ASSERT_TRUE(record);
-    UnlockableContentData u = UnlockableContentData::FromRecord(*record);
+    UnlockableContentData u = UnlockableContentData::fromRecord(*record);
     EXPECT_EQ(u.price, 15);
     EXPECT_EQ(u.priceTemp, 60);
     EXPECT_FALSE(u.isDecorativeUnlockable);
@@ -152,7 +152,7 @@ TEST_F(Records, NonFinitePositionsAreDamaged) {
             SCOPED_TRACE(std::to_string(value) + " on axis " + std::to_string(axis));
             std::vector<float> position{1, 0, 2};
             position[axis] = value;
-            engine::NrbfRecord r = PlayerData().ToRecord();
+            engine::NrbfRecord r = PlayerData().toRecord();
             r.members[0].value = int32_t{50};
             r.members[1].value = int32_t{5};
             r.members[2].value = position;
@@ -187,7 +187,7 @@ TEST_F(Records, ImpossibleMoneyOrCapacityIsDamaged) {
         d.moneyValue = c.money;
         d.chairStackMaxCapacity = c.capacity;
         d.playerPosition = {1, 0, 2};
-        const auto bytes = engine::writeNrbf(d.ToRecord());
+        const auto bytes = engine::writeNrbf(d.toRecord());
         ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
         buildScene();
         player->setPosition({3, 0, 3});

@@ -24,7 +24,7 @@ struct MoneyStack : GameFixture {
         d.moneyValue = money;
         d.chairStackMaxCapacity = capacity;
         d.playerPosition = {at.x, at.y, at.z};
-        auto bytes = engine::writeNrbf(d.ToRecord());
+        auto bytes = engine::writeNrbf(d.toRecord());
         ASSERT_TRUE(engine::writeFileAtomically(dir.str() + "/player.pemra", bytes.data(),
                                                 bytes.size(), nullptr));
     }

@@ -29,7 +29,7 @@ struct TutorialArrows : SpotFixture {
         }
         gm->tutorialManScr = engine::Ref<TutorialManager>(*tutorial);
     }
-    bool running() const { return TutorialManager::IsRunning(tutorial); }
+    bool running() const { return TutorialManager::isRunning(tutorial); }
     // The one arrow shown, -1 for none, -2 for more than one.
     int shownArrow() const {
         int shown = -1;

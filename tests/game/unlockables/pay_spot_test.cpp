@@ -153,8 +153,9 @@ TEST_F(PaySpot, PartPaidSpotRestoresItsLabelAndFill) {
 }
 
 // Stored prices restore their fill without overflow up to the ends of the int32 range; prices
-// no play can produce (below 0, above the full price, a full price not above 0) make the record
-// damaged: set aside with a warning, the spot at its scene price.
+// no play can produce (below 0, above the full price, a full price below 0) make the record
+// damaged: set aside with a warning, the spot at its scene price. A free spot's record (0 of 0)
+// loads.
 TEST_F(PaySpot, StoredPricesRestoreTheirFillAndImpossibleOnesAreSetAside) {
     struct Case {
         int price, priceTemp;
@@ -162,7 +163,7 @@ TEST_F(PaySpot, StoredPricesRestoreTheirFillAndImpossibleOnesAreSetAside) {
     };
     const Case cases[] = {{INT_MAX, INT_MAX, 0.0f}, {25, 100, 0.75f}, {0, 1, 1.0f},
                           {INT_MIN, 100, -1},       {-10, 50, -1},    {8372224, 160, -1},
-                          {INT_MAX, 1, -1},         {0, 0, -1},       {0, -5, -1}};
+                          {INT_MAX, 1, -1},         {0, 0, 1.0f},     {0, -5, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.price) + " of " + std::to_string(c.priceTemp));
         const std::string path = dir.str() + "/unlockables5.pemra";

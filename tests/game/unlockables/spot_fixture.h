@@ -63,7 +63,7 @@ struct SpotFixture : GameFixture {
         d.price = price;
         d.priceTemp = priceTemp;
         d.isDecorativeUnlockable = revealed;
-        auto bytes = engine::writeNrbf(d.ToRecord());
+        auto bytes = engine::writeNrbf(d.toRecord());
         const std::string path = dir.str() + "/unlockables" + std::to_string(id) + ".pemra";
         ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
     }

@@ -197,7 +197,8 @@ TEST_F(FloorEffect, WithTheVariantOffOnlyTheSignShrinks) {
     EXPECT_EQ(floor->localScale(), (Vec3{2, 1, 2}));
 }
 
-TEST_F(FloorEffect, PaidFloorSpotIsLockedAgainAtTheNextRun) {
+// A paid floor is the floor of the next run, laid at once: no dip, the sign hidden.
+TEST_F(FloorEffect, PaidFloorStaysLaidAtTheNextRun) {
     build(true);
     start();
     payOff(*spot.script);
@@ -206,8 +207,59 @@ TEST_F(FloorEffect, PaidFloorSpotIsLockedAgainAtTheNextRun) {
     pieces.clear();
     build(true);
     start();
-    EXPECT_EQ(spot.script->price, 20);
+    EXPECT_EQ(spot.script->price, 0);
+    EXPECT_TRUE(floorIs(newFloor));
+    EXPECT_EQ(floor->localScale(), (Vec3{2, 1, 2}));
+    EXPECT_TRUE(watch(0.5, [&] { return floor->localScale().x; }).empty()) << "the floor dipped";
+    EXPECT_FALSE(spot.sign->activeSelf());
+}
+
+// A part payment of a floor spot is kept like any other spot's.
+TEST_F(FloorEffect, PartPaymentIsKeptAtTheNextRun) {
+    build(true);
+    start();
+    carry(1);
+    spot.script->PayToUnlock();
+    ASSERT_EQ(spot.script->price, 10);
+    buildScene();
+    pieces.clear();
+    build(true);
+    start();
+    frames(1);
+    EXPECT_EQ(spot.script->price, 10);
+    EXPECT_EQ(spot.label->text, "10$");
+    EXPECT_NEAR(spot.fill->fillAmount(), 0.5f, 1e-6f);
     EXPECT_TRUE(floorIs(oldFloor));
+}
+
+// With several floor spots paid, the next run lays the one paid last, whatever their order in
+// the scene.
+TEST_F(FloorEffect, TheFloorPaidLastIsTheFloorOfTheNextRun) {
+    engine::Material thirdFloor;
+    Spot other{};
+    auto buildBoth = [&] {
+        build(true);
+        other = addSpot({3, 0, 0}, 20, 9);
+        other.script->isGroundTextureChanger = true;
+        other.script->groundMat = engine::Ref<engine::Material>(thirdFloor);
+    };
+    buildBoth();
+    start();
+    payOff(*other.script);  // id 9 first, then id 4
+    seconds(1);
+    payOff(*spot.script);
+    seconds(1);
+    ASSERT_TRUE(floorIs(newFloor));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        buildScene();
+        pieces.clear();
+        buildBoth();
+        start();
+        EXPECT_TRUE(floorIs(newFloor));
+    }
+    payOff(*other.script);  // already paid: nothing changes
+    EXPECT_TRUE(floorIs(newFloor));
 }
 
 TEST_F(UnlockEffects, TableUpgradeSwapsTheTablesUnderItsCamera) {
@@ -242,12 +294,42 @@ TEST_F(UnlockEffects, TableUpgradeSwapsTheTablesUnderItsCamera) {
     EXPECT_TRUE(newTable.activeSelf());
     EXPECT_EQ(newTable.localScale(), (Vec3{3, 3, 3}));
     EXPECT_LE(newTableLargest, 3.0f);
+}
 
-    buildScene();  // the swap is not kept
-    Spot again = addSpot({0, 0, 0}, 10, 6);
-    again.script->isWeddingTableUpgrade = true;
+// A paid table upgrade stands at the next run, at once: the upgraded table in place, at its own
+// size, and the camera left alone.
+TEST_F(UnlockEffects, PaidTableUpgradeStandsAtTheNextRun) {
+    engine::Entity* oldTable = nullptr;
+    engine::Entity* newTable = nullptr;
+    engine::FocusCamera* cam = nullptr;
+    Spot spot{};
+    auto build = [&] {
+        player->setPosition({50, 0, 50});
+        spot = addSpot({0, 0, 0}, 10, 6);
+        oldTable = &scene->createEntity("Table1");
+        newTable = &scene->createEntity("Table2");
+        newTable->setLocalScale({3, 3, 3});
+        newTable->setActive(false);
+        cam = &addFocusCamera("TableCam");
+        spot.script->isWeddingTableUpgrade = true;
+        spot.script->table_1 = engine::Ref<engine::Entity>(*oldTable);
+        spot.script->table_2 = engine::Ref<engine::Entity>(*newTable);
+        spot.script->vcamForWeddingTableUpgrade = engine::Ref<engine::FocusCamera>(*cam);
+    };
+    build();
     start();
-    EXPECT_EQ(again.script->price, 10);
+    spot.script->PayToUnlock();
+    seconds(3);
+    ASSERT_FALSE(oldTable->activeSelf());
+    buildScene();
+    build();
+    start();
+    EXPECT_EQ(spot.script->price, 0);
+    EXPECT_FALSE(oldTable->activeSelf());
+    EXPECT_TRUE(newTable->activeSelf());
+    EXPECT_EQ(newTable->localScale(), (Vec3{3, 3, 3}));
+    EXPECT_FALSE(spot.sign->activeSelf());
+    EXPECT_TRUE(watch(2.5, [&] { return static_cast<float>(cam->priority()); }).empty());
 }
 
 }  // namespace
