@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test check tidy bootstrap bootstrap-play bootstrap-dev bootstrap-web build release \
-	asan fuzz bench format format-check format-check-sources web web-serve web-test web-bench
+	asan fuzz bench format format-check format-check-sources art web web-serve web-test web-bench
 
 # What each target needs, installed if missing (scripts/bootstrap.sh): `play` for `make run`,
 # `dev` for the test builds and the formatter, `web` for the browser build and its test.
@@ -79,6 +79,10 @@ test: format-check-sources asan tidy fuzz web release
 
 bench: release
 	build/release/venue_bench
+
+# The models of content/models/, made again from their recipes (Python 3's standard library).
+art:
+	python3 scripts/art/build.py
 
 # The sources' layout (clang-format) and the content's (scripts/format_content.py: JSON with two
 # spaces a level and number arrays on one line); format-check names the files that differ, and

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/bench_venue.h"
+#include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/offscreen_context.h"
@@ -49,6 +50,18 @@ struct Venue : venue::bench::BenchVenue {
             scene().instantiate(*gm->moneyPrefab, {x, 0.03f, z}, engine::Quat::identity());
         }
     }
+    // Adds `count` guests from the game's guest templates in rows, every one walking on the
+    // spot, so each is posed from its own clip in every picture.
+    void addWalkingGuests(int count) {
+        for (int i = 0; i < count; ++i) {
+            const auto& tmpl =
+                gm->guestPrefabList[static_cast<size_t>(i) % gm->guestPrefabList.size()];
+            const float x = -5 + 0.5f * static_cast<float>(i % 20);
+            const float z = -8 + 0.6f * static_cast<float>(i / 20 % 20);
+            engine::Entity& guest = scene().instantiate(*tmpl, {x, 0, z}, engine::Quat::identity());
+            if (auto* a = guest.getComponent<engine::Animator>()) a->setBool("walking", true);
+        }
+    }
     engine::RenderStats draw() {
         engine::RenderStats stats;
         Offscreen::shared().renderer->renderImage(scene(), kWidth, kHeight, &stats);
@@ -60,6 +73,7 @@ void report(benchmark::State& state, const engine::RenderStats& s) {
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["meshInstances"] = s.meshInstances;
     state.counters["shadowCasters"] = s.shadowCasters;
+    state.counters["modelInstances"] = s.modelInstances;
 }
 
 void BM_VenueFrame(benchmark::State& state) {
@@ -103,5 +117,22 @@ void BM_VenueFrameScaled(benchmark::State& state) {
     state.counters["entities"] = static_cast<double>(v.scene().entities().size());
 }
 BENCHMARK(BM_VenueFrameScaled)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Animated guests: each picture poses every one of them (the simulation's frame, not timed
+// here, pays nothing for poses); the draw calls stay flat however many there are.
+void BM_AnimatedGuests(benchmark::State& state) {
+    Venue v("venue-bench-guests");
+    v.addWalkingGuests(static_cast<int>(state.range(0)));
+    engine::RenderStats stats;
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.scene().update(venue::bench::kFrame);
+        state.ResumeTiming();
+        stats = v.draw();
+    }
+    report(state, stats);
+    state.counters["guests"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_AnimatedGuests)->Arg(0)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

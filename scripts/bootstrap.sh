@@ -20,7 +20,7 @@ PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libbenchmark-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
-  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libstb-dev
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libstb-dev libtinygltf-dev
   fonts-dejavu-core
 )
 DEV_PACKAGES=(

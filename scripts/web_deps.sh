@@ -89,6 +89,7 @@ for headers in nlohmann glm stb; do
   if [ -d "/usr/include/$headers" ]; then cp -r "/usr/include/$headers" "$PREFIX/include/"; fi
 done
 cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+cp /usr/include/tiny_gltf.h "$PREFIX/include/"
 
 # OpenGL ES 3.0 and EGL come with emscripten itself (WebGL2 underneath): their pkg-config
 # entries only say so, for the build's package checks.

@@ -8,6 +8,7 @@
 #include "chairs/follower_guest_script.h"
 #include "core/game_manager.h"
 #include "core/register_core.h"
+#include "engine/animation/animator_controller.h"
 #include "money/money_area_script.h"
 #include "money/money_script.h"
 #include "money/money_taker_script.h"
@@ -48,6 +49,11 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addComponent<FollowerGuestCreatorScript>("FollowerGuestCreatorScript");
     registry.addComponent<FollowerGuestScript>("FollowerGuestScript");
     registry.addComponent<AssistantScript>("AssistantScript");
+    // Every animator parameter the game's code sets; a controller that waits on another name
+    // would wait for ever, so content naming one is refused.
+    engine::AnimatorController::declareParameters({"walk", "transport_walk", "carrying_to_idle",
+                                                   "walking", "sit", "clap", "fall1", "fall2",
+                                                   "kiss"});
 }
 
 }  // namespace venue

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "apps/venue/game_sounds.h"
 #include "apps/venue/progress_tracker.h"
 #include "apps/venue/scene_wiring.h"
 #include "apps/venue/sound_cues.h"
@@ -44,6 +43,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     if (!dir) return nullptr;
     if (!dir->ensureExists(&error)) return nullptr;
     s->platform_.dataPath = dir->path();
+    s->platform_.navMeshCachePath = dir->path() + "/navmesh";
     s->platform_.log.setWarningsToStderr(true);
     if (!s->platform_.log.openFile(dir->path() + "/venue.log"))
         s->platform_.log.warning("cannot write the log file " + dir->path() + "/venue.log");
@@ -82,7 +82,6 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     }
     s->progress_ = &s->scene().system<ProgressTracker>();
     s->progress_->open(dir->path(), log);
-    addGameSounds(s->platform_.audio);
     s->scene().system<SoundCues>();
     return s;
 }

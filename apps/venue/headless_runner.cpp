@@ -9,9 +9,9 @@ namespace venue {
 
 long HeadlessRunner::run(GameSession& session, Options options) {
     // A headless run always has an end: no frames asked for plays none.
-    FrameStep frame(session,
-                    {options.fps, std::max(0L, options.frames), std::move(options.timeline),
-                     options.narrateTo, options.autoplay, options.timings});
+    FrameStep::Options step = std::move(options);
+    step.frames = std::max(0L, step.frames);
+    FrameStep frame(session, std::move(step));
     std::function<void(long)> look;
     if (options.afterFrame) look = [&options](long) { options.afterFrame(); };
     frame.start();

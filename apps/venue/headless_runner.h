@@ -1,14 +1,8 @@
 #pragma once
 
-#include <cstdio>
 #include <functional>
-#include <optional>
 
-#include "apps/venue/timeline.h"
-
-namespace engine {
-class FrameTimings;
-}
+#include "apps/venue/frame_step.h"
 
 namespace venue {
 
@@ -19,17 +13,11 @@ class GameSession;
 // and the narrator), and the quit step at the end (also when the game asks to quit early).
 class HeadlessRunner {
 public:
-    struct Options {
-        long frames = 0;
-        double fps = 60;
-        std::optional<Timeline> timeline;
-        std::FILE* narrateTo = nullptr;  // null: silent
+    // The frame step's own options (fps, frames, timeline, narration, the bot, timings), and
+    // what runs after each frame. No frames asked for plays none.
+    struct Options : FrameStep::Options {
         // Runs after each frame (a renderer drawing what captures asked for); may be empty.
         std::function<void()> afterFrame = nullptr;
-        // The bot plays instead of a timeline, and the run ends a second after the whole
-        // progression is complete.
-        bool autoplay = false;
-        engine::FrameTimings* timings = nullptr;  // where frames are timed (--timings); null: not
     };
 
     // Returns the number of frames played.

@@ -89,15 +89,18 @@ bool resumesPlay(const SDL_Event& e) {
 }
 
 // The window plays the game's sounds on the default device; without one it plays on silently
-// (noted in the log), as headless runs do.
+// (noted in the log), as headless runs do. The sounds are made only once there is a device to
+// hear them: plays are recorded by name either way.
 void openSound(engine::Audio& audio, engine::Log& log) {
     const engine::DriverAllocations driver;
     std::string error;
     if (std::unique_ptr<engine::SdlAudioOutput> device =
-            engine::SdlAudioOutput::open(sounds::kSampleRate, &error))
+            engine::SdlAudioOutput::open(sounds::kSampleRate, &error)) {
         audio.setOutput(std::move(device));
-    else
+        if (!audio.hasSound(sounds::kPiecePicked)) addGameSounds(audio);
+    } else {
         log.info(error + "; playing without sound");
+    }
 }
 
 }  // namespace
@@ -129,8 +132,9 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     openSound(platform.audio, platform.log);
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
-    FrameStep frame(session, {options.fps, options.frames, std::nullopt, options.narrateTo,
-                              options.autoplay, options.timings});
+    FrameStep::Options stepOptions = options;
+    stepOptions.timeline.reset();
+    FrameStep frame(session, std::move(stepOptions));
     const double step = 1.0 / options.fps;
 
     auto resize = [&] {

@@ -5,9 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-class FrameTimings;
-}
+#include "apps/venue/frame_step.h"
 
 namespace venue {
 
@@ -24,14 +22,11 @@ class GameSession;
 // the scene's quit hooks, so everything is saved.
 class WindowRunner {
 public:
-    struct Options {
-        long frames = -1;  // simulation frames to play; -1 until the window is closed
-        double fps = 60;
+    // The frame step's own options (fps, frames: -1 until the window is closed, narration, the
+    // bot, timings; a window plays live input, so the timeline is not read), and the window's.
+    struct Options : FrameStep::Options {
         int width = 540, height = 960;  // the window, in points
-        std::FILE* narrateTo = nullptr;
-        std::string recordPath;  // empty: no recording
-        bool autoplay = false;   // the bot steers and ends the run, as in a headless run
-        engine::FrameTimings* timings = nullptr;  // where frames are timed (--timings); null: not
+        std::string recordPath;         // empty: no recording
         // Tests: runs before each presented frame's events are read (may push SDL events).
         std::function<void(long frame)> beforeEvents;
     };

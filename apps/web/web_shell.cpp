@@ -31,6 +31,9 @@ bool WebShell::start() {
         return false;
     }
     storage_.setLog(&session_->platform().log);
+    // The page's data directory is copied into the browser's storage on every save: built
+    // navigation meshes stay out of it.
+    session_->platform().navMeshCachePath.clear();
     if (!options_.sceneName.empty() && !named) {
         session_->platform().log.warning("there is no scene \"" + options_.sceneName +
                                          "\" in the build list; playing " + options_.scenePath);

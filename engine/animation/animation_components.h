@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// Registers the animation components scene files may name: Animator.
+// Registers the animation types scene files may name: the Animator component and the
+// AnimatorController asset.
 void registerAnimationComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -1,9 +1,19 @@
 #include "engine/animation/animator.h"
 
+#include "engine/animation/animator_controller.h"
+#include "engine/animation/animator_playback.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 
 namespace engine {
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+AnimatorPlayback& Animator::playback() const {
+    if (!playback_) playback_ = std::make_unique<AnimatorPlayback>();
+    return *playback_;
+}
 
 void Animator::setBool(const std::string& name, bool value) {
     auto it = bools_.find(name);
@@ -52,6 +62,7 @@ void Animator::setRecordCapacity(size_t capacity) {
 
 void Animator::note(Event::Kind kind, const std::string& name, bool value) {
     record_.push_back({kind, name, value, scene().frameCount()});
+    ++recordedTotal_;
     while (record_.size() > capacity_) record_.pop_front();
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "engine/scene/fields.h"
 
 namespace engine {
+
+class AnimatorController;
+class AnimatorPlayback;
 
 // The parameters of an entity's animation controller: named bools and triggers. A headless run
 // keeps them as data; the renderer's poses read them and the record of what fired.
@@ -26,8 +30,11 @@ public:
 
     static constexpr size_t kDefaultRecordCapacity = 256;
 
+    Animator();
+    ~Animator() override;
+
     // The controller the renderer plays (its states and poses); the parameters don't read it.
-    std::string controller;
+    Ref<AnimatorController> controller;
 
     void setBool(const std::string& name, bool value);
     // False for a bool never set.
@@ -52,6 +59,13 @@ public:
     // At least 1; the oldest events beyond it are dropped at once.
     void setRecordCapacity(size_t capacity);
 
+    // How many events were ever noted (the record keeps only the latest): the first kept one
+    // is number recordedTotal() - record().size().
+    long long recordedTotal() const { return recordedTotal_; }
+
+    // Where the renderer keeps the controller's state for this figure; never read by the game.
+    AnimatorPlayback& playback() const;
+
     static void declareFields(Fields<Animator>& f);
 
 private:
@@ -62,6 +76,8 @@ private:
     std::map<std::string, int> triggerCounts_;
     std::deque<Event> record_;
     size_t capacity_ = kDefaultRecordCapacity;
+    long long recordedTotal_ = 0;
+    mutable std::unique_ptr<AnimatorPlayback> playback_;
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@ struct Platform {
     AppSettings app;
     SceneLoading scenes{log};
     std::string dataPath;              // persistent data directory, no trailing slash
+    std::string navMeshCachePath;      // where built navigation meshes are kept; empty: nowhere
     PreferenceStore* prefs = nullptr;  // owned by the application
     RenderPipeline* render = nullptr;  // the renderer, when the run draws; owned by the application
 };

@@ -109,6 +109,16 @@ Tween& Tweens::rotateLocalBy(Entity& e, Vec3 axis, float degrees, float d) {
 Tween& Tweens::scale(Entity& e, Vec3 to, float d) {
     return add(std::make_unique<ScaleTween>(e, to, d));
 }
+LocalPose LocalPose::of(const Entity& e) {
+    return {e.localPosition(), e.localEulerAngles(), e.localScale()};
+}
+
+Tween& Tweens::flyTo(Entity& e, const LocalPose& pose, float d, Ease ease) {
+    moveLocal(e, pose.position, d).setEase(ease);
+    rotateLocal(e, pose.eulerAngles, d).setEase(ease);
+    return scale(e, pose.scale, d).setEase(ease);
+}
+
 Tween& Tweens::value(Object& owner, float from, float to, float d, std::function<void(float)> set) {
     return add(std::make_unique<ValueTween>(owner, from, to, d, std::move(set)));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ease.h"
 #include "engine/core/scene_clock.h"
 #include "engine/core/tween.h"
 #include "engine/math/quat.h"
@@ -12,6 +13,15 @@
 namespace engine {
 
 class Entity;
+
+// Where an entity sits in its parent: local position, rotation (Euler degrees) and scale.
+struct LocalPose {
+    Vec3 position;
+    Vec3 eulerAngles;
+    Vec3 scale = Vec3::one();
+
+    static LocalPose of(const Entity& e);
+};
 
 // The scene's tweens: started by components, stepped once per frame after the updates. A tween
 // whose target is destroyed stops without calling back.
@@ -26,6 +36,9 @@ public:
     // Turns by `degrees` about a local axis (may exceed half a turn).
     Tween& rotateLocalBy(Entity& e, Vec3 localAxis, float degrees, float duration);
     Tween& scale(Entity& e, Vec3 to, float duration);  // local scale
+    // Moves, turns and scales `e` to `pose` in its parent together, on one ease. Returns the
+    // last of the three: its completion runs once the whole pose is reached.
+    Tween& flyTo(Entity& e, const LocalPose& pose, float duration, Ease ease = Ease::InOutSine);
     // A plain value from `from` to `to`; `set` receives each step's value. Ends with `owner`.
     Tween& value(Object& owner, float from, float to, float duration,
                  std::function<void(float)> set);

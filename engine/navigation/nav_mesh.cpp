@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
+#include "DetourAlloc.h"
 #include "DetourCommon.h"
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
@@ -380,6 +382,12 @@ std::string NavMesh::build(const NavMeshSource& source) {
     if (!dtCreateNavMeshData(&params, &tileData, &tileSize))
         return "packing the navigation mesh failed";
 
+    return adopt(tileData, tileSize, settings, nothingWalkable);
+}
+
+// Takes over `tileData` (freed on failure too) as the mesh.
+std::string NavMesh::adopt(unsigned char* tileData, int tileSize, const NavMeshSettings& settings,
+                           const std::string& nothingWalkable) {
     auto data = std::make_shared<NavMeshData>();
     data->mesh.reset(dtAllocNavMesh());
     if (!data->mesh) {
@@ -398,6 +406,55 @@ std::string NavMesh::build(const NavMeshSource& source) {
     if (data->polys.empty()) return nothingWalkable;
     data_ = std::move(data);
     return {};
+}
+
+std::vector<uint8_t> NavMesh::packed() const {
+    if (!data_) return {};
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*data_->mesh).getTile(0);
+    if (!tile || !tile->data || tile->dataSize <= 0) return {};
+    return std::vector<uint8_t>(tile->data, tile->data + tile->dataSize);
+}
+
+namespace {
+
+int align4(long long n) {
+    return static_cast<int>((n + 3) & ~3LL);
+}
+
+// Whether the header's counts describe exactly `size` bytes, laid out as the mesh expects, so
+// that nothing the mesh points into lies outside them.
+bool fitsExactly(const dtMeshHeader& h, size_t size) {
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0 || c > (1 << 24)) return false;
+    const long long total =
+        align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3LL * h.vertCount) +
+        align4(sizeof(dtPoly) * static_cast<long long>(h.polyCount)) +
+        align4(sizeof(dtLink) * static_cast<long long>(h.maxLinkCount)) +
+        align4(sizeof(dtPolyDetail) * static_cast<long long>(h.detailMeshCount)) +
+        align4(sizeof(float) * 3LL * h.detailVertCount) + align4(4LL * h.detailTriCount) +
+        align4(sizeof(dtBVNode) * static_cast<long long>(h.bvNodeCount)) +
+        align4(sizeof(dtOffMeshConnection) * static_cast<long long>(h.offMeshConCount));
+    return total == static_cast<long long>(size);
+}
+
+}  // namespace
+
+std::string NavMesh::restore(const std::vector<uint8_t>& bytes, const NavMeshSettings& settings) {
+    if (bytes.size() < sizeof(dtMeshHeader) || bytes.size() > (1u << 30))
+        return "not a navigation mesh";
+    dtMeshHeader header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
+        return "a navigation mesh of another kind or version";
+    if (!fitsExactly(header, bytes.size())) return "a navigation mesh cut short or padded";
+    auto* tileData =
+        static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+    if (!tileData) return "out of memory for the navigation mesh";
+    std::memcpy(tileData, bytes.data(), bytes.size());
+    return adopt(tileData, static_cast<int>(bytes.size()), settings,
+                 "the mesh has no walkable polygon");
 }
 
 std::optional<Vec3> NavMesh::nearestPoint(const Vec3& point) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,14 @@ public:
     std::string build(const NavMeshSource& source);
     bool isBuilt() const { return data_ != nullptr; }
 
+    // The built mesh as bytes (empty before a build), for a cache to keep; restore() takes them
+    // back with the settings they were built with. A restore checks that the bytes hold a mesh
+    // of this version whose parts fit exactly, and refuses anything else (returning what is
+    // wrong and leaving the mesh as it was); it cannot tell bytes that were changed on purpose
+    // from a real mesh, so a cache guards its files with a checksum of its own.
+    std::vector<uint8_t> packed() const;
+    std::string restore(const std::vector<uint8_t>& bytes, const NavMeshSettings& settings);
+
     // Settings of the last successful build (defaults before one).
     const NavMeshSettings& settings() const;
     int polygonCount() const;
@@ -49,6 +58,8 @@ public:
 
 private:
     friend class NavCrowd;
+    std::string adopt(unsigned char* tileData, int tileSize, const NavMeshSettings& settings,
+                      const std::string& nothingWalkable);
 
     std::shared_ptr<const impl::NavMeshData> data_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_cache.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/navigation/nav_mesh_surface.h"
 
@@ -67,9 +68,14 @@ std::string NavigationWorld::build() {
     for (const Ref<NavMeshSurface>& s : surfaces_) source.floors.push_back(s->box());
     for (const Ref<NavMeshObstacle>& o : obstacles_) source.obstacles.push_back(o->box());
     NavMesh mesh;
-    if (std::string error = mesh.build(source); !error.empty()) {
-        warn("navigation mesh not built: " + error);
-        return error;
+    const std::string cacheDir = scene_ ? scene_->platform().navMeshCachePath : std::string();
+    const NavMeshCache cache(cacheDir);
+    if (cacheDir.empty() || !cache.load(source, mesh)) {
+        if (std::string error = mesh.build(source); !error.empty()) {
+            warn("navigation mesh not built: " + error);
+            return error;
+        }
+        if (!cacheDir.empty()) cache.store(source, mesh);
     }
 
     // A crowd on the new mesh takes the agents over, each from where it stands.

@@ -16,6 +16,7 @@
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
 #include "engine/render/impl/mesh_programs.h"
+#include "engine/render/impl/model_drawer.h"
 #include "engine/render/impl/primitive_meshes.h"
 #include "engine/render/impl/shadow_map.h"
 
@@ -97,6 +98,7 @@ struct GlRenderer::Impl {
     render::ShadowMap shadowMap;
     ShadowQuality shadowQuality = ShadowQuality::Map;
     float shadowStrength = 0.8f;
+    render::ModelDrawer models;
 
     Framebuffer offscreen;  // the "screen" of renderImage
     std::vector<std::unique_ptr<RenderTexture>> temporaries;
@@ -135,7 +137,7 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
                                                      render::kUiFragmentShader, error)
                               : 0;
-    if (!uiProgram) return false;
+    if (!uiProgram || !models.init(error)) return false;
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     uiProjection = glGetUniformLocation(uiProgram, "uProjection");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -257,7 +259,8 @@ void GlRenderer::Impl::drawBatch(const MeshBatch& batch) {
 }
 
 void GlRenderer::Impl::drawShadowMap(const DrawList& list, RenderStats& stats) {
-    if (shadowQuality != ShadowQuality::Map || list.opaque.empty()) return;
+    if (shadowQuality != ShadowQuality::Map || (list.opaque.empty() && list.models.batches.empty()))
+        return;
     shadowMap.begin(list.lightViewProjection);
     for (const MeshBatch& batch : list.opaque) {
         if (!batch.castsShadows) continue;
@@ -265,6 +268,10 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list, RenderStats& stats) {
         ++stats.drawCalls;
         stats.shadowCasters += batch.count();
     }
+    // Models throw their shadows too; with no colour target only their depth is kept.
+    stats.drawCalls += models.draw(list.models, list.lightViewProjection,
+                                   {list.toLight, list.lightColor, list.ambientColor});
+    for (const render::ModelBatch& b : list.models.batches) stats.shadowCasters += b.count();
     shadowMap.end();
 }
 
@@ -353,6 +360,9 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     drawMeshes(list.opaque, list, stats);
+    stats.drawCalls += models.draw(list.models, list.viewProjection,
+                                   {list.toLight, list.lightColor, list.ambientColor});
+    for (const render::ModelBatch& b : list.models.batches) stats.modelInstances += b.count();
 
     // Blended layers keep the target opaque, so read-back pictures have no holes.
     glEnable(GL_BLEND);

@@ -15,6 +15,7 @@ struct RenderStats {
     int drawCalls = 0;  // the shadow map's included
     int shadowCasters = 0;
     int meshInstances = 0;
+    int modelInstances = 0;  // model primitives drawn, summed over their instances
     int shadows = 0;
     int uiVertices = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
+#include "engine/render/model.h"
 #include "engine/scene/enum_field.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
     });
     f.add("material", &MeshRenderer::sharedMaterial);
     f.add("castShadows", &MeshRenderer::castShadows);
+    f.add("model", &MeshRenderer::model);
 }
 
 }  // namespace engine

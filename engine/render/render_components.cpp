@@ -4,6 +4,8 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
+#include "engine/render/model_nodes.h"
 
 namespace engine {
 
@@ -11,7 +13,9 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.addComponent<MeshRenderer>("MeshRenderer");
     registry.addComponent<DirectionalLight>("DirectionalLight");
     registry.addComponent<BlobShadow>("BlobShadow");
+    registry.addComponent<ModelNodes>("ModelNodes");
     registry.addAsset<Material>("Material");
+    registry.addAsset<Model>("Model");
 }
 
 }  // namespace engine

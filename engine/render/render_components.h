@@ -5,7 +5,7 @@
 namespace engine {
 
 // Registers the rendering data scene files may name: the MeshRenderer, DirectionalLight and
-// BlobShadow components and the Material asset.
+// BlobShadow components and the Material and Model assets.
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

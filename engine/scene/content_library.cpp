@@ -29,6 +29,9 @@ public:
         return it == assets.end() ? nullptr : it->second.get();
     }
 
+    std::string contentDirectory() const override { return root; }
+
+    std::string root;  // the directory loadDirectory was given last
     std::map<std::string, std::unique_ptr<Asset>> assets;
     std::map<std::string, std::shared_ptr<const DataTemplate>> templates;
     // Which file each id came from, for duplicate-id messages.
@@ -222,6 +225,14 @@ bool ContentLibrary::Staging::finish(std::string& error) {
                 return false;
             }
     }
+    // Rules about an asset as a whole, once every asset has its fields (one may name another).
+    for (const PendingAsset& a : assets_) {
+        std::string what;
+        if (a.info->check && !a.info->check(*a.asset, what)) {
+            error = a.file + ": " + a.label + ": " + what;
+            return false;
+        }
+    }
     // Every template is built once into a scratch scene, so its field values and references are
     // checked now rather than when the game instantiates it.
     Platform platform;
@@ -298,7 +309,15 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
             return LoadResult::failure(source.name + ": " + what);
         sources.push_back(std::move(source));
     }
-    return loadFromStrings(sources, registry);
+    const std::string previousRoot = store_->root;
+    store_->root = root;
+    LoadResult result = loadFromStrings(sources, registry);
+    if (!result.ok) store_->root = previousRoot;
+    return result;
+}
+
+void ContentLibrary::setContentDirectory(const std::string& root) {
+    store_->root = root;
 }
 
 Asset* ContentLibrary::asset(const std::string& id) const {

@@ -38,6 +38,10 @@ public:
     LoadResult loadFromStrings(const std::vector<Source>& sources,
                                const ComponentRegistry& registry);
 
+    // The directory that files named inside the content (a model's .glb) are relative to.
+    // loadDirectory sets it to its root; a load from strings of the shipped files sets it first.
+    void setContentDirectory(const std::string& root);
+
     Asset* asset(const std::string& id) const;
     template <class T>
     T* asset(const std::string& id) const {

@@ -148,6 +148,13 @@ public:
         return *this;
     }
 
+    // A field that reads its value itself, with the load's context (a file named relative to
+    // the content directory).
+    Fields& addWithContext(const std::string& name, Setter set) {
+        fields_.push_back({name, std::move(set)});
+        return *this;
+    }
+
     // A method that scene data may bind a button or an input area to:
     //   f.method("RestartLevel", &LevelCanvasManager::RestartLevel);
     struct Method {

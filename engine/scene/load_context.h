@@ -20,6 +20,9 @@ public:
     virtual Component* component(const std::string& id) const = 0;
     virtual std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const = 0;
     virtual Asset* asset(const std::string& id) const = 0;
+    // The content directory files name other files relative to (a model's .glb); empty when
+    // the content did not come from a directory (then such names are taken as they are).
+    virtual std::string contentDirectory() const { return {}; }
 
     // A method that a component's type offers to scene data (Fields::method), by name. Empty
     // when the type offers none of that name; `offered` then lists the names it does offer.

@@ -4,6 +4,7 @@
 
 #include "chairs/carrier_chair_bar.h"
 #include "chairs/chair_base_script.h"
+#include "chairs/chair_carrier.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
@@ -150,9 +151,8 @@ void AssistantScript::atChairBase(engine::Entity& baseEntity) {
         return;
     }
     if (!base || base->chairStackList.empty()) return;
-    engine::Ref<engine::Entity> chair = base->chairStackList.back();
-    base->takeChair(chair);
-    if (chair) startRoutine(CollectChairCoroutine(chair));
+    if (engine::Ref<engine::Entity> chair = ChairCarrier::take(*base))
+        startRoutine(CollectChairCoroutine(chair));
 }
 
 void AssistantScript::onContactExit(engine::Collider& other) {
@@ -167,18 +167,10 @@ engine::Routine AssistantScript::CollectChairCoroutine(
     chairCollectionControl = false;
     // Without its mark the stack stands on the assistant itself rather than losing the chair.
     const engine::Entity* mark = chairFirstPosRef.get();
-    engine::Entity& chair = *collectingChair;
-    chair.setParent(mark ? mark->parent() : &entity(), true);
-    const engine::Vec3 m = mark ? mark->localPosition() : engine::Vec3{};
-    const float n = static_cast<float>(stackedChairList.size());
-    engine::Tweens& tweens = scene().tweens();
-    tweens.moveLocal(chair, {m.x, m.y + kChairStep * n, m.z}, kCollectTime)
-        .setEase(engine::Ease::InOutSine);
-    tweens.rotateLocal(chair, mark ? mark->localEulerAngles() : engine::Vec3{}, kCollectTime)
-        .setEase(engine::Ease::InOutSine);
-    tweens.scale(chair, mark ? mark->localScale() : engine::Vec3::one(), kCollectTime)
-        .setEase(engine::Ease::InOutSine);
-    stackedChairList.push_back(collectingChair);
+    engine::LocalPose pose = mark ? engine::LocalPose::of(*mark) : engine::LocalPose{};
+    pose.position.y += kChairStep * static_cast<float>(stackedChairList.size());
+    ChairCarrier::flyOntoStack(stackedChairList, collectingChair, mark ? mark->parent() : &entity(),
+                               pose, kCollectTime);
     if (static_cast<int>(stackedChairList.size()) == chairStackMaxCapacity) isCapacityFull = true;
     setWalk(false, true);
     co_await engine::wait(kCollectTime);
@@ -191,27 +183,7 @@ engine::Routine AssistantScript::PlaceChairToSlotCoroutine(
     dropDestroyedChairs();
     ChairSlotGroupScript* group =
         targetSlotGroup ? targetSlotGroup->getComponent<ChairSlotGroupScript>() : nullptr;
-    ChairSlot* slot = group && !stackedChairList.empty() ? group->firstEmptySlot() : nullptr;
-    if (slot && slot->chairRef) {
-        engine::Ref<engine::Entity> chair = stackedChairList.back();
-        chair->setParent(targetSlotGroup.get(), true);
-        stackedChairList.pop_back();
-        const engine::Entity& place = *slot->chairRef;
-        engine::Ref<WeddingTableScript> owner(
-            targetSlotGroup->getComponentInParent<WeddingTableScript>());
-        engine::Tweens& tweens = scene().tweens();
-        tweens.moveLocal(*chair, place.localPosition(), kPlaceTime)
-            .setEase(engine::Ease::InOutSine)
-            .onComplete([chair, owner] {
-                if (ChairScript* c = chair ? chair->getComponent<ChairScript>() : nullptr)
-                    c->isPlacedToChairSlot = true;
-                if (owner) owner->OpenStartWeddingButton();
-            });
-        tweens.rotateLocal(*chair, place.localEulerAngles(), kPlaceTime)
-            .setEase(engine::Ease::InOutSine);
-        tweens.scale(*chair, place.localScale(), kPlaceTime).setEase(engine::Ease::InOutSine);
-        slot->fill(*chair);
-    }
+    if (group) ChairCarrier::placeTop(stackedChairList, *group, kPlaceTime);
     if (stackedChairList.empty()) isCapacityFull = false;
     co_await engine::wait(kPlaceTime);
     chairToSlotGroupControl = true;

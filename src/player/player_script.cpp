@@ -5,6 +5,7 @@
 
 #include "chairs/carrier_chair_bar.h"
 #include "chairs/chair_base_script.h"
+#include "chairs/chair_carrier.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
@@ -182,16 +183,13 @@ void PlayerScript::flyToStack(engine::Entity& piece, float seconds,
     engine::Entity& anchor = *moneyFirstPosRef;
     piece.setParent(anchor.parent(), true);
     noteInFlight(piece);
-    auto& tweens = scene().tweens();
-    tweens.moveLocal(piece, moneyStackCursor, seconds).setEase(engine::Ease::InOutSine);
-    tweens.rotateLocal(piece, anchor.localEulerAngles(), seconds).setEase(engine::Ease::InOutSine);
+    engine::LocalPose pose = engine::LocalPose::of(anchor);
+    pose.position = moneyStackCursor;
     engine::Ref<GameManager> gm = gameManScr;
-    tweens.scale(piece, anchor.localScale(), seconds)
-        .setEase(engine::Ease::InOutSine)
-        .onComplete([gm, tutorialPile] {
-            if (gm) gm->AddMoney();
-            if (tutorialPile) tutorialPile->DecreaseMoneyCountOfTutorial();
-        });
+    scene().tweens().flyTo(piece, pose, seconds).onComplete([gm, tutorialPile] {
+        if (gm) gm->AddMoney();
+        if (tutorialPile) tutorialPile->DecreaseMoneyCountOfTutorial();
+    });
 }
 
 engine::Routine PlayerScript::CollectMoneyCoroutine(engine::Ref<engine::Entity> collectingMoney,
@@ -292,24 +290,17 @@ void PlayerScript::atChairBase(engine::Entity& base) {
     ChairBaseScript* chairBase = base.getComponent<ChairBaseScript>();
     // Without a stack anchor a chair could be taken but never land on the stack.
     if (!chairBase || chairBase->chairStackList.empty() || !chairFirstPosRef) return;
-    engine::Ref<engine::Entity> chair = chairBase->chairStackList.back();
-    chairBase->takeChair(chair);
-    startRoutine(CollectChairCoroutine(chair));
+    startRoutine(CollectChairCoroutine(ChairCarrier::take(*chairBase)));
 }
 
 engine::Routine PlayerScript::CollectChairCoroutine(engine::Ref<engine::Entity> collectingChair) {
     chairCollectionControl = false;
     const float t = collectChairDelay;
     if (collectingChair && chairFirstPosRef) {
-        engine::Entity& chair = *collectingChair;
         engine::Entity& anchor = *chairFirstPosRef;
-        chair.setParent(anchor.parent(), true);
-        auto& tweens = scene().tweens();
-        const int n = static_cast<int>(stackedChairList.size());
-        tweens.moveLocal(chair, chairStackPosition(n), t).setEase(engine::Ease::InOutSine);
-        tweens.rotateLocal(chair, anchor.localEulerAngles(), t).setEase(engine::Ease::InOutSine);
-        tweens.scale(chair, anchor.localScale(), t).setEase(engine::Ease::InOutSine);
-        stackedChairList.push_back(collectingChair);
+        engine::LocalPose pose = engine::LocalPose::of(anchor);
+        pose.position = chairStackPosition(static_cast<int>(stackedChairList.size()));
+        ChairCarrier::flyOntoStack(stackedChairList, collectingChair, anchor.parent(), pose, t);
         setAnimatorBool("transport_walk", true);
         setAnimatorBool("walk", false);
     }
@@ -328,32 +319,12 @@ engine::Routine PlayerScript::PlaceChairToSlotCoroutine(
     const float t = dropChairDelay;
     engine::Ref<engine::Entity> chair =
         stackedChairList.empty() ? engine::Ref<engine::Entity>() : stackedChairList.back();
-    if (!chair) removeCarriedChair(chair);  // destroyed while carried: it only leaves the stack
     ChairSlotGroupScript* group =
         targetSlotGroup ? targetSlotGroup->getComponent<ChairSlotGroupScript>() : nullptr;
-    ChairSlot* slot = group && chair ? group->firstEmptySlot() : nullptr;
-    if (slot && slot->chairRef) {
-        engine::Entity& c = *chair;
-        const engine::Entity& pose = *slot->chairRef;
-        // A shrink begun by a wedding's start must not land on a chair now placed.
-        scene().tweens().killAll(c);
-        c.setParent(&group->entity(), true);
-        removeCarriedChair(chair);
-        engine::Ref<WeddingTableScript> table(
-            group->entity().getComponentInParent<WeddingTableScript>());
-        auto& tweens = scene().tweens();
-        tweens.moveLocal(c, pose.localPosition(), t)
-            .setEase(engine::Ease::InOutSine)
-            .onComplete([chair, table] {
-                if (!chair) return;
-                if (ChairScript* script = chair->getComponent<ChairScript>())
-                    script->isPlacedToChairSlot = true;
-                if (table) table->OpenStartWeddingButton();
-            });
-        tweens.rotateLocal(c, pose.localEulerAngles(), t).setEase(engine::Ease::InOutSine);
-        tweens.scale(c, pose.localScale(), t).setEase(engine::Ease::InOutSine);
-        slot->fill(c);  // claimed now, so no second placement picks it while the chair flies
-    }
+    if (!chair)
+        removeCarriedChair(chair);  // destroyed while carried: it only leaves the stack
+    else if (group)
+        ChairCarrier::placeTop(stackedChairList, *group, t);
     if (stackedChairList.empty()) {
         setAnimatorBool("walk", true);
         co_await engine::wait(0.02f);

@@ -48,13 +48,8 @@ void CapacityUpgradeParentScript::IncreaseCapacityUpgradeLevel() {
     prefs.setInt(keys::kCapacityUpgradeLevel, level + 1);
     engine::Entity* next = stepAt(level + 1);
     if (!next) return;  // the chain is finished; no further purchase is taken
-    engine::Ref<CapacityUpgradeParentScript> self(this);
-    chain::growStep(*next, [self] {
-        if (!self) return;
-        const int shown = self->scene().platform().prefs->getInt(keys::kCapacityUpgradeLevel);
-        if (engine::Entity* step = self->stepAt(shown)) chain::setTouchable(*step, true);
-        self->increasingControl = false;
-    });
+    chain::growNextStep(*next, engine::Ref<engine::Component>(this), CapacityUpgradeUnlockableList,
+                        keys::kCapacityUpgradeLevel, increasingControl);
 }
 
 void CapacityUpgradeParentScript::OpenCapacityUpgrade() {

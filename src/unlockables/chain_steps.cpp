@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/entity.h"
+#include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/storage/preference_store.h"
@@ -91,6 +92,17 @@ void growStep(engine::Entity& step, std::function<void()> done) {
         .setDelay(kGrowDelay)
         .setEase(engine::Ease::InOutSine)
         .onComplete(std::move(done));
+}
+
+void growNextStep(engine::Entity& next, const engine::Ref<engine::Component>& owner,
+                  const std::vector<engine::Ref<engine::Entity>>& steps, const char* levelKey,
+                  bool& busy) {
+    growStep(next, [owner, &steps, levelKey, &busy] {
+        if (!owner) return;  // `steps` and `busy` went with it
+        const int shown = owner->scene().platform().prefs->getInt(levelKey);
+        if (engine::Entity* step = stepAt(steps, shown)) setTouchable(*step, true);
+        busy = false;
+    });
 }
 
 engine::Vec3 hideArea(engine::Entity& area) {

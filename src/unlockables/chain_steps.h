@@ -8,6 +8,7 @@
 #include "engine/math/vec3.h"
 
 namespace engine {
+class Component;
 class Entity;
 class PreferenceStore;
 }  // namespace engine
@@ -46,6 +47,12 @@ void setTouchable(engine::Entity& step, bool on);
 void hideStep(engine::Entity& step);
 // The next step: untouchable, grown from nothing to its scale from 0.5 s to 0.75 s; then `done`.
 void growStep(engine::Entity& step, std::function<void()> done);
+// The end of a purchase both chains share: `next` grows in; once grown, if `owner` is still
+// there, the step of the level then stored under `levelKey` turns touchable and `busy` clears,
+// so the chain takes purchases again. `steps` and `busy` are the owner's own.
+void growNextStep(engine::Entity& next, const engine::Ref<engine::Component>& owner,
+                  const std::vector<engine::Ref<engine::Entity>>& steps, const char* levelKey,
+                  bool& busy);
 // Hides an area at creation; returns its scale to give back when it opens.
 engine::Vec3 hideArea(engine::Entity& area);
 // Grows a hidden area back to `scale` in 0.25 s.

@@ -78,13 +78,8 @@ void HiringAssistantParentScript::IncreaseHiredAssistantLevel() {
     engine::Entity* next = stepAt(level + 1);
     // Every template hired, or no step left to show: the chain is finished.
     if (templates < static_cast<size_t>(level + 1) || !next) return;
-    engine::Ref<HiringAssistantParentScript> self(this);
-    chain::growStep(*next, [self] {
-        if (!self) return;
-        const int shown = self->scene().platform().prefs->getInt(keys::kHiredAssistantLevel);
-        if (engine::Entity* step = self->stepAt(shown)) chain::setTouchable(*step, true);
-        self->hiringControl = false;
-    });
+    chain::growNextStep(*next, engine::Ref<engine::Component>(this), HiringAssistantUnlockableList,
+                        keys::kHiredAssistantLevel, hiringControl);
 }
 
 void HiringAssistantParentScript::OpenHiringAssistantArea() {

@@ -77,7 +77,7 @@ void gatherMeshes(const Scene& scene, DrawList& out) {
         const Entity& e = *owned;
         if (e.destroyed() || !e.activeInHierarchy()) continue;
         for (const MeshRenderer* r : e.getComponents<MeshRenderer>()) {
-            if (!r->isActiveAndEnabled()) continue;
+            if (!r->isActiveAndEnabled() || r->model) continue;  // models are drawn apart
             const Vec3 scale = e.lossyScale();
             if (hasZero(scale)) continue;
             const Material* material = r->material();
@@ -325,6 +325,7 @@ DrawList gatherDrawList(const Scene& scene, const Camera* camera, int width, int
         gatherLight(scene, out);
         out.lightViewProjection = ShadowFrustum{}.viewProjection(out.viewProjection, out.toLight);
         gatherMeshes(scene, out);
+        out.models = ModelBatches::gather(scene);
         gatherShadows(scene, out);
     }
     gatherUi(scene, camera, width, height, atlas, out);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/render/impl/model_batches.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ struct DrawList {
     glm::mat4 lightViewProjection{1.0f};
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
+    ModelBatches models;  // opaque
     ShadowList shadows;
     UiVertices worldUi;   // in world space, far canvases first
     UiVertices screenUi;  // in screen pixels, origin lower left

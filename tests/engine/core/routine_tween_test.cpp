@@ -299,3 +299,29 @@ TEST_F(TimingFixture, TweensLandExactlyOnTheirTargets) {
             EXPECT_EQ(value, 0.3f) << from;
         }
 }
+
+namespace {
+
+// A flight to a pose reaches position, rotation and scale together, and its completion sees the
+// whole pose.
+TEST_F(TimingFixture, FlightToAPoseEndsWhollyAndCompletesOnce) {
+    entity.setLocalPosition({0, 0, 0});
+    const LocalPose pose{{2, 0, 0}, {0, 90, 0}, {0.5f, 0.5f, 0.5f}};
+    int completions = 0;
+    scene.tweens().flyTo(entity, pose, 0.1f).onComplete([&] {
+        ++completions;
+        const LocalPose at = LocalPose::of(entity);
+        EXPECT_NEAR(at.position.x, 2, 1e-5);
+        EXPECT_NEAR(at.eulerAngles.y, 90, 1e-3);
+        EXPECT_NEAR(at.scale.x, 0.5f, 1e-5);
+    });
+    frames(3);  // half way, eased: in-out sine is at one half
+    EXPECT_NEAR(entity.localPosition().x, 1, 1e-3);
+    EXPECT_NEAR(entity.localScale().x, 0.75f, 1e-3);
+    EXPECT_EQ(completions, 0);
+    frames(4);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(scene.tweens().running(), 0u);
+}
+
+}  // namespace

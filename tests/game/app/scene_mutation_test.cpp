@@ -211,6 +211,7 @@ struct SceneMutation : ::testing::Test {
         for (auto& source : sources)
             if (source.name == file) source.text = engine::toJson(doc);
         engine::ContentLibrary damaged;
+        damaged.setContentDirectory(VENUE_CONTENT_DIR);
         engine::LoadResult r = damaged.loadFromStrings(sources, registry);
         if (!r.ok) {
             EXPECT_EQ(r.error.rfind(file + ": ", 0), 0u) << what << ": " << r.error;

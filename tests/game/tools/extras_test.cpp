@@ -201,7 +201,9 @@ struct ExtrasScene : ::testing::Test {
     std::string report(uint64_t seed, double seconds) {
         auto session = open(seed);
         if (!session) return "";
-        HeadlessRunner::run(*session, {std::lround(seconds * 60), 60, {}, nullptr});
+        HeadlessRunner::Options options;
+        options.frames = std::lround(seconds * 60);
+        HeadlessRunner::run(*session, std::move(options));
         const long frames = session->scene().frameCount();
         return engine::toJson(buildReport(*session, frames, frames / 60.0), false);
     }

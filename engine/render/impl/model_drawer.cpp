@@ -1,0 +1,233 @@
+#include "engine/render/impl/model_drawer.h"
+
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/impl/gl_shaders.h"
+#include "engine/render/model.h"
+
+namespace engine::render {
+namespace {
+
+const char* const kModelVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+layout(location = 5) in vec4 aModel0;
+layout(location = 6) in vec4 aModel1;
+layout(location = 7) in vec4 aModel2;
+layout(location = 8) in vec4 aModel3;
+layout(location = 9) in vec4 aTint;
+layout(location = 10) in float aPalette;
+uniform mat4 uViewProjection;
+uniform highp sampler2D uBones;
+out vec3 vNormal;
+out vec4 vColor;
+const int kBonesPerRow = 256;
+mat4 bone(int index) {
+    ivec2 at = ivec2((index % kBonesPerRow) * 3, index / kBonesPerRow);
+    vec4 r0 = texelFetch(uBones, at, 0);
+    vec4 r1 = texelFetch(uBones, at + ivec2(1, 0), 0);
+    vec4 r2 = texelFetch(uBones, at + ivec2(2, 0), 0);
+    return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
+}
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+    float weight = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+    if (aPalette >= 0.0 && weight > 0.0) {
+        int base = int(aPalette + 0.5);
+        mat4 skin = aWeights.x * bone(base + int(aJoints.x)) +
+                    aWeights.y * bone(base + int(aJoints.y)) +
+                    aWeights.z * bone(base + int(aJoints.z)) +
+                    aWeights.w * bone(base + int(aJoints.w));
+        p = skin * p;
+        n = mat3(skin) * n;
+    }
+    // Normalised here, in high precision: a skin may scale points (quantized meshes), and a
+    // tiny normal underflows the fragment shader's medium precision.
+    vNormal = normalize(mat3(model) * n);
+    vColor = aColor * aTint;
+    gl_Position = uViewProjection * model * p;
+}
+)";
+
+// The meshes' light (sun, and an ambient a little stronger on faces turned to the sky), in the
+// vertex colour times the material's.
+const char* const kModelFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientColor;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uToLight), 0.0);
+    float sky = 0.75 + 0.25 * n.y;
+    vec3 lit = vColor.rgb * (uAmbientColor * sky + uLightColor * sun);
+    fragColor = vec4(min(lit, vec3(1.0)), 1.0);
+}
+)";
+
+// Per vertex: position, normal (floats), colour, joints, weights (bytes): 36 bytes.
+constexpr GLsizei kVertexBytes = 36;
+
+std::vector<uint8_t> interleave(const Model::Primitive& p) {
+    const size_t n = p.vertexCount();
+    std::vector<uint8_t> out(n * kVertexBytes, 0);
+    for (size_t v = 0; v < n; ++v) {
+        uint8_t* at = &out[v * kVertexBytes];
+        std::memcpy(at, &p.positions[v * 3], 12);
+        std::memcpy(at + 12, &p.normals[v * 3], 12);
+        std::memcpy(at + 24, &p.colors[v * 4], 4);
+        if (!p.joints.empty()) {
+            std::memcpy(at + 28, &p.joints[v * 4], 4);
+            std::memcpy(at + 32, &p.weights[v * 4], 4);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ModelDrawer::init(std::string& error) {
+    program_ = buildProgram(kModelVertexShader, kModelFragmentShader, error);
+    if (!program_) return false;
+    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+    toLight_ = glGetUniformLocation(program_, "uToLight");
+    lightColor_ = glGetUniformLocation(program_, "uLightColor");
+    ambient_ = glGetUniformLocation(program_, "uAmbientColor");
+    bones_ = glGetUniformLocation(program_, "uBones");
+    glGenBuffers(1, &instanceBuffer_);
+    glGenTextures(1, &paletteTexture_);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uploadPalette(std::vector<float>(ModelBatches::kFloatsPerBone, 0.0f));
+    return glGetError() == GL_NO_ERROR;
+}
+
+ModelDrawer::~ModelDrawer() {
+    for (auto& [model, gpu] : models_) release(gpu);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (paletteTexture_) glDeleteTextures(1, &paletteTexture_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void ModelDrawer::release(GpuModel& m) {
+    for (auto& mesh : m.meshes)
+        for (GpuPrimitive& p : mesh) {
+            glDeleteVertexArrays(1, &p.vao);
+            glDeleteBuffers(1, &p.vertices);
+            glDeleteBuffers(1, &p.indices);
+        }
+    m.meshes.clear();
+}
+
+const ModelDrawer::GpuModel& ModelDrawer::upload(const Model& model) {
+    GpuModel& gpu = models_[&model];
+    const auto life = gpu.life.lock();
+    if (life && life == model.lifeline() && !gpu.meshes.empty()) return gpu;
+    release(gpu);
+    gpu.life = model.lifeline();
+    for (const Model::Mesh& mesh : model.meshes()) {
+        std::vector<GpuPrimitive>& prims = gpu.meshes.emplace_back();
+        for (const Model::Primitive& p : mesh.primitives) {
+            GpuPrimitive g;
+            glGenVertexArrays(1, &g.vao);
+            glBindVertexArray(g.vao);
+            glGenBuffers(1, &g.vertices);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+            const std::vector<uint8_t> data = interleave(p);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(),
+                         GL_STATIC_DRAW);
+            auto offset = [](uintptr_t bytes) { return reinterpret_cast<void*>(bytes); };
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexBytes, offset(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexBytes, offset(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexBytes, offset(24));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, kVertexBytes, offset(28));
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexBytes, offset(32));
+            glGenBuffers(1, &g.indices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(p.indices.size() * sizeof(uint32_t)),
+                         p.indices.data(), GL_STATIC_DRAW);
+            g.indexCount = static_cast<GLsizei>(p.indices.size());
+            for (GLuint a = 5; a <= 10; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+            prims.push_back(g);
+        }
+    }
+    glBindVertexArray(0);
+    return gpu;
+}
+
+void ModelDrawer::uploadPalette(const std::vector<float>& palette) {
+    const int bones = static_cast<int>(palette.size()) / ModelBatches::kFloatsPerBone;
+    const int rows = std::max(1, (bones + kBonesPerRow - 1) / kBonesPerRow);
+    const int width = kBonesPerRow * 3;
+    std::vector<float> texels(static_cast<size_t>(rows) * static_cast<size_t>(width) * 4, 0.0f);
+    std::copy(palette.begin(), palette.end(), texels.begin());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (rows > paletteRows_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, rows, 0, GL_RGBA, GL_FLOAT,
+                     texels.data());
+        paletteRows_ = rows;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, texels.data());
+    }
+}
+
+int ModelDrawer::draw(const ModelBatches& batches, const glm::mat4& viewProjection,
+                      const Light& light) {
+    if (batches.batches.empty()) return 0;
+    glUseProgram(program_);
+    if (!batches.palette.empty()) uploadPalette(batches.palette);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+    glUniform1i(bones_, 0);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(toLight_, 1, glm::value_ptr(light.toLight));
+    glUniform3fv(lightColor_, 1, glm::value_ptr(light.color));
+    glUniform3fv(ambient_, 1, glm::value_ptr(light.ambient));
+    const GLsizei stride = ModelBatch::kFloatsPerInstance * sizeof(float);
+    int calls = 0;
+    for (const ModelBatch& batch : batches.batches) {
+        const GpuModel& gpu = upload(*batch.model);
+        const GpuPrimitive& p =
+            gpu.meshes[static_cast<size_t>(batch.mesh)][static_cast<size_t>(batch.primitive)];
+        glBindVertexArray(p.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
+                     batch.instances.data(), GL_STREAM_DRAW);
+        auto at = [](uintptr_t floats) { return reinterpret_cast<void*>(floats * sizeof(float)); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(16));
+        glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, at(20));
+        glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+                                batch.count());
+        ++calls;
+    }
+    glBindVertexArray(0);
+    return calls;
+}
+
+}  // namespace engine::render
