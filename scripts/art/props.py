@@ -220,7 +220,8 @@ def carpet_roll(b):
 
 # -- the chair base ----------------------------------------------------------------------------
 def chair_base(b):
-    """The mat where chairs appear, 2.4 x 2, a crate at its back and a pallet under each pile."""
+    """The mat where chairs appear, 2.4 x 2, a pallet under each pile and a crate behind them
+    (+z, away from the camera, so it never hides the piles)."""
     parts = [box([2.4, 0.02, 2.0], MAT, [0, 0.01, 0], 0.01),
              box([2.2, 0.024, 1.8], "#CFE4F5", [0, 0.012, 0], 0.01)]
     for x in (-0.5, 0.5):
@@ -228,9 +229,9 @@ def chair_base(b):
         for z in (-0.25, 0, 0.25):
             parts.append(box([0.6, 0.05, 0.1], "#A0774F", [x, 0.015, z], 0.006))
     for y in (0.12, 0.32, 0.52):
-        parts.append(box([1.3, 0.16, 0.5], "#B0895F", [0, y, -0.8], 0.015))
+        parts.append(box([1.3, 0.16, 0.5], "#B0895F", [0, y, 0.8], 0.015))
     for x in (-0.62, 0, 0.62):
-        parts.append(box([0.08, 0.64, 0.54], "#8A623E", [x, 0.32, -0.8], 0.01))
+        parts.append(box([0.08, 0.64, 0.54], "#8A623E", [x, 0.32, 0.8], 0.01))
     return b("ChairBase", [("ChairBase", None, [0, 0, 0], parts)])
 
 
