@@ -59,8 +59,8 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     registerToolTypes(s->registry_);
 
     engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
-    if (!content.ok) {
-        error = content.error;
+    if (!content.ok()) {
+        error = content.message();
         return nullptr;
     }
     s->director_ = std::make_unique<engine::SceneDirector>(s->platform_, s->registry_, s->library_,
@@ -69,15 +69,15 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     if (std::filesystem::exists(buildPath)) {
         engine::BuildList list;
         engine::LoadResult build = engine::BuildList::load(buildPath, list);
-        if (!build.ok) {
-            error = build.error;
+        if (!build.ok()) {
+            error = build.message();
             return nullptr;
         }
         s->director_->setBuildList(std::move(list));
     }
     engine::LoadResult scene = s->director_->open(options.scenePath);
-    if (!scene.ok) {
-        error = scene.error;
+    if (!scene.ok()) {
+        error = scene.message();
         return nullptr;
     }
     s->progress_ = &s->scene().system<ProgressTracker>();

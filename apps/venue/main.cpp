@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     if (view) {
         const engine::WriteResult shot =
             view->writeScreenshot(session->scene(), *screenshotPath, shotWidth, shotHeight);
-        if (!shot) return fail(shot.error, kRunFailure);
+        if (!shot) return fail(shot.message(), kRunFailure);
     }
 
     return writeReport(*session, reportPath, frames, fps, timingsOrNull);

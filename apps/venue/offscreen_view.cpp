@@ -25,9 +25,9 @@ engine::WriteResult OffscreenView::writeScreenshot(engine::Scene& scene, const s
                                                    int width, int height) {
     if (width < 1 || height < 1 || width > renderer_->maxTargetSize() ||
         height > renderer_->maxTargetSize())
-        return {false, path + ": a picture of " + std::to_string(width) + "x" +
-                           std::to_string(height) + " is beyond this device's limit of " +
-                           std::to_string(renderer_->maxTargetSize())};
+        return engine::Status::failure(
+            path + ": a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+            " is beyond this device's limit of " + std::to_string(renderer_->maxTargetSize()));
     return engine::writePng(path, renderer_->renderImage(scene, width, height));
 }
 

@@ -166,7 +166,7 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<MoneyAreaScript>(scene, file, "MoneyAreaScript"),
           checkReferences<FollowerGuestCreatorScript>(scene, file, "FollowerGuestCreatorScript"),
           checkExtras(scene, file), checkGuestsAndCouples(scene, file)})
-        if (!r.ok) return r;
+        if (!r.ok()) return r;
     return engine::LoadResult::success();
 }
 

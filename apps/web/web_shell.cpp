@@ -57,7 +57,7 @@ bool WebShell::start() {
 std::optional<std::string> WebShell::namedScenePath() const {
     if (options_.sceneName.empty()) return std::nullopt;
     engine::BuildList list;
-    if (!engine::BuildList::load(options_.contentRoot + "/scenes/build.json", list).ok)
+    if (!engine::BuildList::load(options_.contentRoot + "/scenes/build.json", list).ok())
         return std::nullopt;
     for (const engine::BuildList::Entry& entry : list.scenes)
         if (entry.name == options_.sceneName) return entry.path;

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/render/pixel_image.h"
 
 namespace engine {
 
-struct WriteResult {
-    bool ok = true;
-    std::string error;  // names the file and the reason
-    explicit operator bool() const { return ok; }
-};
+// Ok, or a message that names the file and the reason.
+using WriteResult = Status;
 
 // Empty for an empty image.
 std::vector<uint8_t> encodePng(const PixelImage& image);

@@ -312,7 +312,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
     const std::string previousRoot = store_->root;
     store_->root = root;
     LoadResult result = loadFromStrings(sources, registry);
-    if (!result.ok) store_->root = previousRoot;
+    if (!result.ok()) store_->root = previousRoot;
     return result;
 }
 

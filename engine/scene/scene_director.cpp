@@ -18,14 +18,14 @@ void SceneDirector::setBuildList(BuildList list) {
 
 LoadResult SceneDirector::loadInto(Scene& scene, const std::string& path) const {
     LoadResult loaded = SceneLoader::load(path, scene, registry_, library_);
-    if (loaded.ok && check_) return check_(scene, path);
+    if (loaded.ok() && check_) return check_(scene, path);
     return loaded;
 }
 
 LoadResult SceneDirector::open(const std::string& path) {
     auto scene = std::make_unique<Scene>(platform_);
     LoadResult loaded = loadInto(*scene, path);
-    if (!loaded.ok) return loaded;
+    if (!loaded.ok()) return loaded;
     // A file outside the build list plays under its own name but cannot be reloaded.
     scene_ = std::move(scene);
     platform_.scenes.setActiveScene(scene_->name());
@@ -38,16 +38,16 @@ bool SceneDirector::applyRequestedLoad() {
     const BuildList::Entry& entry = buildList_.scenes[*index];
     {
         Scene check(platform_);
-        if (LoadResult r = loadInto(check, entry.path); !r.ok) {
-            platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.error);
+        if (LoadResult r = loadInto(check, entry.path); !r.ok()) {
+            platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.message());
             return false;
         }
     }
     scene_.reset();
     platform_.scenes.takeRequest();  // asked for during the teardown: that scene is gone
     scene_ = std::make_unique<Scene>(platform_);
-    if (LoadResult r = loadInto(*scene_, entry.path); !r.ok)
-        platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.error);
+    if (LoadResult r = loadInto(*scene_, entry.path); !r.ok())
+        platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.message());
     scene_->setName(entry.name);
     platform_.scenes.setActiveScene(entry.name);
     ++loadCount_;

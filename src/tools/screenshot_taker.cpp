@@ -127,7 +127,7 @@ void ScreenshotTaker::captureStep(engine::Camera&) {
     if (written)
         scene().platform().log.info("Saved Screenshot");
     else
-        scene().platform().log.warning("screenshots: " + written.error);
+        scene().platform().log.warning("screenshots: " + written.message());
     releaseTarget();
 }
 

@@ -51,9 +51,9 @@ TEST(AnimatorController, IsRefusedAtLoadNamingWhatItCannotPlay) {
         ContentLibrary library;
         const engine::LoadResult r = library.loadFromStrings(
             {{"moves.json", controllerFile(c.states, c.transitions)}}, registry);
-        EXPECT_FALSE(r.ok) << c.message;
-        EXPECT_EQ(r.error.rfind("moves.json: asset \"moves\"", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_FALSE(r.ok()) << c.message;
+        EXPECT_EQ(r.message().rfind("moves.json: asset \"moves\"", 0), 0u) << r.message();
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << r.message();
         EXPECT_EQ(library.asset("moves"), nullptr);
     }
 
@@ -63,7 +63,7 @@ TEST(AnimatorController, IsRefusedAtLoadNamingWhatItCannotPlay) {
           controllerFile(twoStates, R"([{"from": "rest", "to": "run", "when": ["walk"]},
                                         {"from": "run", "to": "rest", "when": ["!walk"]}])")}},
         registry);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     const auto* c = library.asset<engine::AnimatorController>("moves");
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->transitions.size(), 2u);

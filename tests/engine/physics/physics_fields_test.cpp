@@ -75,7 +75,7 @@ TEST(PhysicsFieldsInAScene, BodiesMoveAsTheirFieldsSay) {
     Scene scene{platform};
     const engine::LoadResult loaded =
         engine::SceneLoader::loadFromString(text, "physics.json", scene, registry, library);
-    ASSERT_TRUE(loaded.ok) << loaded.error;
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
     scene.start();
     for (int frame = 0; frame < 180; ++frame) scene.update(1.0f / 60);
 
@@ -117,9 +117,9 @@ TEST(PhysicsFieldsInAScene, ValuesABodyCannotUseAreRefusedByEntityAndField) {
                                  R"("components": [)" + c.component + "]}]}";
         const engine::LoadResult r =
             engine::SceneLoader::loadFromString(text, "crate.json", scene, registry, library);
-        ASSERT_FALSE(r.ok);
-        EXPECT_THAT(r.error, ::testing::StartsWith("crate.json: entity \"Crate\""));
-        EXPECT_THAT(r.error,
+        ASSERT_FALSE(r.ok());
+        EXPECT_THAT(r.message(), ::testing::StartsWith("crate.json: entity \"Crate\""));
+        EXPECT_THAT(r.message(),
                     ::testing::HasSubstr(std::string("field \"") + c.field + "\": " + c.what));
         EXPECT_TRUE(scene.entities().empty());
     }

@@ -43,7 +43,7 @@ TEST_F(ContentLibraryFixture, AssetsAndTemplatesReferToEachOtherAcrossFiles) {
          R"({"template": "spawner", "entity": {"name": "Spawner", "components": [
             {"type": "Mover", "fields": {"spawn": {"template": "spawner"}, "config": {"asset": "main"}}}]}})"},
     });
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"main", "paint", "spare"}));
     EXPECT_EQ(library.templateIds(), (std::vector<std::string>{"spawner"}));
 
@@ -68,7 +68,7 @@ TEST_F(ContentLibraryFixture, AssetsAndTemplatesReferToEachOtherAcrossFiles) {
 }
 
 TEST_F(ContentLibraryFixture, FailedLoadKeepsWhatWasLoadedBefore) {
-    ASSERT_TRUE(load({{"a.json", R"({"assets": [{"id": "kept", "type": "TestConfig"}]})"}}).ok);
+    ASSERT_TRUE(load({{"a.json", R"({"assets": [{"id": "kept", "type": "TestConfig"}]})"}}).ok());
     LoadResult r = load({
         {"b.json",
          R"({"assets": [{"id": "staged", "type": "TestConfig", "fields": {"fallback": {"asset": "kept"}}}]})"},
@@ -76,14 +76,14 @@ TEST_F(ContentLibraryFixture, FailedLoadKeepsWhatWasLoadedBefore) {
         {"d.json",
          R"({"assets": [{"id": "bad", "type": "TestConfig", "fields": {"gravity": true}}]})"},
     });
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(
-        r.error,
+        r.message(),
         "d.json: asset \"bad\" (TestConfig), field \"gravity\": expected a number, got a boolean");
     EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"kept"}));
     EXPECT_TRUE(library.templateIds().empty());
     // The same ids load once the file is fixed.
-    EXPECT_TRUE(load({{"b.json", R"({"assets": [{"id": "staged", "type": "TestConfig"}]})"}}).ok);
+    EXPECT_TRUE(load({{"b.json", R"({"assets": [{"id": "staged", "type": "TestConfig"}]})"}}).ok());
 }
 
 TEST_F(ContentLibraryFixture, TemplateOutlivingTheLibraryStillBuilds) {
@@ -96,7 +96,7 @@ TEST_F(ContentLibraryFixture, TemplateOutlivingTheLibraryStillBuilds) {
                              {"t.json", R"({"template": "t", "entity": {"name": "T", "components": [
                                               {"type": "Mover", "fields": {"speed": 1, "config": {"asset": "cfg"}}}]}})"}},
                             registry)
-                        .ok);
+                        .ok());
         kept = temporary.entityTemplate("t");
     }
     Platform platform;
@@ -125,7 +125,7 @@ TEST_F(ContentLibraryFixture, LoadsADirectoryButNotItsScenes) {
     std::ofstream(root / "scenes" / "venue.json") << "{ not even json";
 
     LoadResult r = library.loadDirectory(root.string(), registry);
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"cfg"}));
     EXPECT_EQ(library.templateIds(), (std::vector<std::string>{"coin"}));
 
@@ -134,13 +134,13 @@ TEST_F(ContentLibraryFixture, LoadsADirectoryButNotItsScenes) {
         << R"({"template": "b", "entity": {"name": "B", "layer": "Nowhere"}})";
     ContentLibrary second;
     r = second.loadDirectory(root.string(), registry);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, (root / "templates" / "broken.json").generic_string() +
-                           ": entity \"B\", layer: unknown layer name \"Nowhere\"");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), (root / "templates" / "broken.json").generic_string() +
+                               ": entity \"B\", layer: unknown layer name \"Nowhere\"");
     fs::remove_all(root);
 
     r = second.loadDirectory(root.string(), registry);
-    EXPECT_EQ(r.error, root.string() + ": not a directory");
+    EXPECT_EQ(r.message(), root.string() + ": not a directory");
 }
 
 struct BrokenContent {
@@ -157,8 +157,8 @@ class ContentLibraryErrors : public ContentLibraryFixture,
 
 TEST_P(ContentLibraryErrors, RejectsWithOneClearMessage) {
     LoadResult r = load(GetParam().sources);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
     EXPECT_TRUE(library.assetIds().empty());
     EXPECT_TRUE(library.templateIds().empty());
 }

@@ -73,10 +73,10 @@ struct SceneDirectorTest : ::testing::Test {
         auto director = std::make_unique<SceneDirector>(platform, registry, library);
         BuildList list;
         LoadResult r = BuildList::load(dir.file("build.json"), list);
-        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.ok()) << r.message();
         director->setBuildList(list);
         r = director->open(dir.file(first));
-        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.ok()) << r.message();
         director->scene().start();
         return director;
     }
@@ -167,8 +167,8 @@ TEST_F(SceneDirectorTest, BuildListErrorsNameTheEntry) {
         write("list.json", c.list);
         BuildList list;
         LoadResult r = BuildList::load(dir.file("list.json"), list);
-        EXPECT_FALSE(r.ok) << c.list;
-        EXPECT_THAT(r.error, HasSubstr(c.message)) << c.list;
+        EXPECT_FALSE(r.ok()) << c.list;
+        EXPECT_THAT(r.message(), HasSubstr(c.message)) << c.list;
     }
 }
 

@@ -51,7 +51,7 @@ struct SceneLoaderFixture : ::testing::Test {
         });
         LoadResult r = library.loadFromStrings(
             {{"assets.json", kLibraryAssets}, {"coin.json", kCoinTemplate}}, registry);
-        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.ok()) << r.message();
     }
     LoadResult load(const std::string& text, Scene& into) {
         return SceneLoader::loadFromString(text, "t.json", into, registry, library);
@@ -90,7 +90,7 @@ const char* const kGoodScene = R"({
 
 TEST_F(SceneLoaderFixture, GoodSceneBuildsHierarchyPlacementAndFields) {
     LoadResult r = load(kGoodScene);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_FALSE(scene.started());
     ASSERT_EQ(scene.entities().size(), 4u);
 
@@ -151,19 +151,19 @@ TEST_F(SceneLoaderFixture, LoadsFromFileAndReportsMissingFile) {
     std::ofstream(path) << kGoodScene;
     LoadResult r = SceneLoader::load(path, scene, registry, library);
     std::remove(path.c_str());
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(scene.entities().size(), 4u);
 
     Scene other{platform};
     r = SceneLoader::load("/nonexistent/venue.json", other, registry, library);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "/nonexistent/venue.json: no such file");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), "/nonexistent/venue.json: no such file");
 }
 
 TEST_F(SceneLoaderFixture, TemplatesInstantiateWithTheirOwnReferencesAndHooks) {
     ASSERT_TRUE(load(R"({"scene": "s", "entities": [{"name": "Spawner", "components": [
         {"type": "Mover", "fields": {"spawn": {"template": "coin"}}}]}]})")
-                    .ok);
+                    .ok());
     scene.start();
     const auto spawn = scene.find("Spawner")->getComponent<Mover>()->spawn;
     ASSERT_TRUE(spawn);
@@ -191,8 +191,8 @@ TEST_F(SceneLoaderFixture, AssetsAreSharedBetweenScenes) {
     const std::string text = R"({"scene": "s", "entities": [{"name": "A", "components": [
         {"type": "Mover", "fields": {"config": {"asset": "config"}}}]}]})";
     Scene second{platform};
-    ASSERT_TRUE(load(text).ok);
-    ASSERT_TRUE(load(text, second).ok);
+    ASSERT_TRUE(load(text).ok());
+    ASSERT_TRUE(load(text, second).ok());
     TestConfig* config = library.asset<TestConfig>("config");
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->gravity, -9.5f);
@@ -203,15 +203,15 @@ TEST_F(SceneLoaderFixture, AssetsAreSharedBetweenScenes) {
 TEST_F(SceneLoaderFixture, RefusesAStartedScene) {
     scene.start();
     LoadResult r = load(R"({"scene": "s", "entities": []})");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "t.json: the scene has already started");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), "t.json: the scene has already started");
 }
 
 TEST_F(SceneLoaderFixture, FailedLoadLeavesTheSceneAsItWas) {
     scene.createEntity("Existing");
     LoadResult r = load(R"({"scene": "s", "entities": [{"name": "A"}, {"name": "B", "components": [
         {"type": "Mover", "fields": {"speed": 1, "target": {"entity": "nobody"}}}]}]})");
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ok());
     ASSERT_EQ(scene.entities().size(), 1u);
     EXPECT_EQ(scene.entities()[0]->name(), "Existing");
 }
@@ -241,10 +241,10 @@ class SceneLoaderErrors : public SceneLoaderFixture,
 
 TEST_P(SceneLoaderErrors, RejectsWithOneClearMessage) {
     LoadResult r = load(GetParam().text);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
-    EXPECT_EQ(r.error.rfind("t.json: ", 0), 0u) << r.error;
-    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
+    EXPECT_EQ(r.message().rfind("t.json: ", 0), 0u) << r.message();
+    EXPECT_EQ(r.message().find('\n'), std::string::npos) << r.message();
     EXPECT_TRUE(scene.entities().empty());
 }
 

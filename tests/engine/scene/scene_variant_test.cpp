@@ -48,7 +48,7 @@ TEST_F(SceneVariantFixture, TheBaseWithItsOverridesAndTheAddedEntities) {
         "layers": {"Guests": 12},
         "entities": [{"name": "C", "layer": "Guests", "components": [
             {"type": "Mover", "fields": {"target": {"entity": "a"}}}]}]})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(scene.name(), "variant");
     const Mover* a = scene.find("A")->getComponent<Mover>();
     EXPECT_EQ(a->speed, 5) << "replaced";
@@ -72,7 +72,7 @@ TEST_F(SceneVariantFixture, TypesChangeAndListItemsAreDroppedOrReplaced) {
     const LoadResult r = load(R"({"scene": "v", "variantOf": "base.json",
         "types": {"spot.component": "Marker"},
         "overrides": {"walker.mover": {"waypoints[0]": null, "waypoints[2]": {"entity": "a"}}}})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     const Mover* walker = scene.find("Walker")->getComponent<Mover>();
     ASSERT_EQ(walker->waypoints.size(), 2u);
     EXPECT_EQ(walker->waypoints[0].get(), scene.find("B")) << "item 1 moved up";
@@ -84,7 +84,7 @@ TEST_F(SceneVariantFixture, TypesChangeAndListItemsAreDroppedOrReplaced) {
 
     const LoadResult past = load(R"({"scene": "v", "variantOf": "base.json",
         "overrides": {"walker.mover": {"waypoints[3]": null}}})");
-    EXPECT_EQ(past.error,
+    EXPECT_EQ(past.message(),
               dir.file("variant.json") +
                   ": overrides: \"walker.mover\": \"waypoints[3]\": the list has 3 items");
 }
@@ -127,9 +127,9 @@ TEST_F(SceneVariantFixture, WhatCannotMakeAVariantIsRefusedNamingTheFile) {
     };
     for (const Case& c : cases) {
         const LoadResult r = load(c.text);
-        EXPECT_FALSE(r.ok) << c.text;
-        EXPECT_EQ(r.error.rfind(dir.file("variant.json") + ": ", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << "\n" << r.error;
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.message().rfind(dir.file("variant.json") + ": ", 0), 0u) << r.message();
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << c.text << "\n" << r.message();
         EXPECT_TRUE(scene.entities().empty());
     }
 }

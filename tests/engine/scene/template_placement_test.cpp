@@ -49,7 +49,7 @@ struct Placement : ::testing::Test {
         engine::testing::registerTestTypes(registry);
         LoadResult r =
             library.loadFromStrings({{"seat.json", kSeat}, {"table.json", kTable}}, registry);
-        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.ok()) << r.message();
     }
     LoadResult load(const std::string& entities) {
         return SceneLoader::loadFromString(R"({"scene": "s", "entities": )" + entities + "}",
@@ -68,7 +68,7 @@ TEST_F(Placement, EachPlacementIsAnInstanceAtItsOwnPlace) {
         {"place": "seat", "id": "a", "name": "SeatA", "position": [3, 0, 0], "rotation": [0, 90, 0]},
         {"place": "seat", "id": "b"}
     ])");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     ASSERT_EQ(scene.entities().size(), 4u);
     Entity* a = scene.find("SeatA");
     Entity* b = scene.find("Seat");
@@ -91,7 +91,7 @@ TEST_F(Placement, OverridesResolveWhereTheEntryIsWrittenAndReplaceOnlyTheirField
             "seat.mover": {"target": {"entity": "goal"}, "marker": {"component": "goal.marker"}}}},
         {"place": "seat", "id": "b", "overrides": {"Mover": {"speed": 7}}}
     ])");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     Entity* goal = scene.find("Goal");
     Mover* a = mover(scene.entities()[1].get());
     Mover* b = mover(scene.entities()[3].get());
@@ -109,7 +109,7 @@ TEST_F(Placement, IdsInsideAPlacementAreReachedByItsIdAndNested) {
             "target": {"entity": "t1/right/mark"}, "buddy": {"component": "t1/left/seat.mover"},
             "waypoints": [{"entity": "t1"}, {"entity": "t1/table"}, {"entity": "t1/left"}]}}]}
     ])");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     Entity* table = scene.find("Table");
     ASSERT_TRUE(table);
     ASSERT_EQ(table->childCount(), 2u);
@@ -136,7 +136,7 @@ TEST_F(Placement, ParentPutsAnEntryUnderAnEntityOfTheFileKeepingItsLocalPlacemen
         {"name": "Plain", "parent": "t1", "position": [0, 3, 0]},
         {"place": "table", "id": "t1", "position": [10, 0, 0]}
     ])");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     Entity* late = scene.find("Late");
     Entity* plain = scene.find("Plain");
     ASSERT_TRUE(late && plain);
@@ -159,11 +159,11 @@ TEST_F(Placement, TemplatesPlacingTemplatesInstantiateAtRunTime) {
 
 TEST_F(Placement, ATemplateThatPlacesItselfIsRefusedWhenTheLibraryLoads) {
     LoadResult r = library.loadFromStrings({{"loop.json", kLoop}}, registry);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("loop.json: entity \"Loop/<loop>\", place: template \"loop\" places "
-                           "itself"),
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.message().find("loop.json: entity \"Loop/<loop>\", place: template \"loop\" places "
+                               "itself"),
               std::string::npos)
-        << r.error;
+        << r.message();
     EXPECT_FALSE(library.entityTemplate("loop"));
 }
 
@@ -179,9 +179,9 @@ struct PlacementErrors : Placement, ::testing::WithParamInterface<Broken> {};
 
 TEST_P(PlacementErrors, RefusedWithOneMessageAndNothingBuilt) {
     LoadResult r = load(GetParam().entities);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
-    EXPECT_EQ(r.error.rfind("t.json: ", 0), 0u) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
+    EXPECT_EQ(r.message().rfind("t.json: ", 0), 0u) << r.message();
     EXPECT_TRUE(scene.entities().empty());
 }
 

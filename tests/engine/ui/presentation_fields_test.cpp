@@ -110,7 +110,7 @@ TEST(PresentationFieldsInAScene, EachTypeLoadsByNameWithItsFields) {
     Platform platform;
     Scene scene{platform};
     const LoadResult r = SceneLoader::loadFromString(text, "s.json", scene, registry, library);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     Entity& e = *scene.find("Screen");
     ASSERT_NE(e.getComponent<Canvas>(), nullptr);
     EXPECT_EQ(e.getComponent<Canvas>()->renderMode, Canvas::RenderMode::WorldSpace);

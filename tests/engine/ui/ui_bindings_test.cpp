@@ -66,7 +66,7 @@ TEST_F(UiBindings, AButtonCallsItsBoundMethodsInOrder) {
     LoadResult r = load(R"({"type": "Button", "fields": {"onClick": [
         {"component": "front", "method": "Open"}, {"component": "back", "method": "Close"},
         {"component": "front", "method": "Open"}]}})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     scene.start();
     Button& button = widget<Button>();
     button.addPressHandler([&] { calls.push_back("code"); });
@@ -85,7 +85,7 @@ TEST_F(UiBindings, AnInputAreaCallsItsPressAndReleaseMethods) {
     LoadResult r = load(R"({"type": "TouchArea", "fields": {
         "onPress": [{"component": "front", "method": "Open"}],
         "onRelease": [{"component": "front", "method": "Close"}]}})");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     scene.start();
     TouchArea& area = widget<TouchArea>();
     area.press();
@@ -117,11 +117,12 @@ TEST_F(UiBindings, BadBindingsAreRefusedAtLoadWithWhatIsWrong) {
                  {"name": "Widget", "components": [{"type": "Button", "fields": {"onClick": [)") +
                                                        c.binding + "]}}]}]}",
                                                    "t.json", fresh, registry, library);
-        EXPECT_FALSE(r.ok) << c.binding;
-        EXPECT_THAT(r.error, HasSubstr("entity \"Widget\", component Button, field \"onClick\": "
-                                       "item 0: " +
-                                       std::string(c.message)))
-            << r.error;
+        EXPECT_FALSE(r.ok()) << c.binding;
+        EXPECT_THAT(r.message(),
+                    HasSubstr("entity \"Widget\", component Button, field \"onClick\": "
+                              "item 0: " +
+                              std::string(c.message)))
+            << r.message();
     }
 }
 

@@ -169,7 +169,7 @@ struct SceneMutation : ::testing::Test {
         engine::registerEngineTypes(registry);
         venue::registerGameTypes(registry);
         engine::LoadResult content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
-        EXPECT_TRUE(content.ok) << content.error;
+        EXPECT_TRUE(content.ok()) << content.message();
         std::string text, error;
         EXPECT_TRUE(engine::JsonReader::readFile(
             std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", text, error))
@@ -213,9 +213,9 @@ struct SceneMutation : ::testing::Test {
         engine::ContentLibrary damaged;
         damaged.setContentDirectory(VENUE_CONTENT_DIR);
         engine::LoadResult r = damaged.loadFromStrings(sources, registry);
-        if (!r.ok) {
-            EXPECT_EQ(r.error.rfind(file + ": ", 0), 0u) << what << ": " << r.error;
-            EXPECT_EQ(r.error.find('\n'), std::string::npos) << what << ": " << r.error;
+        if (!r.ok()) {
+            EXPECT_EQ(r.message().rfind(file + ": ", 0), 0u) << what << ": " << r.message();
+            EXPECT_EQ(r.message().find('\n'), std::string::npos) << what << ": " << r.message();
             return;
         }
         loadAndPlay(shipped, what, frames, damaged);
@@ -240,14 +240,15 @@ struct SceneMutation : ::testing::Test {
         engine::Scene scene(platform);
         engine::LoadResult r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile,
                                                                    scene, registry, content);
-        if (!r.ok) {
+        if (!r.ok()) {
             EXPECT_TRUE(scene.entities().empty()) << what;
         }
-        if (r.ok) r = venue::SceneWiring::check(scene, kFile);
-        refusal = r.ok ? "" : r.error;
-        if (!r.ok) {
-            EXPECT_EQ(r.error.rfind(std::string(kFile) + ": ", 0), 0u) << what << ": " << r.error;
-            EXPECT_EQ(r.error.find('\n'), std::string::npos) << what << ": " << r.error;
+        if (r.ok()) r = venue::SceneWiring::check(scene, kFile);
+        refusal = r.ok() ? "" : r.message();
+        if (!r.ok()) {
+            EXPECT_EQ(r.message().rfind(std::string(kFile) + ": ", 0), 0u)
+                << what << ": " << r.message();
+            EXPECT_EQ(r.message().find('\n'), std::string::npos) << what << ": " << r.message();
             return false;
         }
         scene.start();
@@ -437,8 +438,8 @@ TEST_F(SceneMutation, AnInactiveEntityHoldingTheTuningIsRefused) {
     engine::Scene scene(platform);
     ASSERT_TRUE(
         engine::SceneLoader::loadFromString(engine::toJson(doc), kFile, scene, registry, library)
-            .ok);
-    EXPECT_EQ(venue::SceneWiring::check(scene, kFile).error,
+            .ok());
+    EXPECT_EQ(venue::SceneWiring::check(scene, kFile).message(),
               "venue.json: entity \"Tuning\", component GameConfigBehaviour: the entity is "
               "inactive, so the game's tuning is never registered (entity \"GameManager\", "
               "component GameManager needs it)");

@@ -117,11 +117,11 @@ TEST_F(Wiring, MissingIndexedReferencesAreRefusedByName) {
         c.build(*this);
         engine::LoadResult r = check();
         if (c.message.empty()) {
-            EXPECT_TRUE(r.ok) << r.error;
+            EXPECT_TRUE(r.ok()) << r.message();
         } else {
-            EXPECT_FALSE(r.ok);
-            EXPECT_EQ(r.error.rfind("venue.json: ", 0), 0u) << r.error;
-            EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.message().rfind("venue.json: ", 0), 0u) << r.message();
+            EXPECT_NE(r.message().find(c.message), std::string::npos) << r.message();
         }
     }
 }

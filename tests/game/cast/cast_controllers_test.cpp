@@ -48,7 +48,7 @@ struct CastControllers : ::testing::Test {
         engine::registerEngineTypes(registry);
         venue::registerGameTypes(registry);
         const engine::LoadResult r = library.loadDirectory(VENUE_CONTENT_DIR, registry);
-        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.ok()) << r.message();
     }
 
     // Plays the steps frame by frame as the game sets them, then half a second more, and asks

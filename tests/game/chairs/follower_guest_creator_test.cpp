@@ -157,12 +157,12 @@ TEST(FollowerGuestCreatorWiring, EmptyOrShortListsAreRefused) {
                     ? engine::Ref<engine::Entity>()
                     : engine::Ref<engine::Entity>(scene.createEntity("Place")));
         const engine::LoadResult r = SceneWiring::check(scene, "followers.json");
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_NE(r.error.find("followers.json: entity \"FollowerGuestCreator\", component "
-                               "FollowerGuestCreatorScript, " +
-                               std::string(c.message)),
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.message().find("followers.json: entity \"FollowerGuestCreator\", component "
+                                   "FollowerGuestCreatorScript, " +
+                                   std::string(c.message)),
                   std::string::npos)
-            << c.what << ": " << r.error;
+            << c.what << ": " << r.message();
     }
 }
 

@@ -28,7 +28,7 @@ TEST(ChairLoadChecks, BadValuesAreRefusedByFieldWhetherWrittenOrLeftOut) {
     engine::registerEngineTypes(registry);
     registerGameTypes(registry);
     engine::ContentLibrary library;
-    ASSERT_TRUE(library.loadDirectory(VENUE_CONTENT_DIR, registry).ok);
+    ASSERT_TRUE(library.loadDirectory(VENUE_CONTENT_DIR, registry).ok());
     const LoadCase cases[] = {
         {"chair base without its model", R"({"type": "ChairBaseScript"})",
          "entity \"E\" (id e), component ChairBaseScript, field \"chairPrefab\": is not set"},
@@ -67,9 +67,9 @@ TEST(ChairLoadChecks, BadValuesAreRefusedByFieldWhetherWrittenOrLeftOut) {
         engine::Scene scene(platform);
         engine::LoadResult r =
             engine::SceneLoader::loadFromString(text, "t.json", scene, registry, library);
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_EQ(r.error.rfind("t.json: ", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.message().rfind("t.json: ", 0), 0u) << r.message();
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << c.what << ": " << r.message();
         EXPECT_TRUE(scene.entities().empty()) << c.what;
     }
 }
@@ -79,15 +79,15 @@ struct GuestWiring : VenueFixture {
 };
 
 TEST_F(GuestWiring, ChairsNeedGuestsAndTheRoomItsCoupleTemplate) {
-    EXPECT_TRUE(check().ok) << check().error;
+    EXPECT_TRUE(check().ok()) << check().message();
     gm->guestPrefabList.clear();
-    EXPECT_EQ(check().error,
+    EXPECT_EQ(check().message(),
               "venue.json: entity \"GameManager\", component GameManager, field "
               "\"guestPrefabList\": is empty (a placed chair seats a guest from it)");
     gm->cpiFollowerGuests = true;  // followers sit instead
-    EXPECT_TRUE(check().ok);
+    EXPECT_TRUE(check().ok());
     gm->civilCoupleParentPrefab = nullptr;
-    EXPECT_NE(check().error.find("field \"civilCoupleParentPrefab\": is not set"),
+    EXPECT_NE(check().message().find("field \"civilCoupleParentPrefab\": is not set"),
               std::string::npos);
 }
 

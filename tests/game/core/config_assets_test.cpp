@@ -32,7 +32,7 @@ TEST_F(ConfigAssets, LoadEveryValueFromTheAssetFile) {
         {"id": "scenes", "type": "StringList", "fields": {"items": ["Level1", "Level2"]}},
         {"id": "active", "type": "BooleanList", "fields": {"items": [true, false]}},
         {"id": "colors", "type": "ColorList", "fields": {"items": [[1, 0, 0, 1]]}}]})")
-                    .ok);
+                    .ok());
     const GameConfig* cfg = library.asset<GameConfig>("cfg");
     ASSERT_NE(cfg, nullptr);
     EXPECT_FLOAT_EQ(cfg->playerSpeed, 0.06f);
@@ -57,9 +57,9 @@ TEST_F(ConfigAssets, BadValuesAreRefusedWithTheirField) {
     };
     for (const Case& c : cases) {
         engine::LoadResult r = load(c.text);
-        EXPECT_FALSE(r.ok) << c.text;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
-        EXPECT_NE(r.error.find("config.json"), std::string::npos) << r.error;
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << r.message();
+        EXPECT_NE(r.message().find("config.json"), std::string::npos) << r.message();
     }
 }
 
@@ -81,12 +81,12 @@ TEST_F(ConfigAssets, AMissingFieldIsRefusedWithFileAssetAndField) {
     };
     for (const Case& c : cases) {
         engine::LoadResult r = load(c.text);
-        EXPECT_FALSE(r.ok) << c.text;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << r.message();
         EXPECT_TRUE(library.assetIds().empty()) << c.text;
     }
     // Materials are not configuration: their colours may be left out.
-    EXPECT_TRUE(load(R"({"assets": [{"id": "m", "type": "Material"}]})").ok);
+    EXPECT_TRUE(load(R"({"assets": [{"id": "m", "type": "Material"}]})").ok());
 }
 
 }  // namespace

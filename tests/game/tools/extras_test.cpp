@@ -280,9 +280,10 @@ TEST(ExtrasWiring, MissingReferencesAreRefused) {
         engine::Scene scene(platform);
         c.build(scene);
         const engine::LoadResult r = SceneWiring::check(scene, "extras.json");
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_EQ(r.error.rfind("extras.json: entity ", 0), 0u) << c.what << ": " << r.error;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.message().rfind("extras.json: entity ", 0), 0u)
+            << c.what << ": " << r.message();
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << c.what << ": " << r.message();
     }
 }
 
