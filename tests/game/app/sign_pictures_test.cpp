@@ -110,7 +110,7 @@ TEST_F(SignPictures, EverySignInViewShowsItsIconAndPriceAtEveryKeyMoment) {
             if (keep && *keep) {
                 std::string file = name;
                 for (char& ch : file) ch = ch == ' ' ? '_' : ch;
-                EXPECT_TRUE(engine::writePng(std::string(keep) + "/" + file + ".png", image).ok);
+                EXPECT_TRUE(engine::writePng(std::string(keep) + "/" + file + ".png", image).ok());
             }
             EXPECT_LT(commonestColourShare(image), 0.9) << name << ": one colour covers it";
             const engine::Camera* camera = engine::Camera::main(scene);
