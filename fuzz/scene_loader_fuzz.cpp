@@ -1,5 +1,5 @@
 // Arbitrary bytes as a scene file and as a content file: loading must fail cleanly or succeed,
-// and what loaded must start, instantiate and run a frame.
+// and what loaded must start, instantiate and run a few frames.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,80 +9,41 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/engine/scene/test_types.h"
 
 namespace {
 
 using namespace engine;
 
-class FuzzConfig : public Asset {
-public:
-    float rate = 0;
-    std::vector<Color> colors;
-    TemplateRef piece;
-    static void declareFields(Fields<FuzzConfig>& f) {
-        f.add("rate", &FuzzConfig::rate)
-            .add("colors", &FuzzConfig::colors)
-            .add("piece", &FuzzConfig::piece);
-    }
-};
+// The scene-file tests' own types: a mover with a field of every kind, a marker and a
+// configuration asset. What a test component would do when played, the fuzzer does for it:
+// spawn its template `count` times and push its target along.
+using engine::testing::Marker;
+using engine::testing::Mover;
 
-class FuzzTag : public Component {
-public:
-    std::string note;
-    static void declareFields(Fields<FuzzTag>& f) { f.add("note", &FuzzTag::note); }
-};
+void play(Scene& scene) {
+    for (const auto& e : scene.entities())
+        for (Mover* m : e->getComponents<Mover>())
+            if (m->spawn && m->count > 0 && m->count < 4)
+                for (int i = 0; i < m->count; ++i) scene.instantiate(*m->spawn, e.get());
+    scene.update(1.0f / 60.0f);
+    for (const auto& e : scene.entities())
+        for (Mover* m : e->getComponents<Mover>())
+            if (Entity* t = m->target.get())
+                t->setLocalPosition(t->localPosition() + m->size * m->speed);
+    scene.update(1.0f / 60.0f);
+}
 
-class FuzzMover : public Component {
-public:
-    float speed = 0;
-    int count = 0;
-    bool loop = false;
-    Vec2 offset;
-    Vec3 size;
-    Ref<Entity> target;
-    Ref<FuzzTag> tag;
-    Ref<FuzzMover> buddy;
-    std::vector<Ref<Entity>> path;
-    std::vector<bool> flags;
-    TemplateRef spawn;
-    Ref<FuzzConfig> config;
-
-    void onStart() override {
-        if (spawn && count > 0 && count < 4)
-            for (int i = 0; i < count; ++i) scene().instantiate(*spawn, &entity());
-    }
-    void onUpdate() override {
-        if (Entity* t = target.get()) t->setLocalPosition(t->localPosition() + size * speed);
-    }
-
-    static void declareFields(Fields<FuzzMover>& f) {
-        f.add("speed", &FuzzMover::speed)
-            .add("count", &FuzzMover::count)
-            .add("loop", &FuzzMover::loop)
-            .add("offset", &FuzzMover::offset)
-            .add("size", &FuzzMover::size)
-            .add("target", &FuzzMover::target)
-            .add("tag", &FuzzMover::tag)
-            .add("buddy", &FuzzMover::buddy)
-            .add("path", &FuzzMover::path)
-            .add("flags", &FuzzMover::flags)
-            .add("spawn", &FuzzMover::spawn)
-            .add("config", &FuzzMover::config);
-    }
-};
-
-const char* const kAssets = R"({"assets": [{"id": "cfg", "type": "FuzzConfig", "fields": {"rate": 2,
-    "piece": {"template": "piece"}}}]})";
+const char* const kAssets = R"({"assets": [{"id": "cfg", "type": "TestConfig", "fields":
+    {"gravity": 2, "piece": {"template": "piece"}}}]})";
 const char* const kPiece =
     R"({"template": "piece", "entity": {"id": "p", "name": "Piece", "components": [
-    {"type": "FuzzTag", "id": "p.tag"}, {"type": "FuzzMover", "fields": {"target": {"entity": "p"},
-    "tag": {"component": "p.tag"}, "config": {"asset": "cfg"}}}]}})";
+    {"type": "Marker", "id": "p.marker"}, {"type": "Mover", "fields": {"target": {"entity": "p"},
+    "marker": {"component": "p.marker"}, "config": {"asset": "cfg"}}}]}})";
 
 struct World {
     World() {
-        registry.addComponent<FuzzMover>("FuzzMover");
-        registry.addComponent<FuzzTag>("FuzzTag");
-        registry.addAsset<FuzzConfig>("FuzzConfig");
+        engine::testing::registerTestTypes(registry);
         registry.setLayerLookup([](const std::string& name) -> std::optional<int> {
             if (name == "Wall") return 8;
             return std::nullopt;
@@ -108,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Scene scene(platform);
         if (SceneLoader::loadFromString(text, "fuzz.json", scene, world.registry, world.library)) {
             scene.start();
-            scene.update(1.0f / 60.0f);
+            play(scene);
         } else if (!scene.entities().empty()) {
             __builtin_trap();  // a failed load must leave the scene empty
         }
@@ -122,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scene.start();
         for (const std::string& id : library.templateIds())
             scene.instantiate(*library.entityTemplate(id));
-        scene.update(1.0f / 60.0f);
+        play(scene);
     } else if (library.assetIds().size() != 1 || library.templateIds().size() != 1) {
         __builtin_trap();  // a failed load must leave the library as it was
     }

@@ -239,9 +239,9 @@ int main(int argc, char** argv) {
     run.autoplay = autoplay;
     if (autoplay && inputPath) return fail("--autoplay and --input cannot both steer", kUsageError);
     if (inputPath) {
-        std::string error;
-        run.timeline = venue::Timeline::load(*inputPath, error);
-        if (!run.timeline) return fail(error, kUsageError);
+        engine::Result<venue::Timeline> timeline = venue::Timeline::load(*inputPath);
+        if (!timeline) return fail(timeline.message(), kUsageError);
+        run.timeline = std::move(*timeline);
     }
 
     std::string error;

@@ -99,15 +99,13 @@ bool parsePointer(const std::vector<std::string>& w, TimelineEvent& e, std::stri
 
 }  // namespace
 
-std::optional<Timeline> Timeline::parse(const std::string& text, const std::string& name,
-                                        std::string& error) {
+engine::Result<Timeline> Timeline::parse(const std::string& text, const std::string& name) {
     Timeline t;
     std::vector<std::string> w;
     long lineNo = 0;
     double last = 0;
     auto fail = [&](const std::string& what) {
-        error = name + ":" + std::to_string(lineNo) + ": " + what;
-        return std::nullopt;
+        return engine::Status::failure(name + ":" + std::to_string(lineNo) + ": " + what);
     };
     for (size_t begin = 0; begin < text.size();) {
         size_t end = text.find('\n', begin);
@@ -162,27 +160,20 @@ std::optional<Timeline> Timeline::parse(const std::string& text, const std::stri
 
 // Read in pieces up to the limit, so that a device or pipe without an end (--input /dev/zero)
 // is refused instead of filling the memory.
-std::optional<Timeline> Timeline::load(const std::string& path, std::string& error) {
+engine::Result<Timeline> Timeline::load(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = path + ": cannot open the timeline";
-        return std::nullopt;
-    }
+    if (!f) return engine::Status::failure(path + ": cannot open the timeline");
     std::string text;
     char buffer[65536];
     for (size_t n; text.size() <= kMaxBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
         text.append(buffer, n);
     const bool readError = std::ferror(f) != 0;
     std::fclose(f);
-    if (readError) {
-        error = path + ": cannot read the timeline";
-        return std::nullopt;
-    }
-    if (text.size() > kMaxBytes) {
-        error = path + ": the timeline is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        return std::nullopt;
-    }
-    return parse(text, path, error);
+    if (readError) return engine::Status::failure(path + ": cannot read the timeline");
+    if (text.size() > kMaxBytes)
+        return engine::Status::failure(path + ": the timeline is larger than " +
+                                       std::to_string(kMaxBytes >> 20) + " MiB");
+    return parse(text, path);
 }
 
 std::vector<TimelineEvent> Timeline::takeDue(double seconds) {

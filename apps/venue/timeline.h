@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace venue {
 
 // Input for a headless run, one event a line:
@@ -39,10 +41,10 @@ public:
     // Largest timeline file that is read (a million events take some 30 MiB).
     static constexpr size_t kMaxBytes = 64u << 20;
 
-    // Parses the text; on error returns nullopt and sets `error` to "<name>:<line>: <what>".
-    static std::optional<Timeline> parse(const std::string& text, const std::string& name,
-                                         std::string& error);
-    static std::optional<Timeline> load(const std::string& path, std::string& error);
+    // The parsed text, or a failure "<name>:<line>: <what>".
+    static engine::Result<Timeline> parse(const std::string& text, const std::string& name);
+    // The file read (up to kMaxBytes) and parsed, or a failure naming the file.
+    static engine::Result<Timeline> load(const std::string& path);
 
     const std::vector<TimelineEvent>& events() const { return events_; }
 

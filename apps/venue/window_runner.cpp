@@ -132,8 +132,13 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     openSound(platform.audio, platform.log);
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
-    FrameStep::Options stepOptions = options;
-    stepOptions.timeline.reset();
+    // The window feeds its own input, never a timeline: copy the frame step's options but that.
+    FrameStep::Options stepOptions;
+    stepOptions.fps = options.fps;
+    stepOptions.frames = options.frames;
+    stepOptions.narrateTo = options.narrateTo;
+    stepOptions.autoplay = options.autoplay;
+    stepOptions.timings = options.timings;
     FrameStep frame(session, std::move(stepOptions));
     const double step = 1.0 / options.fps;
 

@@ -63,13 +63,11 @@ Vec2 Camera::viewportToScreen(Vec2 viewport) const {
 
 Camera* Camera::main(const Scene& scene) {
     Camera* first = nullptr;
-    for (const auto& e : scene.entities()) {
-        if (e->destroyed()) continue;
-        for (Camera* c : e->getComponents<Camera>()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (e->compareTag(kMainCameraTag)) return c;
-            if (!first) first = c;
-        }
+    for (Camera* c : scene.componentsOf<Camera>()) {
+        const Entity& e = c->entity();
+        if (e.destroyed() || !c->isActiveAndEnabled()) continue;
+        if (e.compareTag(kMainCameraTag)) return c;
+        if (!first) first = c;
     }
     return first;
 }

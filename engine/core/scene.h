@@ -54,7 +54,7 @@ public:
     // by creation, then components by attachment), kept up to date as components come and go.
     // The first call for a type builds its list; do not add or destroy a T while walking it.
     template <class T>
-    const std::vector<T*>& componentsOf() {
+    const std::vector<T*>& componentsOf() const {
         const ComponentTypeId id = componentTypeId<T>();
         if (indexes_.size() <= id) indexes_.resize(id + 1);
         if (!indexes_[id]) {
@@ -178,9 +178,10 @@ private:
 
     FrameTimings* timings_ = nullptr;
     uint64_t serial_ = 0;
-    std::vector<std::unique_ptr<ComponentIndexBase>> indexes_;  // by component type id
-    std::vector<ComponentIndexBase*> indexed_;                  // the ones built
-    std::vector<SceneObserver*> observers_;                     // null: removed
+    // Built on first ask, also of a const scene.
+    mutable std::vector<std::unique_ptr<ComponentIndexBase>> indexes_;  // by component type id
+    mutable std::vector<ComponentIndexBase*> indexed_;                  // the ones built
+    std::vector<SceneObserver*> observers_;                             // null: removed
 };
 
 }  // namespace engine

@@ -94,6 +94,7 @@ struct NavCrowd::Agent {
     bool arrived = false;
     bool held = false;  // what the slot's parameters currently say
     bool hasDestination = false;
+    Vec3 requested;  // the target asked for, before it was snapped onto the mesh
     Vec3 destination;
     dtPolyRef destinationRef = 0;
     Vec3 position;  // kept up to date, and all there is while disabled
@@ -324,18 +325,26 @@ bool NavCrowd::hasAgent(NavAgentId id) const {
 bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
     Agent* a = impl_->find(id);
     if (!a || !a->enabled) return false;
-    dtPolyRef ref = 0;
-    Vec3 snapped;
-    if (!impl_->snap(target, ref, snapped)) return false;
     const dtCrowdAgent* ag = impl_->slot(*a);
     const bool planned = ag && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
                          ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+    // Asked again for the same point (an assistant every frame): it would snap to the same
+    // place, so the search for it is spared too.
+    if (a->hasDestination && planned && target.x == a->requested.x && target.y == a->requested.y &&
+        target.z == a->requested.z)
+        return true;
+    dtPolyRef ref = 0;
+    Vec3 snapped;
+    if (!impl_->snap(target, ref, snapped)) return false;
     if (a->hasDestination && planned && ref == a->destinationRef &&
-        distance(snapped, a->destination) < 1e-4f)
+        distance(snapped, a->destination) < 1e-4f) {
+        a->requested = target;
         return true;  // same place: keep the path rather than plan it again
+    }
     const float p[3] = {snapped.x, snapped.y, snapped.z};
     if (!impl_->crowd->requestMoveTarget(a->index, ref, p)) return false;
     a->hasDestination = true;
+    a->requested = target;
     a->destination = snapped;
     a->destinationRef = ref;
     if (a->arrived) {

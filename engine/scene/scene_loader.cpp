@@ -25,7 +25,10 @@ bool readScene(const std::string& text, const std::string& file, const Component
     DataValue doc;
     std::string what;
     if (!JsonReader::parse(text, doc, what)) return fail(what);
-    if (!SceneVariant::resolve(doc, file, error)) return false;
+    if (const Status variant = SceneVariant::resolve(doc, file); !variant) {
+        error = variant.message();
+        return false;
+    }
     if (!doc.isObject())
         return fail("expected a scene object {\"scene\": ..., \"entities\": [...]}, got " +
                     got(doc));

@@ -145,13 +145,10 @@ std::string folderOf(const std::string& file) {
 
 }  // namespace
 
-bool SceneVariant::resolve(DataValue& doc, const std::string& file, std::string& error) {
+Status SceneVariant::resolve(DataValue& doc, const std::string& file) {
     const DataValue* baseName = doc.isObject() ? doc.find("variantOf") : nullptr;
-    if (!baseName) return true;
-    auto fail = [&](const std::string& what) {
-        error = file + ": " + what;
-        return false;
-    };
+    if (!baseName) return Status::success();
+    auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
     for (const auto& member : doc.members())
         if (member.first != "scene" && member.first != "variantOf" && member.first != "overrides" &&
             member.first != "types" && member.first != "layers" && member.first != "entities")
@@ -221,7 +218,7 @@ bool SceneVariant::resolve(DataValue& doc, const std::string& file, std::string&
     if (!layers.empty()) resolved.emplace_back("layers", DataValue::object(std::move(layers)));
     resolved.emplace_back("entities", DataValue::array(std::move(entities)));
     doc = DataValue::object(std::move(resolved));
-    return true;
+    return Status::success();
 }
 
 }  // namespace engine

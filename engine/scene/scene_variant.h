@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/status.h"
 #include "engine/scene/data_value.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class SceneVariant {
 public:
     // A document that is not a variant stays as it is. `file` names the variant in messages
     // and its folder is where the base is looked for.
-    static bool resolve(DataValue& doc, const std::string& file, std::string& error);
+    static Status resolve(DataValue& doc, const std::string& file);
 };
 
 }  // namespace engine

@@ -33,12 +33,10 @@ void ChairScript::faceCamera() {
 
 void ChairScript::onUpdate() {
     if (!isPlacedToChairSlot || !gameManScr || gameManScr->cpiFollowerGuests) return;
-    if (chairCanvas) chairCanvas->setActive(true);
+    // The wait bar shows until a guest sits; switched only when that changes.
+    if (chairCanvas) chairCanvas->setActive(!currentGuest);
     faceCamera();
-    if (currentGuest) {
-        if (chairCanvas) chairCanvas->setActive(false);
-        return;
-    }
+    if (currentGuest) return;
     if (chairGuestFillBar < 1) {
         chairGuestFillBar += 0.5f * deltaTime();
         if (chairFillBarFiller) chairFillBarFiller->setFillAmount(chairGuestFillBar);

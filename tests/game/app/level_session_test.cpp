@@ -29,8 +29,9 @@ struct LevelSession : ::testing::Test {
         if (!session) return nullptr;
         HeadlessRunner::Options options;
         options.frames = static_cast<long>(seconds * 60 + 0.5);
-        options.timeline = Timeline::parse(timeline, "t", error);
-        EXPECT_TRUE(options.timeline) << error;
+        engine::Result<Timeline> parsed = Timeline::parse(timeline, "t");
+        EXPECT_TRUE(parsed) << parsed.message();
+        if (parsed) options.timeline = std::move(*parsed);
         HeadlessRunner::run(*session, std::move(options));
         EXPECT_EQ(session->scene().name(), "level1");
         return session;

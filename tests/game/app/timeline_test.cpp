@@ -8,11 +8,9 @@ using venue::TimelineEvent;
 namespace {
 
 TEST(Timeline, ParsesEventsAndComments) {
-    std::string error;
     auto t = Timeline::parse(
-        "# walk up\n0 joystick 0 1\n\n1.5 key N  # developer key\n2 joystick -0.5 0\n", "demo",
-        error);
-    ASSERT_TRUE(t) << error;
+        "# walk up\n0 joystick 0 1\n\n1.5 key N  # developer key\n2 joystick -0.5 0\n", "demo");
+    ASSERT_TRUE(t) << t.message();
     ASSERT_EQ(t->events().size(), 3u);
     EXPECT_EQ(t->events()[0].kind, TimelineEvent::Kind::Joystick);
     EXPECT_EQ(t->events()[0].v, 1.0f);
@@ -58,17 +56,16 @@ TEST(Timeline, NamesTheLineOfEachError) {
         {"0 jump\r\n", "t:1: unknown event \"jump\" "},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Timeline::parse(c.text, "t", error)) << c.text;
-        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        const auto t = Timeline::parse(c.text, "t");
+        EXPECT_FALSE(t) << c.text;
+        EXPECT_EQ(t.message().rfind(c.message, 0), 0u) << t.message();
     }
 }
 
 TEST(Timeline, ParsesPointerEventsInReferencePixels) {
-    std::string error;
     auto t = Timeline::parse("0 pointer down 540 960\n0.1 pointer move 1080 1920\n0.2 pointer up\n",
-                             "t", error);
-    ASSERT_TRUE(t) << error;
+                             "t");
+    ASSERT_TRUE(t) << t.message();
     ASSERT_EQ(t->events().size(), 3u);
     const TimelineEvent& down = t->events()[0];
     EXPECT_EQ(down.kind, TimelineEvent::Kind::Pointer);
@@ -81,35 +78,34 @@ TEST(Timeline, ParsesPointerEventsInReferencePixels) {
 }
 
 TEST(Timeline, LongWordsAndNulBytesAreRefusedInShortMessages) {
-    std::string error;
-    EXPECT_FALSE(Timeline::parse(std::string(100000, 'x'), "t", error));
-    EXPECT_LT(error.size(), 100u) << error;
+    const auto longWord = Timeline::parse(std::string(100000, 'x'), "t");
+    EXPECT_FALSE(longWord);
+    EXPECT_LT(longWord.message().size(), 100u) << longWord.message();
     const std::string nul("0 joystick 0 1\0 x", 17);
-    EXPECT_FALSE(Timeline::parse(nul, "t", error));
-    EXPECT_EQ(error, "t:1: expected \"joystick <h> <v>\" with two numbers");
+    const auto withNul = Timeline::parse(nul, "t");
+    EXPECT_FALSE(withNul);
+    EXPECT_EQ(withNul.message(), "t:1: expected \"joystick <h> <v>\" with two numbers");
 }
 
 // Long files are read in one linear pass (a million lines is a valid timeline).
 TEST(Timeline, ManyLinesAreRead) {
     std::string text;
     for (int i = 0; i < 200000; ++i) text += "0.5 joystick 0 1\n";
-    std::string error;
-    auto t = Timeline::parse(text, "t", error);
-    ASSERT_TRUE(t) << error;
+    auto t = Timeline::parse(text, "t");
+    ASSERT_TRUE(t) << t.message();
     EXPECT_EQ(t->events().size(), 200000u);
     EXPECT_EQ(t->events().back().line, 200000);
 }
 
 // A file without an end (a device) is refused at the size limit, not read into memory whole.
 TEST(Timeline, EndlessInputIsRefused) {
-    std::string error;
-    EXPECT_FALSE(Timeline::load("/dev/zero", error));
-    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    const auto t = Timeline::load("/dev/zero");
+    EXPECT_FALSE(t);
+    EXPECT_NE(t.message().find("larger than"), std::string::npos) << t.message();
 }
 
 TEST(Timeline, HandsOutEventsWhenTheyAreDue) {
-    std::string error;
-    auto t = Timeline::parse("0 joystick 0 1\n0.5 key N\n0.5 joystick 0 0\n", "t", error);
+    auto t = Timeline::parse("0 joystick 0 1\n0.5 key N\n0.5 joystick 0 0\n", "t");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->takeDue(0).size(), 1u);
     EXPECT_EQ(t->takeDue(0.4).size(), 0u);

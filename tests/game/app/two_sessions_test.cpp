@@ -56,8 +56,9 @@ struct TwoSessions : VenueRun, ::testing::WithParamInterface<SessionRun> {
         options.frames = std::lround(run.seconds * 60);
         options.autoplay = run.autoplay;
         if (*run.timeline) {
-            options.timeline = Timeline::load(content + "/demo/" + run.timeline, error);
-            EXPECT_TRUE(options.timeline) << error;
+            engine::Result<Timeline> timeline = Timeline::load(content + "/demo/" + run.timeline);
+            EXPECT_TRUE(timeline) << timeline.message();
+            if (timeline) options.timeline = std::move(*timeline);
         }
         const long frames = HeadlessRunner::run(*session, std::move(options));
         // Through text and back, as the executable's report is read.

@@ -145,9 +145,8 @@ TEST_F(WindowInput, ARecordingReplaysHeadlessToTheSameReport) {
     const std::string played = report(*live);
     live.reset();  // one game at a time: the game's singletons are the process's
 
-    std::string error;
-    std::optional<venue::Timeline> timeline = venue::Timeline::load(record, error);
-    ASSERT_TRUE(timeline) << error;
+    engine::Result<venue::Timeline> timeline = venue::Timeline::load(record);
+    ASSERT_TRUE(timeline) << timeline.message();
     bool space = false;
     for (const auto& e : timeline->events())
         space |= e.kind == venue::TimelineEvent::Kind::Key && e.key == "Space";
@@ -157,7 +156,7 @@ TEST_F(WindowInput, ARecordingReplaysHeadlessToTheSameReport) {
     ASSERT_TRUE(replay);
     venue::HeadlessRunner::Options options;
     options.frames = kFrames;
-    options.timeline = std::move(timeline);
+    options.timeline = std::move(*timeline);
     venue::HeadlessRunner::run(*replay, std::move(options));
 
     EXPECT_EQ(report(*replay), played);
