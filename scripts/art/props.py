@@ -1,5 +1,5 @@
 """Recipes of the venue's props: furniture, decorations, the chair base, the preparing room,
-the start pad, the church door, money bundles and the tutorial's chevron.
+the start pad, the church door and the tutorial's chevron.
 
 Each recipe returns the nodes of a static model for the builder that build.py passes in
 (`models(static_model)`). Sizes in metres, colours from the art guide; every prop stands on
@@ -13,7 +13,6 @@ from shapes import capsule, cylinder, ellipsoid, rot_x, rot_y, rot_z, rounded_bo
 WHITE, CREAM, GOLD, WOOD = "#FFFFFF", "#FFF8E1", "#E8C15A", "#8A5A3B"
 FRAME, CUSHION = "#F5F5F5", "#F2B8C6"
 BLOSSOM, BLOSSOM_LIGHT, LEAF, LEAF_DARK = "#F48FB1", "#F8BBD0", "#66BB6A", "#4C9A50"
-BILL, BAND = "#4CAF50", "#2E7D32"
 CARPET, CARPET_EDGE = "#C62828", "#E8C15A"
 MAT = "#B7D7F0"
 WALL, TRIM = "#F7F1E8", "#C9A27E"
@@ -270,18 +269,7 @@ def start_pad(b):
     return b("StartPad", [("StartPad", None, [0, 0, 0], parts)])
 
 
-# -- money and the tutorial ----------------------------------------------------------------------
-def money_bundle(b):
-    """A bundle of bills one unit a side about its middle (the money piece's own scale sizes
-    it to 0.3 x 0.06 x 0.15), a darker band round its middle."""
-    parts = [rounded_box([1.0, 1.0, 1.0], 0.12, BILL).placed([0, 0, 0]),
-             rounded_box([0.18, 1.06, 1.03], 0.05, BAND).placed([0, 0, 0]),
-             rounded_box([0.86, 1.02, 0.22], 0.05, "#66BB6A").placed([0, 0, 0]),
-             ellipsoid([0.1, 0.04, 0.16], "#A5D6A7", 3, 8).placed([0.3, 0.5, 0]),
-             ellipsoid([0.1, 0.04, 0.16], "#A5D6A7", 3, 8).placed([-0.3, 0.5, 0])]
-    return b("MoneyBundle", [("MoneyBundle", None, [0, 0, 0], parts)])
-
-
+# -- the tutorial ----------------------------------------------------------------------
 def chevron(b):
     """A bold chevron pointing down, 0.9 wide and 0.8 high, its tip at the origin; an orange
     rim behind the yellow face, thick enough to read from above."""
@@ -305,6 +293,6 @@ def models(static_model):
         "carpet_segment": carpet_segment, "carpet_roll": carpet_roll,
         "chair_base": chair_base, "room_walls": room_walls,
         "room_door_left": lambda b: room_door(b, 1), "room_door_right": lambda b: room_door(b, -1),
-        "start_pad": start_pad, "money_bundle": money_bundle, "chevron": chevron,
+        "start_pad": start_pad, "chevron": chevron,
     }
     return {name: (lambda r: lambda: r(static_model))(recipe) for name, recipe in recipes.items()}
