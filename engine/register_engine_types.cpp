@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_components.h"
 #include "engine/camera/camera_components.h"
+#include "engine/effects/effect_components.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/register_physics_components.h"
@@ -18,6 +19,7 @@ void registerEngineTypes(ComponentRegistry& registry) {
     registerCameraComponents(registry);
     registerRenderComponents(registry);
     registerUiComponents(registry);
+    registerEffectComponents(registry);
     registry.setLayerLookup(
         [layers = PhysicsLayers()](const std::string& name) -> std::optional<int> {
             const int layer = layers.layer(name);

@@ -8,9 +8,9 @@
 
 #include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
-#include "apps/venue/game_sounds.h"
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/sdl_input.h"
+#include "apps/venue/sound_cues.h"
 #include "engine/audio/sdl_audio_output.h"
 #include "engine/core/frame_timings.h"
 #include "engine/render/driver_allocations.h"
@@ -89,15 +89,13 @@ bool resumesPlay(const SDL_Event& e) {
 }
 
 // The window plays the game's sounds on the default device; without one it plays on silently
-// (noted in the log), as headless runs do. The sounds are made only once there is a device to
-// hear them: plays are recorded by name either way.
+// (noted in the log), as headless runs do: plays are recorded by name either way.
 void openSound(engine::Audio& audio, engine::Log& log) {
     const engine::DriverAllocations driver;
     std::string error;
     if (std::unique_ptr<engine::SdlAudioOutput> device =
-            engine::SdlAudioOutput::open(sounds::kSampleRate, &error)) {
+            engine::SdlAudioOutput::open(SoundCues::kDeviceRate, &error)) {
         audio.setOutput(std::move(device));
-        if (!audio.hasSound(sounds::kPiecePicked)) addGameSounds(audio);
     } else {
         log.info(error + "; playing without sound");
     }

@@ -73,6 +73,21 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     return EM_TRUE;
 }
 
+// The keys the game reads, under the names it reads them by.
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (e->repeat) return EM_FALSE;
+    const std::string code = e->code;
+    const std::string name = code == "KeyN"     ? "N"
+                             : code == "KeyM"   ? "M"
+                             : code == "KeyB"   ? "B"
+                             : code == "Space"  ? "Space"
+                             : code == "Escape" ? "Escape"
+                                                : "";
+    if (name.empty()) return EM_FALSE;
+    shell->key(name);
+    return EM_TRUE;
+}
+
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden)
         shell->hidden(seconds());
@@ -111,6 +126,7 @@ void listen() {
     // A release outside the canvas still ends the press.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
     listenForPageTransitions();
 }
 

@@ -1,5 +1,7 @@
 #include "apps/web/web_shell.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -8,11 +10,19 @@
 #include "apps/venue/game_session.h"
 #include "apps/venue/progress_tracker.h"
 #include "apps/venue/report.h"
+#include "apps/web/web_audio_output.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/json_writer.h"
 
 namespace venue {
+namespace {
+
+EM_JS(void, vibrate, (int kind), {
+    if (window.venueHaptics) window.venueHaptics.play(kind);
+});
+
+}  // namespace
 
 WebShell::WebShell(Options options)
     : options_(std::move(options)), storage_(options_.dataDir, nullptr) {}
@@ -45,6 +55,9 @@ bool WebShell::start() {
         return false;
     }
     session_->platform().render = renderer_.get();
+    session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
+    session_->platform().haptics.setDevice(
+        [](engine::HapticKind kind) { vibrate(static_cast<int>(kind)); });
     session_->platform().input.setScreenSize(screenPixels_);
     FrameStep::Options frameOptions;  // no end of its own, no timeline, no bot
     frameOptions.fps = options_.fps;
@@ -78,7 +91,14 @@ void WebShell::tick(double now) {
     int frames = 0;
     while (owed_ >= frameLength && frames < kMaxFramesPerTick && !frame_->over()) {
         applyPointer();
+        std::string key;
+        if (!keys_.empty()) {
+            key = keys_.front();
+            keys_.pop_front();
+            session_->platform().input.pressKey(key);
+        }
         frame_->run();
+        if (!key.empty()) session_->platform().input.releaseKey(key);
         owed_ -= frameLength;
         ++frames;
     }
@@ -112,6 +132,10 @@ void WebShell::pointer(engine::Vec2 cssPosition, bool pressed) {
         pointerEvents_.back().screen = screen;
     else
         pointerEvents_.push_back({screen, pressed});
+}
+
+void WebShell::key(const std::string& name) {
+    keys_.push_back(name);
 }
 
 void WebShell::resize(engine::Vec2 cssSize, double pixelRatio) {

@@ -30,6 +30,8 @@ class GameSession;
 //   (after a long stall the game slows down rather than racing to catch up);
 // - the pointer (touch or mouse, one at a time) reaches the engine's input in screen pixels,
 //   origin lower left; presses and releases between two frames are all kept, one edge a frame;
+// - sound plays through the page's Web Audio and the haptic kinds become vibration patterns
+//   (page.js), where the browser has them;
 // - after the frames of a tick the scene is drawn once into the page's canvas (the WebGL2
 //   context current when the shell starts), at the canvas's size in device pixels;
 // - when the page is hidden it saves (preferences and the progress record written, the
@@ -59,6 +61,8 @@ public:
 
     // Page events.
     void pointer(engine::Vec2 cssPosition, bool pressed);
+    // A key of the game's (N, Space, Escape, M, B) went down: it is down for the next frame.
+    void key(const std::string& name);
     void resize(engine::Vec2 cssSize, double pixelRatio);
     void hidden(double now);
     void shown(double now);
@@ -95,6 +99,7 @@ private:
     double last_ = -1;
     double owed_ = 0;  // simulated time not yet run
     std::deque<PointerEvent> pointerEvents_;
+    std::deque<std::string> keys_;
     engine::Vec2 screenPixels_{1080, 1920};
     double pixelRatio_ = 1;
 };

@@ -6,12 +6,42 @@ void Audio::addSound(const std::string& name, SoundClip clip) {
     sounds_[name] = std::make_shared<const SoundClip>(std::move(clip));
 }
 
-void Audio::play(const std::string& name) {
+void Audio::play(const std::string& name, float pitch) {
+    auto it = sounds_.find(name);
+    play(name, it != sounds_.end() ? it->second : nullptr, pitch);
+}
+
+void Audio::play(const std::string& name, std::shared_ptr<const SoundClip> clip, float pitch) {
     if (muted_) return;
     played_.push_back(name);
+    if (output_ && clip) output_->start(std::move(clip), pitch > 0 ? pitch : 1.0f);
+}
+
+void Audio::setMuted(bool muted) {
+    muted_ = muted;
+    applyMusic();
+}
+
+void Audio::setMusic(std::shared_ptr<const SoundClip> tune, float volume) {
+    music_ = std::move(tune);
+    musicVolume_ = volume;
+    applyMusic();
+}
+
+void Audio::setMusicMuted(bool muted) {
+    musicMuted_ = muted;
+    applyMusic();
+}
+
+void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
+    output_ = std::move(output);
+    applyMusic();
+}
+
+void Audio::applyMusic() {
     if (!output_) return;
-    auto it = sounds_.find(name);
-    if (it != sounds_.end()) output_->start(it->second);
+    const bool heard = music_ && !muted_ && !musicMuted_;
+    output_->setMusic(heard ? music_ : nullptr, musicVolume_);
 }
 
 void Audio::pump() {

@@ -11,7 +11,10 @@ namespace engine {
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    virtual void start(std::shared_ptr<const SoundClip> clip) = 0;
+    // `pitch` > 0 scales the playback speed.
+    virtual void start(std::shared_ptr<const SoundClip> clip, float pitch) = 0;
+    // A tune looped under the sounds at `volume`; null stops it.
+    virtual void setMusic(std::shared_ptr<const SoundClip> /*tune*/, float /*volume*/) {}
     virtual void pump() = 0;
 };
 

@@ -7,12 +7,14 @@
 namespace engine {
 namespace {
 
-// Linear resampling, for a clip made at another rate than the device's.
-std::shared_ptr<const SoundClip> atRate(std::shared_ptr<const SoundClip> clip, int rate) {
-    if (clip->sampleRate == rate || clip->sampleRate <= 0 || clip->samples.empty()) return clip;
+// Linear resampling, for a clip made at another rate than the device's or played at a pitch.
+std::shared_ptr<const SoundClip> atRate(std::shared_ptr<const SoundClip> clip, int rate,
+                                        float pitch = 1) {
+    if ((clip->sampleRate == rate && pitch == 1) || clip->sampleRate <= 0 || clip->samples.empty())
+        return clip;
     auto out = std::make_shared<SoundClip>();
     out->sampleRate = rate;
-    const double step = static_cast<double>(clip->sampleRate) / rate;
+    const double step = static_cast<double>(clip->sampleRate) * pitch / rate;
     const size_t n = static_cast<size_t>(static_cast<double>(clip->samples.size()) / step);
     out->samples.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -54,8 +56,12 @@ SdlAudioOutput::~SdlAudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioOutput::start(std::shared_ptr<const SoundClip> clip) {
-    if (clip) mixer_.start(atRate(std::move(clip), sampleRate_));
+void SdlAudioOutput::start(std::shared_ptr<const SoundClip> clip, float pitch) {
+    if (clip) mixer_.start(atRate(std::move(clip), sampleRate_, pitch));
+}
+
+void SdlAudioOutput::setMusic(std::shared_ptr<const SoundClip> tune, float volume) {
+    mixer_.setMusic(tune ? atRate(std::move(tune), sampleRate_) : nullptr, volume);
 }
 
 size_t SdlAudioOutput::queuedSamples() const {
@@ -65,7 +71,8 @@ size_t SdlAudioOutput::queuedSamples() const {
 void SdlAudioOutput::pump() {
     const size_t lead = static_cast<size_t>(kLeadSeconds * sampleRate_);
     const size_t queued = queuedSamples();
-    if (queued >= lead || mixer_.playing() == 0) return;  // silence needs no feeding
+    if (queued >= lead || (mixer_.playing() == 0 && !mixer_.hasMusic()))
+        return;  // silence needs no feeding
     std::vector<float> block(lead - queued);
     mixer_.mix(block.data(), block.size());
     SDL_QueueAudio(device_, block.data(), static_cast<Uint32>(block.size() * sizeof(float)));

@@ -21,7 +21,8 @@ public:
     static std::unique_ptr<SdlAudioOutput> open(int sampleRate, std::string* error);
     ~SdlAudioOutput() override;
 
-    void start(std::shared_ptr<const SoundClip> clip) override;
+    void start(std::shared_ptr<const SoundClip> clip, float pitch) override;
+    void setMusic(std::shared_ptr<const SoundClip> tune, float volume) override;
     void pump() override;
 
     int sampleRate() const { return sampleRate_; }

@@ -16,8 +16,25 @@ void SoundMixer::start(std::shared_ptr<const SoundClip> clip) {
     voices_.push_back({std::move(clip), 0});
 }
 
+void SoundMixer::setMusic(std::shared_ptr<const SoundClip> tune, float volume) {
+    if (tune == music_) {
+        musicVolume_ = volume;
+        return;
+    }
+    music_ = tune && !tune->samples.empty() ? std::move(tune) : nullptr;
+    musicVolume_ = volume;
+    musicNext_ = 0;
+}
+
 void SoundMixer::mix(float* out, size_t count) {
     std::fill(out, out + count, 0.0f);
+    if (music_) {
+        const std::vector<float>& s = music_->samples;
+        for (size_t i = 0; i < count; ++i) {
+            out[i] += s[musicNext_] * musicVolume_;
+            if (++musicNext_ == s.size()) musicNext_ = 0;
+        }
+    }
     for (Voice& v : voices_) {
         const std::vector<float>& s = v.clip->samples;
         const size_t n = std::min(count, s.size() - v.next);

@@ -17,6 +17,7 @@
 #include "engine/render/impl/glyph_atlas.h"
 #include "engine/render/impl/mesh_programs.h"
 #include "engine/render/impl/model_drawer.h"
+#include "engine/render/impl/particle_drawer.h"
 #include "engine/render/impl/primitive_meshes.h"
 #include "engine/render/impl/shadow_map.h"
 
@@ -99,6 +100,8 @@ struct GlRenderer::Impl {
     ShadowQuality shadowQuality = ShadowQuality::Map;
     float shadowStrength = 0.8f;
     render::ModelDrawer models;
+    render::ParticleDrawer particleDrawer;
+    render::ParticleList particles;  // this camera's, gathered with its draw list
 
     Framebuffer offscreen;  // the "screen" of renderImage
     std::vector<std::unique_ptr<RenderTexture>> temporaries;
@@ -137,7 +140,7 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
                                                      render::kUiFragmentShader, error)
                               : 0;
-    if (!uiProgram || !models.init(error)) return false;
+    if (!uiProgram || !models.init(error) || !particleDrawer.init(error)) return false;
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     uiProjection = glGetUniformLocation(uiProgram, "uProjection");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -370,6 +373,7 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
     glDepthMask(GL_FALSE);
     drawShadows(list, stats);
     drawMeshes(list.transparent, list, stats);
+    particleDrawer.draw(particles, list.viewProjection, stats);
     drawUi(list.worldUi, list.viewProjection, stats);
 
     glDisable(GL_DEPTH_TEST);
@@ -388,6 +392,7 @@ RenderStats GlRenderer::Impl::drawCamera(Scene& scene, Camera* camera, GLuint fb
         ScreenSizeOverride screen(scene.platform().input, width, height);
         list = render::gatherDrawList(scene, camera, width, height, atlas.get());
     }
+    particles = camera ? render::gatherParticles(scene, camera) : render::ParticleList{};
     draw(list, fbo, width, height, stats);
     if (camera) runHandlers(*camera);
     return stats;

@@ -18,6 +18,7 @@ struct RenderStats {
     int modelInstances = 0;  // model primitives drawn, summed over their instances
     int shadows = 0;
     int uiVertices = 0;
+    int particles = 0;
 };
 
 // Draws a scene with OpenGL ES 3.0 on the context current when it is created (a window's, or an
@@ -28,7 +29,9 @@ struct RenderStats {
 // the screen. Cleared to the camera's background colour; then every active MeshRenderer in its
 // material's base colour, lit by the scene's DirectionalLight (instanced: one draw call per mesh
 // and material, however many renderers share them), materials with alpha below 1 after the
-// opaque ones, blended; shadows as the options say; then world canvases, far ones first;
+// opaque ones, blended; shadows as the options say; then the particles of every ParticleEmitter
+// (stepped to the scene's time here, one draw call per emitter material); then world canvases,
+// far ones first;
 // then screen canvases by sortingOrder, laid out for the target's size. Without a main camera
 // only the screen canvases are drawn, on black. End-of-camera handlers run after the camera has
 // drawn, with its target still active.

@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/audio/sound.h"
+#include "engine/audio/sound_file.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/scene/data_template.h"
@@ -77,6 +79,7 @@ public:
         : store_(std::move(store)), registry_(registry) {}
 
     bool add(const ContentLibrary::Source& source, std::string& error);
+    bool addSounds(const std::string& dir, std::string& error);
     bool finish(std::string& error);
     void rollback();
 
@@ -112,6 +115,48 @@ bool ContentLibrary::Staging::add(const ContentLibrary::Source& source, std::str
     if (doc.isObject() && doc.find("template")) return addTemplate(source.name, doc, error);
     error = source.name + ": " + kFileKinds;
     return false;
+}
+
+// Every file of the directory is a sound, named by its file name without the extension.
+bool ContentLibrary::Staging::addSounds(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        files.push_back(it->path());
+    if (ec) {
+        error = dir + ": cannot list the directory: " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        const std::string file = p.generic_string();
+        std::error_code typeError;
+        if (!fs::is_regular_file(p, typeError) ||
+            (p.extension() != ".wav" && p.extension() != ".ogg")) {
+            error = file + ": not a sound file (expected a .wav or .ogg file)";
+            return false;
+        }
+        Result<SoundClip> clip = readSoundFile(file);
+        if (!clip) {
+            error = clip.message();
+            return false;
+        }
+        const std::string id = p.stem().string();
+        if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end()) {
+            error =
+                file + ": duplicate asset id " + inQuotes(id) + " (also in " + other->second + ")";
+            return false;
+        }
+        auto sound = std::make_unique<Sound>();
+        sound->setAssetId(id);
+        sound->clip = std::make_shared<const SoundClip>(std::move(*clip));
+        store_->assets[id] = std::move(sound);
+        store_->assetFiles[id] = file;
+        assetIds_.push_back(id);
+    }
+    return true;
 }
 
 bool ContentLibrary::Staging::addAssets(const std::string& file, const DataValue& doc,
@@ -260,18 +305,24 @@ ContentLibrary::~ContentLibrary() = default;
 
 LoadResult ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
                                            const ComponentRegistry& registry) {
+    return load(sources, "", registry);
+}
+
+LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
+                                const ComponentRegistry& registry) {
     Staging staging(store_, registry);
     std::string error;
-    bool ok = true;
-    for (const Source& source : sources)
-        if (!staging.add(source, error)) {
-            ok = false;
-            break;
-        }
+    bool ok = soundDir.empty() || staging.addSounds(soundDir, error);
+    for (size_t i = 0; ok && i < sources.size(); ++i)
+        if (!staging.add(sources[i], error)) ok = false;
     if (ok) ok = staging.finish(error);
     if (ok) return LoadResult::success();
     staging.rollback();
     return LoadResult::failure(error);
+}
+
+LoadResult ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
+    return load({}, dir, registry);
 }
 
 LoadResult ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
@@ -296,6 +347,10 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
             it.disable_recursion_pending();  // scenes are loaded one at a time by the scene loader
             continue;
         }
+        if (it.depth() == 0 && p.filename() == "sounds" && it->is_directory(typeError)) {
+            it.disable_recursion_pending();  // sounds, read as sounds
+            continue;
+        }
         if (p.extension() == ".json" && it->is_regular_file(typeError)) files.push_back(p);
     }
     if (ec) return LoadResult::failure(root + ": cannot list the directory: " + ec.message());
@@ -311,7 +366,8 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
     }
     const std::string previousRoot = store_->root;
     store_->root = root;
-    LoadResult result = loadFromStrings(sources, registry);
+    const std::string sounds = root + "/sounds";
+    LoadResult result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
     if (!result.ok()) store_->root = previousRoot;
     return result;
 }

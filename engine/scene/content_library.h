@@ -31,9 +31,13 @@ public:
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 
-    // Every *.json under `root` (sorted, recursively), except the scene files under root/scenes.
+    // Every *.json under `root` (sorted, recursively), except the scene files under root/scenes,
+    // and every sound under root/sounds as a Sound asset named by its file's stem (piecePaid.wav:
+    // "piecePaid"). A file there that is no WAV or Ogg Vorbis sound fails the load, named.
     LoadResult loadDirectory(const std::string& root, const ComponentRegistry& registry);
     LoadResult loadFile(const std::string& path, const ComponentRegistry& registry);
+    // Only the sounds of a directory (the sounds/ of a content root), as loadDirectory reads them.
+    LoadResult loadSounds(const std::string& dir, const ComponentRegistry& registry);
     // Files given as text; they may refer to each other and to what is already loaded.
     LoadResult loadFromStrings(const std::vector<Source>& sources,
                                const ComponentRegistry& registry);
@@ -57,6 +61,8 @@ public:
 private:
     class Store;
     class Staging;
+    LoadResult load(const std::vector<Source>& sources, const std::string& soundDir,
+                    const ComponentRegistry& registry);
     std::shared_ptr<Store> store_;
 };
 

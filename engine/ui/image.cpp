@@ -21,7 +21,9 @@ const EnumName<Image::FillMethod> kFillMethods[] = {
 
 void Image::setFillAmount(float amount) {
     if (std::isnan(amount)) amount = 0;
+    const float before = fillAmount_;
     fillAmount_ = amount < 0 ? 0 : amount > 1 ? 1 : amount;
+    if (fillAmount_ != before) fillChanges.notify(before);
 }
 
 void Image::declareFields(Fields<Image>& f) {

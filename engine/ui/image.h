@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/fields.h"
+#include "engine/ui/change_listeners.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -19,8 +20,9 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
 
     float fillAmount() const { return fillAmount_; }
-    // Clamped to [0, 1]; not a number reads as 0.
+    // Clamped to [0, 1]; not a number reads as 0. Tells `fillChanges` when the amount changes.
     void setFillAmount(float amount);
+    ChangeListeners<float> fillChanges;
 
     static void declareFields(Fields<Image>& f);
 

@@ -2,6 +2,13 @@
 
 namespace engine {
 
+void Text::setText(std::string value) {
+    if (value == text) return;
+    std::string before = std::move(text);
+    text = std::move(value);
+    changes.notify(before);
+}
+
 void Text::declareFields(Fields<Text>& f) {
     declareGraphicFields(f);
     f.add("text", &Text::text).add("shadowColor", &Text::shadowColor);

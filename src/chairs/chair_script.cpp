@@ -19,12 +19,16 @@ void ChairScript::declareFields(engine::Fields<ChairScript>& f) {
         .add("chairMesh", &ChairScript::chairMesh)
         .add("chairDetach", &ChairScript::chairDetach)
         .add("chairCanvas", &ChairScript::chairCanvas)
+        .add("landedMark", &ChairScript::landedMark)
+        .add("seatedMark", &ChairScript::seatedMark)
         .add("chairFillBarFiller", &ChairScript::chairFillBarFiller);
 }
 
 void ChairScript::onCreate() {
     gameManScr = findGameManager(*this);
     if (chairDetach) chairDetach->setActive(false);
+    if (landedMark) landedMark->setActive(false);
+    if (seatedMark) seatedMark->setActive(false);
 }
 
 void ChairScript::faceCamera() {
@@ -32,6 +36,7 @@ void ChairScript::faceCamera() {
 }
 
 void ChairScript::onUpdate() {
+    if (isPlacedToChairSlot && landedMark && !landedMark->activeSelf()) landedMark->setActive(true);
     if (!isPlacedToChairSlot || !gameManScr || gameManScr->cpiFollowerGuests) return;
     // The wait bar shows until a guest sits; switched only when that changes.
     if (chairCanvas) chairCanvas->setActive(!currentGuest);
@@ -57,6 +62,7 @@ void ChairScript::CreateGuest() {
     if (engine::Animator* animator = guest.getComponent<engine::Animator>())
         animator->setTrigger("sit");
     currentGuest = engine::Ref<engine::Entity>(guest);
+    if (seatedMark) seatedMark->setActive(true);
 }
 
 engine::Routine ChairScript::GuestClap() {

@@ -24,6 +24,11 @@ public:
     engine::Ref<engine::Entity> chairMesh;    // the intact model
     engine::Ref<engine::Entity> chairDetach;  // the broken model; its children are the pieces
     engine::Ref<engine::Entity> chairCanvas;  // the wait bar's canvas
+    // Shown once the chair has landed in its slot, for the effects that mark the landing (a
+    // knock, a puff of dust); optional, and nothing of the game reads it.
+    engine::Ref<engine::Entity> landedMark;
+    // Shown when the chair seats its guest, likewise (a follower guest sitting down is not it).
+    engine::Ref<engine::Entity> seatedMark;
     engine::Ref<engine::Image> chairFillBarFiller;
     bool isFollowerGuestSeated = false;
 

@@ -87,7 +87,7 @@ float GameManager::AngleInDeg(engine::Vec3 vec1, engine::Vec3 vec2) {
 
 void GameManager::onUpdate() {
     if (!isGameStarted) return;
-    if (totalMoneyText) totalMoneyText->text = std::to_string(totalMoney);
+    if (totalMoneyText) totalMoneyText->setText(std::to_string(totalMoney));
     PlayerScript* script = playerScript();
     if (!joystick || !script) return;  // faulty scene data: nothing to steer
 

@@ -7,7 +7,7 @@ namespace venue {
 void LevelTextUI::write(const std::vector<engine::Ref<engine::Text>>& labels,
                         const std::string& text) {
     for (const auto& label : labels)
-        if (label) label->text = text;
+        if (label) label->setText(text);
 }
 
 void LevelTextUI::onCreate() {

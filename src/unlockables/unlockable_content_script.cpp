@@ -137,7 +137,7 @@ void UnlockableContentScript::onStart() {
     if (!isDecorative && decorativeToFocus) revealDecorative();
     if (isCapacityUpgrade && capacityLevelText)
         if (PlayerScript* player = gameManScr ? gameManScr->playerScript() : nullptr)
-            capacityLevelText->text = std::to_string(player->chairStackMaxCapacity);
+            capacityLevelText->setText(std::to_string(player->chairStackMaxCapacity));
 }
 
 // A decorative spot already revealed shows its sign at once; otherwise it is revealed now.
@@ -154,7 +154,7 @@ void UnlockableContentScript::revealDecorative() {
 }
 
 void UnlockableContentScript::onUpdate() {
-    if (priceText) priceText->text = std::to_string(price) + "$";
+    if (priceText) priceText->setText(std::to_string(price) + "$");
 }
 
 void UnlockableContentScript::SaveUnlockableData() {

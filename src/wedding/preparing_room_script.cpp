@@ -33,8 +33,8 @@ void PreparingRoomScript::onStart() {
 
 void PreparingRoomScript::onUpdate() {
     if (capacityText)
-        capacityText->text =
-            std::to_string(coupleCapacityForText) + "/" + std::to_string(coupleCapacityMax);
+        capacityText->setText(std::to_string(coupleCapacityForText) + "/" +
+                              std::to_string(coupleCapacityMax));
     CreateCivilCouple();
 }
 

@@ -1,7 +1,8 @@
 // The web build in headless Chromium, as a phone would hold it: the page loads, runs the game
 // and draws it, a touch drag on the joystick walks the character into the first pile, a reload keeps
-// the money and the position, a scene named in the address plays and its quit hook runs as the
-// page goes away, and the console stays free of errors.
+// the money and the position, the first touch starts the sound, a win asks for one vibration, a
+// scene named in the address plays and its quit hook runs as the page goes away, and the console
+// stays free of errors.
 //
 //   node tests/web/browser_test.cjs WEB_DIR NPM_DIR [SCREENSHOT.png]
 //
@@ -138,6 +139,11 @@ async function main() {
     const collected = await state(page);
     check("walking into the pile collects money", collected.money.total > before.money.total,
           `${before.money.total} -> ${collected.money.total}`);
+    // The first touch starts the page's sound, and the collecting was heard.
+    const audio = await page.evaluate(() => window.venue.audioState());
+    check("the first touch starts the sound", audio === "running", audio);
+    check("collecting plays its sound", (collected.sounds.piecePicked || 0) > 0,
+          JSON.stringify(collected.sounds));
     // The opening look at the lantern: the camera's priority goes up and back down.
     const priorities = collected.trace.filter((e) => e.event === "priority").map((e) => e.value);
     check("the report has the change trace", priorities.length >= 2, JSON.stringify(collected.trace));
@@ -189,6 +195,14 @@ async function main() {
     await startCanvasShown("the boot scene");
     await page.reload();
     await startCanvasShown("a reload of the level");
+
+    // A win (the developer key) asks for one vibration: the success pattern.
+    await page.keyboard.press("n");
+    if (await waitFor(page, "a win: the win canvas shows",
+                      () => window.venue.hapticsRequested().length > 0, 10000)) {
+      const patterns = await page.evaluate(() => window.venue.hapticsRequested());
+      check("a win asks for one vibration pattern", patterns.length === 1, JSON.stringify(patterns));
+    }
 
     // A name that is not in the build list plays the venue, and the page says so.
     await page.goto(url + "?scene=nowhere");

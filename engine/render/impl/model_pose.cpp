@@ -89,10 +89,30 @@ Model::Matrix ModelPose::globalMatrix(int node) const {
 
 std::vector<Model::Matrix> ModelPose::jointMatrices(int skin) const {
     const Model::Skin& s = model_.skins()[static_cast<size_t>(skin)];
+    // Each node's placement once, parents before children, shared by the joints below it.
+    std::vector<Model::Matrix> global(nodes_.size());
+    std::vector<bool> known(nodes_.size(), false);
+    std::vector<int> chain;
+    auto placementOf = [&](int node) -> const Model::Matrix& {
+        for (int at = node; at >= 0 && !known[static_cast<size_t>(at)];
+             at = model_.nodes()[static_cast<size_t>(at)].parent)
+            chain.push_back(at);
+        while (!chain.empty()) {
+            const int at = chain.back();
+            chain.pop_back();
+            const NodePose& n = nodes_[static_cast<size_t>(at)];
+            const Model::Matrix local = composeMatrix(n.translation, n.rotation, n.scale);
+            const int parent = model_.nodes()[static_cast<size_t>(at)].parent;
+            global[static_cast<size_t>(at)] =
+                parent >= 0 ? multiply(global[static_cast<size_t>(parent)], local) : local;
+            known[static_cast<size_t>(at)] = true;
+        }
+        return global[static_cast<size_t>(node)];
+    };
     std::vector<Model::Matrix> out;
     out.reserve(s.joints.size());
     for (size_t j = 0; j < s.joints.size(); ++j)
-        out.push_back(multiply(globalMatrix(s.joints[j]), s.inverseBindMatrices[j]));
+        out.push_back(multiply(placementOf(s.joints[j]), s.inverseBindMatrices[j]));
     return out;
 }
 

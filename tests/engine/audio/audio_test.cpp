@@ -51,7 +51,7 @@ TEST(SoundMixer, BeyondItsVoicesANewSoundReplacesTheOneNearestItsEnd) {
 struct CountingOutput : engine::AudioOutput {
     std::vector<size_t>* started;
     explicit CountingOutput(std::vector<size_t>* s) : started(s) {}
-    void start(std::shared_ptr<const SoundClip> clip) override {
+    void start(std::shared_ptr<const SoundClip> clip, float) override {
         started->push_back(clip->samples.size());
     }
     void pump() override {}
@@ -82,7 +82,8 @@ TEST(SdlAudioOutput, QueuesAheadOfTheDeviceOnlyWhileSomethingPlays) {
     out->pump();
     EXPECT_EQ(out->queuedSamples(), 0u);
     // A clip at half the rate is stretched to the device's.
-    out->start(std::make_shared<const SoundClip>(SoundClip{11025, std::vector<float>(4000, 0.1f)}));
+    out->start(std::make_shared<const SoundClip>(SoundClip{11025, std::vector<float>(4000, 0.1f)}),
+               1.0f);
     out->pump();
     const size_t lead = static_cast<size_t>(engine::SdlAudioOutput::kLeadSeconds * 22050);
     EXPECT_GT(out->queuedSamples(), 0u);

@@ -212,6 +212,9 @@ struct SceneMutation : ::testing::Test {
             if (source.name == file) source.text = engine::toJson(doc);
         engine::ContentLibrary damaged;
         damaged.setContentDirectory(VENUE_CONTENT_DIR);
+        engine::LoadResult sounds =
+            damaged.loadSounds(std::string(VENUE_CONTENT_DIR) + "/sounds", registry);
+        ASSERT_TRUE(sounds.ok()) << sounds.message();
         engine::LoadResult r = damaged.loadFromStrings(sources, registry);
         if (!r.ok()) {
             EXPECT_EQ(r.message().rfind(file + ": ", 0), 0u) << what << ": " << r.message();

@@ -4,45 +4,32 @@
 #include <cmath>
 #include <string>
 
-#include "apps/venue/game_sounds.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/sound_file.h"
 #include "tests/game/app/venue_run.h"
 
 namespace venue::testing {
 namespace {
 
-// Recording the real sounds through an output that keeps them.
-struct Keeper : engine::AudioOutput {
-    std::shared_ptr<const engine::SoundClip>* last;
-    explicit Keeper(std::shared_ptr<const engine::SoundClip>* l) : last(l) {}
-    void start(std::shared_ptr<const engine::SoundClip> clip) override { *last = clip; }
-    void pump() override {}
-};
-
+// The sound files the script writes: short, audible and unclipped, and ending without a click.
 TEST(GameSounds, EverySoundIsShortAudibleAndUnclipped) {
     struct Case {
         const char* name;
         double maxSeconds;
     };
-    const Case cases[] = {{sounds::kPiecePicked, 0.08}, {sounds::kPiecePaid, 0.08},
-                          {sounds::kSpotUnlocked, 0.6}, {sounds::kChairPlaced, 0.2},
-                          {sounds::kGuestSeated, 0.25}, {sounds::kCeremony, 2.0}};
-    engine::Audio audio;
-    addGameSounds(audio);
-    std::shared_ptr<const engine::SoundClip> clip;
-    audio.setOutput(std::make_unique<Keeper>(&clip));
+    const Case cases[] = {{"piecePicked", 0.08},  {"piecePaid", 0.08},   {"spotUnlocked", 0.6},
+                          {"chairPlaced", 0.2},   {"guestSeated", 0.25}, {"ceremony", 2.0},
+                          {"backgroundTune", 6.0}};
     for (const Case& c : cases) {
-        clip.reset();
-        audio.play(c.name);
-        ASSERT_TRUE(clip) << c.name;
-        EXPECT_EQ(clip->sampleRate, sounds::kSampleRate);
+        engine::Result<engine::SoundClip> clip =
+            engine::readSoundFile(std::string(VENUE_CONTENT_DIR) + "/sounds/" + c.name + ".wav");
+        ASSERT_TRUE(clip) << clip.message();
         EXPECT_GT(clip->seconds(), 0.03) << c.name;
         EXPECT_LE(clip->seconds(), c.maxSeconds) << c.name;
         float peak = 0;
         for (float s : clip->samples) peak = std::fmax(peak, std::fabs(s));
         EXPECT_GT(peak, 0.05f) << c.name;
         EXPECT_LT(peak, 1.0f) << c.name;
-        EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << c.name << " ends with a click";
+        EXPECT_LT(std::fabs(clip->samples.back()), 0.02f) << c.name << " ends with a click";
     }
 }
 

@@ -1,0 +1,37 @@
+#include "engine/effects/background_music.h"
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+void BackgroundMusic::onEnable() {
+    if (tune) scene().platform().audio.setMusic(tune->clip, volume);
+}
+
+void BackgroundMusic::onUpdate() {
+    Platform& platform = scene().platform();
+    if (!muteKey.empty() && platform.input.keyDown(muteKey))
+        platform.audio.setMusicMuted(!platform.audio.musicMuted());
+}
+
+void BackgroundMusic::onDisable() {
+    scene().platform().audio.setMusic(nullptr, 0);
+}
+
+void BackgroundMusic::declareFields(Fields<BackgroundMusic>& f) {
+    f.add("tune", &BackgroundMusic::tune)
+        .add<float>("volume",
+                    [](BackgroundMusic& m, const float& v, std::string& err) {
+                        if (!(v >= 0 && v <= 1)) {
+                            err = "must lie between 0 and 1";
+                            return false;
+                        }
+                        m.volume = v;
+                        return true;
+                    })
+        .add("muteKey", &BackgroundMusic::muteKey);
+}
+
+}  // namespace engine
