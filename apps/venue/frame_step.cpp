@@ -13,12 +13,14 @@ namespace {
 
 // The pointer of a timeline event, from reference pixels to the screen's.
 void feedPointer(engine::Input& input, const TimelineEvent& e) {
+    if (e.pointer == TimelineEvent::Pointer::Up) {
+        input.releasePointer();  // where the pointer is
+        return;
+    }
     const engine::Vec2 screen = input.screenSize();
-    const engine::Vec2 at = e.pointer == TimelineEvent::Pointer::Up
-                                ? input.pointerPosition()
-                                : engine::Vec2{e.x * screen.x / TimelineEvent::kReferenceWidth,
-                                               e.y * screen.y / TimelineEvent::kReferenceHeight};
-    input.setPointer(at, e.pointer != TimelineEvent::Pointer::Up);
+    input.setPointer({e.x * screen.x / TimelineEvent::kReferenceWidth,
+                      e.y * screen.y / TimelineEvent::kReferenceHeight},
+                     true);
 }
 
 // The button's own checks decide (interactable, active); a name that names no button is told in
@@ -75,6 +77,7 @@ bool FrameStep::over() const {
 
 void FrameStep::finish() {
     session_.quit();
+    if (options_.narrateTo) narrator_.tellSummary(session_.scene(), session_.progress());
 }
 
 void FrameStep::feedTimeline(engine::Scene& scene) {

@@ -35,7 +35,8 @@ class GameSession;
 //   7. the change trace and the narrator see the frame.
 // over(): the frames asked for have been played, or after a frame the game has asked to quit or
 // the bot has played on for a second since the whole progression was complete.
-// finish(): the quit step (every quit hook once), whatever ended the run.
+// finish(): the quit step (every quit hook once), whatever ended the run; a narrated run ends
+// with a one-line summary.
 class FrameStep {
 public:
     static constexpr double kAutoplayGrace = 1.0;  // seconds after completion: the reveals end

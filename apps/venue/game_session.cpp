@@ -35,6 +35,13 @@ void GameSession::quit() {
     scene().quit();
 }
 
+void GameSession::registerTypes(engine::ComponentRegistry& registry) {
+    engine::registerEngineTypes(registry);
+    registerGameTypes(registry);
+    registerFrameworkTypes(registry);
+    registerToolTypes(registry);
+}
+
 std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
     std::unique_ptr<GameSession> s(new GameSession());
 
@@ -53,10 +60,7 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     s->platform_.prefs = s->prefs_.get();
     s->platform_.random.setSeed(options.seed);
 
-    engine::registerEngineTypes(s->registry_);
-    registerGameTypes(s->registry_);
-    registerFrameworkTypes(s->registry_);
-    registerToolTypes(s->registry_);
+    registerTypes(s->registry_);
 
     engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok()) {

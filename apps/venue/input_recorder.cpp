@@ -30,16 +30,20 @@ void InputRecorder::recordPointer(long frame, const engine::Input& input) {
     const engine::Vec2 p = input.pointerPosition();
     const engine::Vec2 at{screen.x > 0 ? p.x * TimelineEvent::kReferenceWidth / screen.x : 0,
                           screen.y > 0 ? p.y * TimelineEvent::kReferenceHeight / screen.y : 0};
-    char text[80];
+    char down[80];
+    std::snprintf(down, sizeof down, "pointer down %.9g %.9g", at.x, at.y);
     const bool moved = at.x != pointer_.x || at.y != pointer_.y;
+    // Both edges in one frame: a tap lifts at the end, a new press after a release stays held.
+    const bool upFirst = input.pointerUp() && input.pointerHeld();
+    if (upFirst) line(frame, "pointer up");
     if (input.pointerDown()) {
-        std::snprintf(text, sizeof text, "pointer down %.9g %.9g", at.x, at.y);
-        line(frame, text);
+        line(frame, down);
     } else if (input.pointerHeld() && moved) {
-        std::snprintf(text, sizeof text, "pointer move %.9g %.9g", at.x, at.y);
-        line(frame, text);
+        char move[80];
+        std::snprintf(move, sizeof move, "pointer move %.9g %.9g", at.x, at.y);
+        line(frame, move);
     }
-    if (input.pointerUp()) line(frame, "pointer up");
+    if (input.pointerUp() && !upFirst) line(frame, "pointer up");
     pointer_ = at;
 }
 

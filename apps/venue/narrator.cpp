@@ -1,5 +1,8 @@
 #include "apps/venue/narrator.h"
 
+#include <string>
+
+#include "apps/venue/progress_tracker.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "core/game_manager.h"
@@ -10,6 +13,19 @@
 #include "wedding/wedding_table_script.h"
 
 namespace venue {
+namespace {
+
+// What a spot sells, by its entity's name in the scene ("FlowerArch" for "FlowerArchPaySpot").
+std::string boughtName(const UnlockableContentScript& spot) {
+    std::string name = spot.entity().name();
+    const std::string suffix = "PaySpot";
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name + " (pay spot " + std::to_string(spot.unlockableId) + ")";
+}
+
+}  // namespace
 
 void Narrator::tellChairsAndWeddings(engine::Scene& scene, size_t carried, double t) {
     Counts now;
@@ -90,15 +106,25 @@ void Narrator::observe(engine::Scene& scene) {
     for (const UnlockableContentScript* spot : scene.componentsOf<UnlockableContentScript>()) {
         auto [it, isNew] = prices_.emplace(spot, spot->price);
         if (!isNew && spot->price < it->second) {
-            std::fprintf(out_, "%7.2fs  paid %d into pay spot %d: %d$ left\n", t,
-                         it->second - spot->price, spot->unlockableId, spot->price);
-            if (spot->price == 0)
-                std::fprintf(out_, "%7.2fs  pay spot %d unlocked\n", t, spot->unlockableId);
+            const std::string name = boughtName(*spot);
+            std::fprintf(out_, "%7.2fs  paid %d into %s: %d$ left\n", t, it->second - spot->price,
+                         name.c_str(), spot->price);
+            if (spot->price == 0) std::fprintf(out_, "%7.2fs  bought %s\n", t, name.c_str());
         }
         it->second = spot->price;
     }
     first_ = false;
     total_ = gm->totalMoney;
+}
+
+void Narrator::tellSummary(const engine::Scene& scene, const ProgressTracker& progress) {
+    const GameManager* gm = findGameManager(scene);
+    std::fprintf(out_,
+                 "after %.2f s: %d$ in hand, %d of %d pay spots bought, %d wedding%s, %d "
+                 "assistant%s hired\n",
+                 scene.time(), gm ? gm->totalMoney : 0, progress.spotsUnlocked(), progress.spots(),
+                 progress.weddings(), progress.weddings() == 1 ? "" : "s", progress.assistants(),
+                 progress.assistants() == 1 ? "" : "s");
 }
 
 }  // namespace venue

@@ -9,14 +9,19 @@ class Scene;
 
 namespace venue {
 
-// Tells what happens during a run, one line per event: pieces collected, money paid, spots
-// unlocked, chairs picked up and placed, guests seated, weddings started and finished, and the
-// couple's walk to the table (each of the table's markers it reaches, timed from the start).
-// Compares the state after each frame with the one before.
+class ProgressTracker;
+
+// Tells what happens during a run, one line per event: pieces collected, money paid and what was
+// bought (by the pay spot's name in the scene, without its "PaySpot"), chairs picked up and placed,
+// guests seated, weddings started and finished, and the couple's walk to the table (each of the
+// table's markers it reaches, timed from the start). Compares the state after each frame with the
+// one before.
 class Narrator {
 public:
     explicit Narrator(std::FILE* out) : out_(out) {}
     void observe(engine::Scene& scene);
+    // One line at the end of a run: its game time, the money in hand and the progress counts.
+    void tellSummary(const engine::Scene& scene, const ProgressTracker& progress);
 
 private:
     std::FILE* out_;

@@ -63,9 +63,8 @@ bool SdlInput::handle(const SDL_Event& e, engine::Input& input) {
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) return false;
-            input.setPointer(
-                fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                input.pointerHeld());
+            input.movePointer(
+                fromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -88,7 +87,7 @@ bool SdlInput::handle(const SDL_Event& e, engine::Input& input) {
 
 void SdlInput::releasePointer(engine::Input& input) {
     fingerDown_ = false;
-    if (input.pointerHeld()) input.setPointer(input.pointerPosition(), false);
+    input.releasePointer();
 }
 
 }  // namespace venue

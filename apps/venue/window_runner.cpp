@@ -151,12 +151,12 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     resize();
     frame.start();
 
-    bool running = !frame.over(), paused = false;
+    bool running = !frame.over(), paused = false, exposed = true;
     double banked = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (long presented = 0; running; ++presented) {
-        if (options.beforeEvents) options.beforeEvents(presented);
+    for (long pass = 0; running; ++pass) {
+        if (options.beforeEvents) options.beforeEvents(pass);
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT) running = false;
             if (pausesPlay(e)) {
@@ -167,18 +167,31 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 resize();
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                exposed = true;  // drawn again even while paused
             sdlInput.handle(e, input);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / ticks;
         last = now;
         if (!paused) banked = std::min(banked + elapsed, kMaxCatchUp);
+        bool stepped = false;
         while (running && banked >= step) {
             banked -= step;
             frame.run(record);
             running = !frame.over();
+            stepped = true;
         }
         platform.audio.pump();
+        if (!stepped && !exposed) {
+            // Nothing new to show: wait for the next frame's time rather than draw it again
+            // (without vsync a swap does not wait), waking often enough for input and sound.
+            const double wait = paused ? step : step - banked;
+            SDL_Delay(static_cast<Uint32>(std::clamp(wait * 1000, 1.0, 1000 * step)));
+            continue;
+        }
+        exposed = false;
         const engine::Vec2 pixels = drawablePixels(window.window);
         {
             engine::FrameTimings::Scope timed(options.timings, engine::FrameTimings::Drawing);
@@ -189,6 +202,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             const engine::DriverAllocations driver;
             SDL_GL_SwapWindow(window.window);
         }
+        if (options.presented) options.presented(frame.frames());
     }
     frame.finish();  // closed or over: everything is saved on the way out
     platform.render = nullptr;

@@ -15,11 +15,12 @@ class GameSession;
 // headless runner's own, FrameStep at the fixed step 1 / fps (scene loads, the bot, the trace,
 // the narrator, the end of the run), stepped as often as wall-clock time asks, at most a quarter
 // second's worth at a time, so the game is the same whatever the display's rate. The window
-// adds its own: SDL events into the input, the recording, sound, and every presented frame
-// drawing the scene as it stands, with vsync. Play pauses while the window is minimised, hidden
-// or out of focus, or the platform sends the app to the background. Closing the window (or the
-// end of the run: the frames asked for, the game's quit, the bot's completed progression) runs
-// the scene's quit hooks, so everything is saved.
+// adds its own: SDL events into the input, the recording, sound, and one picture presented after
+// each pass that stepped the game (or after the window was exposed), drawing the scene as it
+// stands; between frames it sleeps until the next one is due, vsync or not. Play pauses while the
+// window is minimised, hidden or out of focus, or the platform sends the app to the background.
+// Closing the window (or the end of the run: the frames asked for, the game's quit, the bot's
+// completed progression) runs the scene's quit hooks, so everything is saved.
 class WindowRunner {
 public:
     // The frame step's own options (fps, frames: -1 until the window is closed, narration, the
@@ -27,8 +28,11 @@ public:
     struct Options : FrameStep::Options {
         int width = 540, height = 960;  // the window, in points
         std::string recordPath;         // empty: no recording
-        // Tests: runs before each presented frame's events are read (may push SDL events).
-        std::function<void(long frame)> beforeEvents;
+        // Tests: runs before each pass of the loop reads its events (may push SDL events); the
+        // argument counts the passes, which are not the game's frames.
+        std::function<void(long pass)> beforeEvents;
+        // Tests: runs after each picture presented, with the frames played by then.
+        std::function<void(long frames)> presented;
     };
 
     // Returns the number of frames played, or nothing with a message when no window can be

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -27,9 +30,38 @@ std::shared_ptr<const SoundClip> atRate(std::shared_ptr<const SoundClip> clip, i
     return out;
 }
 
+// Whether the kernel's sound layer has no card at all: its library then fills the terminal with
+// errors when asked for its default device, where one line of our own says enough.
+bool noSoundCard() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return true;
+    const std::string text{std::istreambuf_iterator<char>(cards), {}};
+    return text.find("no soundcards") != std::string::npos;
+#else
+    return false;
+#endif
+}
+
+// Without a card, only sound servers are tried (a server may play elsewhere); the device layers
+// (and sndio, which falls back on them), files and silence are left out unless SDL_AUDIODRIVER
+// asks for them by name.
+void preferSoundServers() {
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if ((asked && *asked) || !noSoundCard()) return;
+    std::string servers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "pipewire" || name == "pulseaudio" || name == "jack")
+            servers += (servers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, servers.empty() ? "none" : servers.c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate, std::string* error) {
+    preferSoundServers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no sound: ") + SDL_GetError();
         return nullptr;

@@ -90,6 +90,15 @@ void Canvas::declareFields(Fields<Canvas>& f) {
         return true;
     });
     f.add("sortingOrder", &Canvas::sortingOrder);
+    f.check([](const Canvas& c, std::string& err) {
+        if (c.renderMode != Canvas::RenderMode::WorldSpace ||
+            c.entity().getComponent<RectTransform>())
+            return true;
+        err =
+            "field \"renderMode\": a world-space canvas needs a RectTransform with its size "
+            "(\"sizeDelta\", in metres) on the same entity";
+        return false;
+    });
 }
 
 }  // namespace engine

@@ -14,8 +14,9 @@ namespace engine {
 // the two ratios; 0 follows the width only, 1 the height only. Canvas units = pixels / scale,
 // origin at the lower-left corner, +y up.
 // A world canvas is placed in 3D by its entity; its layout rectangle is its own RectTransform's
-// size around its pivot (the reference resolution around the centre without one), and its
-// entity's scale turns canvas units into metres.
+// size around its pivot (the reference resolution around the centre without one, for canvases
+// built in code: loaded ones must have it), and its entity's scale turns canvas units into
+// metres.
 class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };

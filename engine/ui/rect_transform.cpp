@@ -61,11 +61,24 @@ Canvas* RectTransform::canvas() const {
 void RectTransform::declareFields(Fields<RectTransform>& f) {
     f.add("anchorMin", &RectTransform::anchorMin)
         .add("anchorMax", &RectTransform::anchorMax)
-        .add("pivot", &RectTransform::pivot)
-        .add("sizeDelta", &RectTransform::sizeDelta);
+        .add("pivot", &RectTransform::pivot);
+    f.add<Vec2>("sizeDelta", [](RectTransform& rt, const Vec2& size, std::string&) {
+        rt.sizeDelta = size;
+        rt.sizeGiven_ = true;
+        return true;
+    });
     f.add<Vec2>("anchoredPosition", [](RectTransform& rt, const Vec2& p, std::string&) {
         rt.setAnchoredPosition(p);
         return true;
+    });
+    f.check([](const RectTransform& rt, std::string& err) {
+        const Canvas* canvas = rt.canvas();
+        if (rt.sizeGiven() || !canvas || canvas->renderMode != Canvas::RenderMode::WorldSpace)
+            return true;
+        err =
+            "field \"sizeDelta\": not given, on a world-space canvas (its units are metres: "
+            "the default of 100 x 100 would be 100 m)";
+        return false;
     });
 }
 

@@ -17,6 +17,9 @@ class Canvas;
 // - the pivot is the element's own reference point, as a fraction of its size.
 // The entity's local scale and rotation apply about the pivot when drawn; its local position
 // is not used by the layout.
+// The 100 x 100 default size suits screen canvases, whose units are near pixels; on a world
+// canvas units are metres, so an element loaded there must give its sizeDelta (refused at load
+// otherwise).
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -42,10 +45,14 @@ public:
     // The outermost canvas above it (or on its own entity); null when it is on none.
     Canvas* canvas() const;
 
+    // Whether the loaded data gave sizeDelta.
+    bool sizeGiven() const { return sizeGiven_; }
+
     static void declareFields(Fields<RectTransform>& f);
 
 private:
     Vec2 anchoredPosition_;
+    bool sizeGiven_ = false;
 };
 
 }  // namespace engine

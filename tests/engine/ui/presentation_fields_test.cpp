@@ -95,7 +95,7 @@ struct FieldsFixture : ::testing::Test {
 TEST(PresentationFieldsInAScene, EachTypeLoadsByNameWithItsFields) {
     const std::string text = R"({"scene": "s", "entities": [{"name": "Screen", "components": [
         {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
-        {"type": "RectTransform", "fields": {"anchoredPosition": [0, -100]}},
+        {"type": "RectTransform", "fields": {"anchoredPosition": [0, -100], "sizeDelta": [2, 1]}},
         {"type": "Text", "fields": {"text": "hello", "fontSize": 12}},
         {"type": "Image", "fields": {"fillAmount": 0.5}},
         {"type": "Slider", "fields": {"maxValue": 10, "value": 4}},
@@ -115,6 +115,7 @@ TEST(PresentationFieldsInAScene, EachTypeLoadsByNameWithItsFields) {
     ASSERT_NE(e.getComponent<Canvas>(), nullptr);
     EXPECT_EQ(e.getComponent<Canvas>()->renderMode, Canvas::RenderMode::WorldSpace);
     EXPECT_EQ(e.getComponent<RectTransform>()->anchoredPosition(), (Vec2{0, -100}));
+    EXPECT_EQ(e.getComponent<RectTransform>()->sizeDelta, (Vec2{2, 1}));
     EXPECT_EQ(e.getComponent<Text>()->text, "hello");
     EXPECT_EQ(e.getComponent<Text>()->fontSize, 12);
     EXPECT_EQ(e.getComponent<Image>()->fillAmount(), 0.5f);

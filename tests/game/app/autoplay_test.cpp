@@ -163,16 +163,14 @@ struct Progression {
     }
 };
 
-// "  4.88s  pay spot 1 unlocked" lines of the narration, in order: {spot id, game time}.
+// "  4.88s  bought Table (pay spot 1)" lines of the narration, in order: {spot id, game time}.
 std::vector<std::pair<int, double>> unlocksTold(const std::string& narration) {
     std::vector<std::pair<int, double>> out;
     std::istringstream lines(narration);
     for (std::string line; std::getline(lines, line);) {
         double t = 0;
         int id = 0;
-        char tail[16] = {};
-        if (std::sscanf(line.c_str(), " %lfs pay spot %d %15s", &t, &id, tail) == 3 &&
-            std::string(tail) == "unlocked")
+        if (std::sscanf(line.c_str(), " %lfs bought %*s (pay spot %d)", &t, &id) == 2)
             out.emplace_back(id, t);
     }
     return out;

@@ -52,6 +52,24 @@ TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
     EXPECT_EQ(number(spot(second.report, 1), {"price"}), untouched);
 }
 
+// A narrated run names what was bought as the scene names it and ends with a one-line summary
+// rather than the JSON report, which only --report writes.
+TEST_F(HeadlessRun, NarrationNamesWhatWasBoughtAndEndsWithASummary) {
+    const std::string timeline = write("walk.timeline", kPileThenSpot);
+    RunResult r = venue(
+        "--headless --seconds 8 --narrate --data-dir " + data + " --input " + timeline, "", false);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("s  bought Table (pay spot 1)\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("s  paid 10 into Table (pay spot 1): "), std::string::npos) << r.output;
+    const std::string summary = r.output.substr(r.output.rfind('\n', r.output.size() - 2) + 1);
+    EXPECT_EQ(summary.rfind("after 8.00 s: ", 0), 0u) << summary;
+    EXPECT_NE(summary.find("$ in hand, 1 of "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" pay spots bought, 0 weddings, 0 assistants hired\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(r.output.find('{'), std::string::npos) << "no report without --report";
+}
+
 // A run that ends while pieces fly to the stack lands them as it quits: the next run finds
 // every tutorial piece either in the pile's stored count or in the saved total.
 TEST_F(HeadlessRun, EndingWhilePiecesFlyLosesNoMoney) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/venue/game_session.h"
 #include "apps/venue/scene_wiring.h"
 #include "core/game_manager.h"
 #include "engine/core/scene.h"
@@ -166,8 +167,7 @@ struct SceneMutation : ::testing::Test {
     std::map<std::string, std::vector<Place>> templatePlaces;
 
     SceneMutation() {
-        engine::registerEngineTypes(registry);
-        venue::registerGameTypes(registry);
+        venue::GameSession::registerTypes(registry);  // as the game loads the scene
         engine::LoadResult content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
         EXPECT_TRUE(content.ok()) << content.message();
         std::string text, error;

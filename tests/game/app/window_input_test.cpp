@@ -39,13 +39,15 @@ struct WindowInput : ::testing::Test {
     static engine::Vec3 playerPosition(venue::GameSession& s) {
         return s.scene().find("Player")->position();
     }
-    // Plays kFrames in the window, calling `feed` before each presented frame's events.
+    // Plays kFrames in the window, calling `feed` with the frames played so far before each
+    // presented frame's events. Input goes by the game's frames, not by the pictures presented:
+    // on a busy machine one picture may stand for many frames of play, or many pictures for one.
     engine::Vec3 play(venue::GameSession& s, std::function<void(long)> feed,
                       const std::string& record = "") {
         venue::WindowRunner::Options options;
         options.frames = kFrames;
         options.recordPath = record;
-        options.beforeEvents = std::move(feed);
+        options.beforeEvents = [&s, feed = std::move(feed)](long) { feed(s.scene().frameCount()); };
         std::string error;
         EXPECT_EQ(venue::WindowRunner::run(s, options, error), kFrames) << error;
         EXPECT_EQ(s.scene().frameCount(), kFrames);
@@ -106,7 +108,7 @@ TEST_F(WindowInput, HeldKeysAndAMouseDragWalkTheCharacter) {
              // The drag comes well after the press, as a hand's would.
              SDL_Event e =
                  f == 0 ? mouse(SDL_MOUSEBUTTONDOWN, 270, 800) : mouse(SDL_MOUSEMOTION, 420, 800);
-             if (f == 0 || f >= 10) SDL_PushEvent(&e);
+             if (f == 0 || f >= 5) SDL_PushEvent(&e);
          },
          {1, 0, 0}},
     };
@@ -127,15 +129,25 @@ TEST_F(WindowInput, ARecordingReplaysHeadlessToTheSameReport) {
     const std::string record = dir.str() + "/session.timeline";
     auto live = open(dir.str() + "/live");
     ASSERT_TRUE(live);
+    // Space is a quick press, let go before the game has played a frame with it.
+    int sent = 0;
     play(
         *live,
-        [](long f) {
-            SDL_Event e{};
-            if (f == 0) e = key(SDL_KEYDOWN, SDLK_w);
-            if (f == 20) e = key(SDL_KEYDOWN, SDLK_SPACE);
-            if (f == 21) e = key(SDL_KEYUP, SDLK_SPACE);
-            if (f == 40) e = key(SDL_KEYDOWN, SDLK_d);
-            if (e.type) SDL_PushEvent(&e);
+        [&](long played) {
+            if (sent == 0) {
+                SDL_Event w = key(SDL_KEYDOWN, SDLK_w);
+                SDL_PushEvent(&w);
+                ++sent;
+            } else if (sent == 1 && played >= 10) {
+                SDL_Event down = key(SDL_KEYDOWN, SDLK_SPACE), up = key(SDL_KEYUP, SDLK_SPACE);
+                SDL_PushEvent(&down);
+                SDL_PushEvent(&up);
+                ++sent;
+            } else if (sent == 2 && played >= 30) {
+                SDL_Event d = key(SDL_KEYDOWN, SDLK_d);
+                SDL_PushEvent(&d);
+                ++sent;
+            }
         },
         record);
     auto report = [](venue::GameSession& s) {
@@ -160,6 +172,23 @@ TEST_F(WindowInput, ARecordingReplaysHeadlessToTheSameReport) {
     venue::HeadlessRunner::run(*replay, std::move(options));
 
     EXPECT_EQ(report(*replay), played);
+}
+
+// The window draws a picture only when there is a new frame to show (or it was exposed), and
+// waits for the next frame in between rather than drawing the same one again.
+TEST_F(WindowInput, EachPicturePresentedShowsAFrameNotShownBefore) {
+    auto session = open(dir.str() + "/data");
+    ASSERT_TRUE(session);
+    std::vector<long> shown;
+    venue::WindowRunner::Options options;
+    options.frames = 20;
+    options.presented = [&](long frames) { shown.push_back(frames); };
+    std::string error;
+    ASSERT_EQ(venue::WindowRunner::run(*session, options, error), 20) << error;
+    ASSERT_FALSE(shown.empty());
+    long again = 0;
+    for (size_t i = 1; i < shown.size(); ++i) again += shown[i] == shown[i - 1];
+    EXPECT_LE(again, 1) << "pictures " << shown.size() << " for 20 frames";  // one exposure
 }
 
 // Both runners end a run by the same rule: with the progression already complete (its record

@@ -95,6 +95,36 @@ TEST_F(Assistants, OneAssistantFillsTheOpenGroupsOverAMinuteWithOneChairPerSlot)
     EXPECT_EQ(placed(), 2 * kSlots) << "both open groups filled";
 }
 
+// Every trip, not only the first, sets off from the base with a full stack: emptied at the
+// groups, the stack is no longer full, so it fills again before it heads for a group. The groups
+// are emptied after each trip, so each has room for a whole stack.
+TEST_F(Assistants, EveryTripSetsOffFromTheBaseWithAFullStack) {
+    start();
+    AssistantScript& a = hire(kBase, 3);
+    std::vector<int> loads;  // chairs carried as it turns from the base to a group, trip by trip
+    bool toGroup = false;
+    int last = 0;
+    for (int frame = 0; frame < 60 * 120 && loads.size() < 3; ++frame) {
+        frames(1);
+        const auto& destination = agentOf(a).destination();
+        const bool nowToGroup = destination && engine::distance(*destination, kBase) > 1;
+        if (nowToGroup && !toGroup) loads.push_back(carriedBy(a));
+        toGroup = nowToGroup;
+        const int now = carriedBy(a);
+        if (now == 0 && last > 0) {
+            seconds(0.5);  // the last chair settles on its slot
+            for (auto* g : groups)
+                for (ChairSlot& slot : g->chairSlotList)
+                    if (slot.chairOnThisSlot) {
+                        scene->destroy(*slot.chairOnThisSlot);
+                        slot.clear();
+                    }
+        }
+        last = now;
+    }
+    EXPECT_EQ(loads, (std::vector<int>{3, 3, 3}));
+}
+
 TEST_F(Assistants, FacingTooFewReadyChairsItTakesWhatThereIsAndWaitsForMore) {
     start();  // the base places its two chairs
     const engine::TemplateRef model = base->chairPrefab;

@@ -2,6 +2,8 @@
 // button, and the kiss and carpet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/storage/preference_store.h"
 #include "persistence/game_keys.h"
 #include "tests/game/venue_fixture.h"
@@ -245,7 +247,8 @@ TEST_F(Wedding, DoorsOpenByTheirOwnStepAndCloseByIt) {
 }
 
 // The carpet curls at creation and unrolls from its last joint, one joint per 0.2 s, back to
-// flat (turning each joint by its reading of 355, 350 degrees would curl it twice as far).
+// flat. On the way no joint turns farther from flat than it started: turning each joint by its
+// reading of 355, 350 degrees would end flat too, but by way of a whole turn the other way.
 TEST_F(Wedding, TheCarpetCurlsAndUnrollsFlat) {
     engine::Entity& carpet = scene->createEntity("Carpet");
     auto& roller = carpet.addComponent<CarpetRoller>();
@@ -258,17 +261,27 @@ TEST_F(Wedding, TheCarpetCurlsAndUnrollsFlat) {
     EXPECT_NEAR(joints[0]->localEulerAngles().z, 0, 1e-3f);
     EXPECT_NEAR(joints[1]->localEulerAngles().z, 355, 1e-3f);
     EXPECT_NEAR(joints[2]->localEulerAngles().z, 350, 1e-3f);
+    auto fromFlat = [&](int i) {
+        return engine::angleBetween(joints[i]->localRotation(), engine::Quat::identity());
+    };
+    const float started[] = {0, 5, 10};
     platform.input.pressKey("Space");
     frames(1);
     platform.input.endFrame();
     platform.input.releaseKey("Space");
-    seconds(0.22);
-    EXPECT_NEAR(engine::angleBetween(joints[2]->localRotation(), engine::Quat::identity()), 0,
-                1e-2f);
-    EXPECT_GT(engine::angleBetween(joints[1]->localRotation(), engine::Quat::identity()), 3);
-    seconds(0.4);
-    for (engine::Entity* j : joints)
-        EXPECT_NEAR(engine::angleBetween(j->localRotation(), engine::Quat::identity()), 0, 1e-2f);
+    std::vector<float> farthest(3, 0.0f);
+    for (int frame = 0; frame < 40; ++frame) {  // 0.67 s: the roll and a little more
+        frames(1);
+        for (int i = 0; i < 3; ++i) farthest[i] = std::max(farthest[i], fromFlat(i));
+        if (frame == 12) {  // 0.22 s: the last joint is down, the middle one on its way
+            EXPECT_NEAR(fromFlat(2), 0, 1e-2f);
+            EXPECT_GT(fromFlat(1), 3);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LE(farthest[i], started[i] + 1e-2f) << "joint " << i << " on the way";
+        EXPECT_NEAR(fromFlat(i), 0, 1e-2f) << "joint " << i << " at the end";
+    }
 }
 
 }  // namespace
