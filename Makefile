@@ -43,7 +43,8 @@ fuzz: bootstrap-dev
 	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 # The browser build (build/web/), its static server on the local network, its test in headless
-# Chromium and its two benchmarks (transfer size, time to the first frame).
+# Chromium and its two benchmarks (transfer size, time to the first frame). The page's pictures
+# (icons, the title screen's venue) are rendered by scripts/web_pictures.sh and committed.
 web: bootstrap-web
 	JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps
 	cmake --preset web >/dev/null
@@ -53,7 +54,8 @@ web-serve: web
 	python3 scripts/web_serve.py --dir build/web
 
 web-test: web
-	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
+	mkdir -p build/web-pictures
+	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
 
 web-bench: web
 	python3 bench/web/transfer_size.py build/web
@@ -75,7 +77,8 @@ tidy: asan
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
 test: format-check-sources asan tidy fuzz web release
 	ctest --preset asan -j $(JOBS)
-	node tests/web/browser_test.cjs build/web build/npm build/web-phone.png
+	mkdir -p build/web-pictures
+	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
 
 bench: release
 	build/release/venue_bench

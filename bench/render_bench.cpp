@@ -1,6 +1,7 @@
-// Drawing the venue offscreen at the 1080 x 1920 reference: the whole frame against a frame of
-// only the clear and the screen UI, and the draw calls of the venue as it is and with ten times
-// as many entities (money pieces, the most numerous thing in play), reported as counters.
+// Drawing the venue offscreen at the 1080 x 1920 reference: the whole frame (with the shadow map,
+// and with the blob shadows of slow devices) against a frame of only the clear and the screen
+// UI, and the draw calls of the venue as it is and with ten times as many entities (money
+// pieces, the most numerous thing in play), reported as counters.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,6 +72,7 @@ struct Venue : venue::bench::BenchVenue {
 void report(benchmark::State& state, const engine::RenderStats& s) {
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["meshInstances"] = s.meshInstances;
+    state.counters["shadowCasters"] = s.shadowCasters;
     state.counters["modelInstances"] = s.modelInstances;
 }
 
@@ -80,7 +82,19 @@ void BM_VenueFrame(benchmark::State& state) {
     for (auto _ : state) stats = v.draw();
     report(state, stats);
 }
-BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VenueFrameBlobShadows(benchmark::State& state) {
+    using Quality = engine::GlRenderer::ShadowQuality;
+    Venue v("venue-bench-blobs");
+    engine::GlRenderer& renderer = *Offscreen::shared().renderer;
+    renderer.setShadowQuality(Quality::Blob);
+    engine::RenderStats stats;
+    for (auto _ : state) stats = v.draw();
+    renderer.setShadowQuality(Quality::Map);
+    report(state, stats);
+}
+BENCHMARK(BM_VenueFrameBlobShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // No main camera: the renderer clears and draws the screen canvases only.
 void BM_ClearPlusUiFrame(benchmark::State& state) {
@@ -90,7 +104,7 @@ void BM_ClearPlusUiFrame(benchmark::State& state) {
     for (auto _ : state) stats = v.draw();
     report(state, stats);
 }
-BENCHMARK(BM_ClearPlusUiFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearPlusUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The venue's own entities, then ten times as many: the draw calls stay where they are.
 void BM_VenueFrameScaled(benchmark::State& state) {
@@ -102,7 +116,7 @@ void BM_VenueFrameScaled(benchmark::State& state) {
     report(state, stats);
     state.counters["entities"] = static_cast<double>(v.scene().entities().size());
 }
-BENCHMARK(BM_VenueFrameScaled)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VenueFrameScaled)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Animated guests: each picture poses every one of them (the simulation's frame, not timed
 // here, pays nothing for poses); the draw calls stay flat however many there are.

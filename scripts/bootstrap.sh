@@ -6,7 +6,7 @@
 #
 #   play  what `make run` needs: the release build (with its benchmarks) and the game
 #   dev   play, and the tests, sanitizers, fuzzers and formatter (debug and asan builds)
-#   web   the browser build and its test: emscripten, chromium, node and npm
+#   web   the browser build and its test: emscripten, chromium, node and npm, python3-fonttools
 #
 # Packages are installed as root, or through sudo. Without either, or on a machine without apt,
 # it names what is missing and how to install it, and fails. VENUE_SKIP_BOOTSTRAP=1 skips it
@@ -29,7 +29,7 @@ DEV_PACKAGES=(
   python3
   desktop-file-utils appstream
 )
-WEB_PACKAGES=(emscripten chromium nodejs npm)
+WEB_PACKAGES=(emscripten chromium nodejs npm python3-fonttools)
 # npm packages, pinned, for the browser test (it drives Debian's chromium; no browser download).
 NPM_PACKAGES=(playwright-core@1.66.1)
 NPM_DIR=build/npm

@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Serves the web build (build/web/) as plain static files.
+"""Serves the web build (build/web/) as static files, compressed for browsers that take gzip.
 
     web_serve.py [--dir build/web] [--host 0.0.0.0] [--port 8080]
 
 By default it listens on every interface, so a phone on the same network can open the page,
 and prints the addresses to open. --port 0 picks a free port; the first line printed is always
 "serving http://HOST:PORT/" with the address it listens on.
+
+Files are sent gzip-compressed to a browser that accepts it (pictures as they are, being
+compressed already); each is compressed once and kept until it changes on disk, and is tagged with its content's digest, so
+a browser that asks again with the tag gets "not modified" unless the file changed.
 """
 import argparse
 import functools
+import gzip
+import hashlib
 import http.server
+import threading
 import os
 import subprocess
 import sys
@@ -21,7 +28,56 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".data": "application/octet-stream",
+        ".webmanifest": "application/manifest+json",
     }
+    compressed_types = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json")
+    packed = {}  # path -> (mtime, size, gzip bytes, tag)
+    packed_lock = threading.Lock()
+
+    def do_GET(self):
+        self.send_compressed(True) or super().do_GET()
+
+    def do_HEAD(self):
+        self.send_compressed(False) or super().do_HEAD()
+
+    def send_compressed(self, with_body):
+        """Sends the file gzip-compressed when that suits it; False leaves it to the plain path."""
+        accepts = self.headers.get("Accept-Encoding", "")
+        if "gzip" not in [a.split(";")[0].strip() for a in accepts.split(",")]:
+            return False
+        path = self.translate_path(self.path)
+        if not path.endswith(self.compressed_types) or not os.path.isfile(path):
+            return False
+        body, tag = self.gzip_of(path)
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.end_headers()
+            return True
+        self.send_response(200)
+        self.send_header("ETag", tag)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        if with_body:
+            self.wfile.write(body)
+        return True
+
+    def gzip_of(self, path):
+        stat = os.stat(path)
+        with self.packed_lock:
+            kept = self.packed.get(path)
+            if kept and kept[:2] == (stat.st_mtime_ns, stat.st_size):
+                return kept[2:]
+        with open(path, "rb") as f:
+            data = f.read()
+        body = gzip.compress(data, compresslevel=9, mtime=0)
+        tag = '"' + hashlib.sha256(data).hexdigest()[:32] + '-gz"'
+        with self.packed_lock:
+            self.packed[path] = (stat.st_mtime_ns, stat.st_size, body, tag)
+        return body, tag
 
     def end_headers(self):
         # Always the files of the latest build, never a stale copy.

@@ -1,9 +1,22 @@
-# The browser build: build/web/ holds the page, the game's .js and .wasm, and the packed
-# content (venue.data), which the page loads with a progress bar.
+# The browser build: build/web/ holds the page, the game's .js and .wasm, the packed content
+# (venue.data), the pictures, the manifest and the service worker that keeps them for offline
+# play (scripts/web_pack.py writes it after each link).
 set(VENUE_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the web build puts the page")
 set(VENUE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The font cut down to the glyphs the renderer can draw: a few kilobytes instead of most of
+# the download. Debian's python3 has the font tools (python3-fonttools).
+set(VENUE_WEB_FONT_CUT ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+add_custom_command(
+  OUTPUT ${VENUE_WEB_FONT_CUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web_font.py ${VENUE_WEB_FONT} ${VENUE_WEB_FONT_CUT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web_font.py ${VENUE_WEB_FONT}
+  COMMENT "Cutting the font down to the glyphs the game draws")
+add_custom_target(venue_web_font DEPENDS ${VENUE_WEB_FONT_CUT})
+
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/*.cpp)
 add_executable(venue_web ${WEB_SOURCES})
+add_dependencies(venue_web venue_web_font)
 target_link_libraries(venue_web PRIVATE venue_app)
 set_target_properties(venue_web PROPERTIES OUTPUT_NAME venue RUNTIME_OUTPUT_DIRECTORY ${VENUE_WEB_OUT})
 target_link_options(venue_web PRIVATE
@@ -17,10 +30,19 @@ target_link_options(venue_web PRIVATE
   -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   # The renderer's font, where it looks for it on the desktop.
-  "SHELL:--preload-file ${VENUE_WEB_FONT}@${VENUE_WEB_FONT}")
+  "SHELL:--preload-file ${VENUE_WEB_FONT_CUT}@${VENUE_WEB_FONT}")
 # Packing follows the content: any change under content/ links the page anew.
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET venue_web APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT})
-foreach(page index.html page.js)
-  configure_file(${CMAKE_SOURCE_DIR}/apps/web/${page} ${VENUE_WEB_OUT}/${page} COPYONLY)
-endforeach()
+set_property(TARGET venue_web APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT} ${VENUE_WEB_FONT_CUT})
+
+# The page around the game, written after every link so the worker's version follows the game.
+file(GLOB WEB_PAGE CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/apps/web/index.html ${CMAKE_SOURCE_DIR}/apps/web/page.js
+  ${CMAKE_SOURCE_DIR}/apps/web/sw.js ${CMAKE_SOURCE_DIR}/apps/web/manifest.webmanifest
+  ${CMAKE_SOURCE_DIR}/apps/web/pictures/*)
+add_custom_command(
+  OUTPUT ${VENUE_WEB_OUT}/sw.js
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web_pack.py ${CMAKE_SOURCE_DIR}/apps/web ${VENUE_WEB_OUT}
+  DEPENDS venue_web ${WEB_PAGE} ${CMAKE_SOURCE_DIR}/scripts/web_pack.py
+  COMMENT "Writing the page and its service worker")
+add_custom_target(venue_web_page ALL DEPENDS ${VENUE_WEB_OUT}/sw.js)

@@ -34,7 +34,9 @@ const DirectionalLight* DirectionalLight::find(const Scene& scene) {
 }
 
 void DirectionalLight::declareFields(Fields<DirectionalLight>& f) {
-    f.add("color", &DirectionalLight::color).add("ambientColor", &DirectionalLight::ambientColor);
+    f.add("color", &DirectionalLight::color)
+        .add("ambientColor", &DirectionalLight::ambientColor)
+        .add("groundColor", &DirectionalLight::groundColor);
     addIntensity(f, "intensity", &DirectionalLight::intensity);
     addIntensity(f, "ambientIntensity", &DirectionalLight::ambientIntensity);
 }

@@ -15,9 +15,11 @@
 #include "engine/render/impl/draw_list.h"
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
+#include "engine/render/impl/mesh_programs.h"
 #include "engine/render/impl/model_drawer.h"
 #include "engine/render/impl/particle_drawer.h"
 #include "engine/render/impl/primitive_meshes.h"
+#include "engine/render/impl/shadow_map.h"
 
 namespace engine {
 namespace {
@@ -84,9 +86,8 @@ private:
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, shadowProgram = 0, uiProgram = 0;
-    GLint meshViewProjection = -1, meshColor = -1, meshToLight = -1, meshLight = -1,
-          meshAmbient = -1;
+    render::MeshPrograms meshPrograms;
+    GLuint shadowProgram = 0, uiProgram = 0;
     GLint shadowViewProjection = -1;
     GLint uiProjection = -1, uiAtlas = -1;
     std::array<GpuMesh, kMeshKinds> meshes;
@@ -95,6 +96,9 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint atlasTexture = 0;
     std::unique_ptr<render::GlyphAtlas> atlas;
+    render::ShadowMap shadowMap;
+    ShadowQuality shadowQuality = ShadowQuality::Map;
+    float shadowStrength = 0.8f;
     render::ModelDrawer models;
     render::ParticleDrawer particleDrawer;
     render::ParticleList particles;  // this camera's, gathered with its draw list
@@ -114,6 +118,8 @@ struct GlRenderer::Impl {
     void draw(const DrawList& list, GLuint fbo, int width, int height, RenderStats& stats);
     void drawMeshes(const std::vector<MeshBatch>& batches, const DrawList& list,
                     RenderStats& stats);
+    void drawBatch(const MeshBatch& batch);
+    void drawShadowMap(const DrawList& list, RenderStats& stats);
     void drawShadows(const DrawList& list, RenderStats& stats);
     void drawUi(const UiVertices& ui, const glm::mat4& projection, RenderStats& stats);
     void runHandlers(Camera& camera);
@@ -127,20 +133,14 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     }
     atlas = render::GlyphAtlas::load(options.fontPath, error);
     if (!atlas) return false;
-    meshProgram =
-        render::buildProgram(render::kMeshVertexShader, render::kMeshFragmentShader, error);
-    shadowProgram = meshProgram ? render::buildProgram(render::kShadowVertexShader,
-                                                       render::kShadowFragmentShader, error)
-                                : 0;
+    shadowProgram = meshPrograms.build(error)
+                        ? render::buildProgram(render::kShadowVertexShader,
+                                               render::kShadowFragmentShader, error)
+                        : 0;
     uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
                                                      render::kUiFragmentShader, error)
                               : 0;
     if (!uiProgram || !models.init(error) || !particleDrawer.init(error)) return false;
-    meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-    meshColor = glGetUniformLocation(meshProgram, "uColor");
-    meshToLight = glGetUniformLocation(meshProgram, "uToLight");
-    meshLight = glGetUniformLocation(meshProgram, "uLightColor");
-    meshAmbient = glGetUniformLocation(meshProgram, "uAmbientColor");
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     uiProjection = glGetUniformLocation(uiProgram, "uProjection");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -149,6 +149,12 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     maxSize = std::min({renderbuffer, viewport[0], viewport[1]});
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    shadowQuality = options.shadows;
+    shadowStrength = std::clamp(options.shadowStrength, 0.0f, 1.0f);
+    if (!shadowMap.create(std::clamp(options.shadowMapSize, 16, std::max(maxTexture, 16)), error))
+        return false;
 
     glGenBuffers(1, &instanceBuffer);
     uploadMeshes();
@@ -237,40 +243,77 @@ void GlRenderer::Impl::uploadMeshes() {
     glBindVertexArray(0);
 }
 
+void GlRenderer::Impl::drawBatch(const MeshBatch& batch) {
+    const GpuMesh& m = meshes[static_cast<size_t>(batch.mesh)];
+    const GLsizei stride = MeshBatch::kFloatsPerInstance * sizeof(float);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
+                 batch.instances.data(), GL_STREAM_DRAW);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(
+            2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(c) * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(
+            6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>((16 + static_cast<uintptr_t>(c) * 3) * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count());
+}
+
+void GlRenderer::Impl::drawShadowMap(const DrawList& list, RenderStats& stats) {
+    if (shadowQuality != ShadowQuality::Map || (list.opaque.empty() && list.models.batches.empty()))
+        return;
+    shadowMap.begin(list.lightViewProjection);
+    for (const MeshBatch& batch : list.opaque) {
+        if (!batch.castsShadows) continue;
+        drawBatch(batch);
+        ++stats.drawCalls;
+        stats.shadowCasters += batch.count();
+    }
+    // Models throw their shadows too; with no colour target only their depth is kept.
+    stats.drawCalls += models.draw(list.models, list.lightViewProjection,
+                                   {list.toLight, list.lightColor, list.ambientColor});
+    for (const render::ModelBatch& b : list.models.batches) stats.shadowCasters += b.count();
+    shadowMap.end();
+}
+
 void GlRenderer::Impl::drawMeshes(const std::vector<MeshBatch>& batches, const DrawList& list,
                                   RenderStats& stats) {
     if (batches.empty()) return;
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
-    glUniform3fv(meshToLight, 1, glm::value_ptr(list.toLight));
-    glUniform3fv(meshLight, 1, glm::value_ptr(list.lightColor));
-    glUniform3fv(meshAmbient, 1, glm::value_ptr(list.ambientColor));
-    const GLsizei stride = MeshBatch::kFloatsPerInstance * sizeof(float);
+    const bool shadows = shadowQuality == ShadowQuality::Map;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+    const render::MeshProgram* current = nullptr;
     for (const MeshBatch& batch : batches) {
-        const GpuMesh& m = meshes[static_cast<size_t>(batch.mesh)];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
-                     batch.instances.data(), GL_STREAM_DRAW);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(
-                2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(static_cast<uintptr_t>(c) * 4 * sizeof(float)));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(
-                6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>((16 + static_cast<uintptr_t>(c) * 3) * sizeof(float)));
-        glUniform4f(meshColor, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                batch.count());
+        const render::MeshProgram& p = meshPrograms.get(batch.surface, shadows);
+        if (&p != current) {
+            current = &p;
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+            glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE,
+                               glm::value_ptr(list.lightViewProjection));
+            glUniform3fv(p.toLight, 1, glm::value_ptr(list.toLight));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(list.lightColor));
+            glUniform3fv(p.ambientColor, 1, glm::value_ptr(list.ambientColor));
+            glUniform3fv(p.groundColor, 1, glm::value_ptr(list.groundColor));
+            glUniform1i(p.shadowMap, 1);
+            glUniform1f(p.shadowStrength, shadowStrength);
+            glUniform1f(p.shadowTexel, 1.0f / static_cast<float>(shadowMap.size()));
+        }
+        const Color &c = batch.color, &pattern = batch.patternColor, &line = batch.lineColor;
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        glUniform4f(p.patternColor, pattern.r, pattern.g, pattern.b, pattern.a);
+        glUniform4f(p.lineColor, line.r, line.g, line.b, line.a);
+        drawBatch(batch);
         ++stats.drawCalls;
         stats.meshInstances += batch.count();
     }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::Impl::drawShadows(const DrawList& list, RenderStats& stats) {
-    if (list.shadows.count() == 0) return;
+    if (shadowQuality != ShadowQuality::Blob || list.shadows.count() == 0) return;
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
     glBindVertexArray(shadowVao);
@@ -304,12 +347,13 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
                             RenderStats& stats) {
     // The driver may start its worker threads on the first draw and keep them to the end.
     const DriverAllocations driver;
+    glDisable(GL_CULL_FACE);  // the scene's mirror turns windings round; shapes are closed anyway
+    drawShadowMap(list, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     activeFbo = fbo;
     activeWidth = width;
     activeHeight = height;
     glViewport(0, 0, width, height);
-    glDisable(GL_CULL_FACE);  // the scene's mirror turns windings round; shapes are closed anyway
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
@@ -404,6 +448,14 @@ PixelImage GlRenderer::renderImage(Scene& scene, int width, int height, RenderSt
     impl_->activeWidth = width;
     impl_->activeHeight = height;
     return readPixels(0, 0, width, height);
+}
+
+void GlRenderer::setShadowQuality(ShadowQuality quality) {
+    impl_->shadowQuality = quality;
+}
+
+GlRenderer::ShadowQuality GlRenderer::shadowQuality() const {
+    return impl_->shadowQuality;
 }
 
 int GlRenderer::addEndCameraRenderingHandler(CameraHandler handler) {

@@ -12,7 +12,8 @@ class Scene;
 
 // What a frame cost: GL draw calls, and what they drew.
 struct RenderStats {
-    int drawCalls = 0;
+    int drawCalls = 0;  // the shadow map's included
+    int shadowCasters = 0;
     int meshInstances = 0;
     int modelInstances = 0;  // model primitives drawn, summed over their instances
     int shadows = 0;
@@ -28,9 +29,9 @@ struct RenderStats {
 // the screen. Cleared to the camera's background colour; then every active MeshRenderer in its
 // material's base colour, lit by the scene's DirectionalLight (instanced: one draw call per mesh
 // and material, however many renderers share them), materials with alpha below 1 after the
-// opaque ones, blended; then the BlobShadows on the ground; then the particles of every
-// ParticleEmitter (stepped to the scene's time here, one draw call per emitter material); then
-// world canvases, far ones first;
+// opaque ones, blended; shadows as the options say; then the particles of every ParticleEmitter
+// (stepped to the scene's time here, one draw call per emitter material); then world canvases,
+// far ones first;
 // then screen canvases by sortingOrder, laid out for the target's size. Without a main camera
 // only the screen canvases are drawn, on black. End-of-camera handlers run after the camera has
 // drawn, with its target still active.
@@ -38,11 +39,20 @@ struct RenderStats {
 // Images: sprite "" (a plain rectangle), "Circle", "Ring" or "RoundedRect", each in its colour,
 // filled horizontally, vertically or radially when the image is Filled. Text: the font given at
 // creation, centred in its rectangle.
+//
+// Shadows: with ShadowQuality::Map every opaque renderer that casts shadows is first drawn into
+// the sun's shadow map (fitted to what the camera sees), and lit surfaces test against it with
+// soft edges; BlobShadows are not drawn. ShadowQuality::Blob, the low setting for slow devices,
+// draws no map and puts the BlobShadows on the ground instead.
 class GlRenderer : public RenderPipeline {
 public:
+    enum class ShadowQuality { Blob, Map };
     struct Options {
         // A TrueType font for every Text (Debian's fonts-dejavu-core).
         std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        ShadowQuality shadows = ShadowQuality::Map;
+        int shadowMapSize = 2048;     // texels a side, clamped to the device's texture limit
+        float shadowStrength = 0.8f;  // how much of the sun a shadow takes away
     };
 
     // Null with a message when there is no ES 3.0 context or the font cannot be read.
@@ -58,6 +68,10 @@ public:
     // The frame drawn offscreen at this size (clamped to 1..maxTargetSize()) and read back;
     // the camera's targetTexture is ignored.
     PixelImage renderImage(Scene& scene, int width, int height, RenderStats* stats = nullptr);
+
+    // The next frames' shadows.
+    void setShadowQuality(ShadowQuality quality);
+    ShadowQuality shadowQuality() const;
 
     int addEndCameraRenderingHandler(CameraHandler handler) override;
     void removeEndCameraRenderingHandler(int id) override;

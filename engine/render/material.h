@@ -21,6 +21,13 @@ bool readValue(const DataValue& v, ColorProperties& out, const LoadContext& ctx,
 class Material : public Asset {
 public:
     static constexpr const char* kBaseColor = "_BaseColor";
+    // Surfaces the renderer draws as patterns in world space (`shader`), with their colours:
+    // "Tiles", floor tiles of 2 m, every other one mixed towards _PatternColor by its alpha and
+    // edged in _LineColor; "Grass", the base colour broken by patches of _PatternColor.
+    static constexpr const char* kTilesShader = "Tiles";
+    static constexpr const char* kGrassShader = "Grass";
+    static constexpr const char* kPatternColor = "_PatternColor";
+    static constexpr const char* kLineColor = "_LineColor";
 
     std::string shader;   // the renderer's program; empty for its default
     std::string texture;  // main texture's name; empty for none

@@ -27,6 +27,7 @@ void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
         return parseEnum(s, kMeshes, "mesh", r.mesh, err);
     });
     f.add("material", &MeshRenderer::sharedMaterial);
+    f.add("castShadows", &MeshRenderer::castShadows);
     f.add("model", &MeshRenderer::model);
 }
 

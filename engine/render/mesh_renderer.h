@@ -13,7 +13,8 @@ class Model;
 // component is enabled and its entity active. Primitive meshes are unit sized around the
 // entity's origin (a box of side 1, a sphere of diameter 1, a cylinder and a capsule 2 tall and
 // 1 across along +y, a plane of 10 x 10 facing +y, a quad of 1 x 1 in the x-y plane); the
-// entity's scale sizes them.
+// entity's scale sizes them. With `castShadows` off it still takes shadows but throws none (the
+// floor and flat marks on it).
 //
 // With a model, the renderer draws the model in place of the primitive mesh: its meshes at
 // their nodes' rest placements, or, when skinned, posed by the Animator on the same entity.
@@ -24,6 +25,7 @@ public:
 
     Mesh mesh = Mesh::Box;
     Ref<Material> sharedMaterial;
+    bool castShadows = true;
     Ref<Model> model;
 
     // Tells the scene's observers when the material changes.

@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import figure  # noqa: E402
+import props  # noqa: E402
 from figure import Look  # noqa: E402
 from glb import GlbWriter  # noqa: E402
 from shapes import (IDENTITY, add, capsule, ellipsoid, join, lathe, rgb, rot_x, rot_y,  # noqa
@@ -183,6 +184,7 @@ MODELS = {
 }
 for _name in GUEST_HAIR:
     MODELS[_name] = (lambda n: lambda: guest(n))(_name)
+MODELS.update(props.models(static_model))  # the venue's props, props.py
 
 
 def main(argv):

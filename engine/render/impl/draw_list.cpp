@@ -14,6 +14,7 @@
 #include "engine/render/blob_shadow.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/impl/glyph_atlas.h"
+#include "engine/render/impl/shadow_frustum.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -57,6 +58,19 @@ bool hasZero(Vec3 s) {
     return std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f;
 }
 
+MeshBatch batchFor(MeshRenderer::Mesh mesh, const Material* material, Color color, bool casts) {
+    MeshBatch batch;
+    batch.mesh = mesh;
+    batch.color = color;
+    batch.castsShadows = casts;
+    if (!material) return batch;
+    if (material->shader == Material::kTilesShader) batch.surface = MeshBatch::Tiles;
+    if (material->shader == Material::kGrassShader) batch.surface = MeshBatch::Grass;
+    batch.patternColor = material->getColor(Material::kPatternColor, Color{0, 0, 0, 0});
+    batch.lineColor = material->getColor(Material::kLineColor, Color{0, 0, 0, 0});
+    return batch;
+}
+
 void gatherMeshes(const Scene& scene, DrawList& out) {
     std::map<std::pair<int, const Material*>, size_t> slots;
     for (const auto& owned : scene.entities()) {
@@ -71,12 +85,13 @@ void gatherMeshes(const Scene& scene, DrawList& out) {
                 material ? material->getColor(Material::kBaseColor, kNoMaterial) : kNoMaterial;
             if (color.a <= 0) continue;
             auto& list = color.a < 1 ? out.transparent : out.opaque;
-            auto key =
-                std::make_pair(static_cast<int>(r->mesh) + (color.a < 1 ? 100 : 0), material);
+            const bool casts = r->castShadows && color.a >= 1;
+            auto key = std::make_pair(
+                static_cast<int>(r->mesh) + (color.a < 1 ? 100 : 0) + (casts ? 0 : 200), material);
             auto it = slots.find(key);
             if (it == slots.end()) {
                 it = slots.emplace(key, list.size()).first;
-                list.push_back(MeshBatch{r->mesh, color, {}});
+                list.push_back(batchFor(r->mesh, material, color, casts));
             }
             MeshBatch& batch = list[it->second];
             const glm::mat4 model = worldMatrix(e.position(), e.rotation(), scale);
@@ -108,13 +123,15 @@ void gatherLight(const Scene& scene, DrawList& out) {
         out.toLight = glm::normalize(glm::vec3(-0.3f, 1, -0.4f));
         out.lightColor = glm::vec3(0.8f);
         out.ambientColor = glm::vec3(0.45f);
+        out.groundColor = glm::vec3(0.3f);
         return;
     }
     const Vec3 travel = light->entity().forward();
     out.toLight = -glm::normalize(toGlm(travel));
-    const Color c = light->color, a = light->ambientColor;
+    const Color c = light->color, a = light->ambientColor, g = light->groundColor;
     out.lightColor = glm::vec3(c.r, c.g, c.b) * light->intensity;
     out.ambientColor = glm::vec3(a.r, a.g, a.b) * light->ambientIntensity;
+    out.groundColor = glm::vec3(g.r, g.g, g.b) * light->ambientIntensity;
 }
 
 // Where a canvas point lands: screen pixels or world metres.
@@ -306,6 +323,7 @@ DrawList gatherDrawList(const Scene& scene, const Camera* camera, int width, int
         out.clearColor = camera->backgroundColor;
         out.clearColor.a = 1;
         gatherLight(scene, out);
+        out.lightViewProjection = ShadowFrustum{}.viewProjection(out.viewProjection, out.toLight);
         gatherMeshes(scene, out);
         out.models = ModelBatches::gather(scene);
         gatherShadows(scene, out);

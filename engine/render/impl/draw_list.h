@@ -23,6 +23,12 @@ class GlyphAtlas;
 struct MeshBatch {
     MeshRenderer::Mesh mesh = MeshRenderer::Mesh::Box;
     Color color;
+    bool castsShadows = true;  // drawn into the shadow map too
+    // The material's surface pattern (none, floor tiles, grass) and its colours.
+    enum Surface { Plain = 0, Tiles = 1, Grass = 2 };
+    Surface surface = Plain;
+    Color patternColor{0, 0, 0, 0};
+    Color lineColor{0, 0, 0, 0};
     // Per instance: the model matrix (16 floats, column major), then the normal matrix (9).
     std::vector<float> instances;
     static constexpr int kFloatsPerInstance = 25;
@@ -52,7 +58,10 @@ struct DrawList {
     Color clearColor{0, 0, 0, 1};
     glm::vec3 toLight{0, 1, 0};
     glm::vec3 lightColor{1, 1, 1};
-    glm::vec3 ambientColor{0.4f, 0.4f, 0.4f};
+    glm::vec3 ambientColor{0.4f, 0.4f, 0.4f};  // from the sky
+    glm::vec3 groundColor{0.3f, 0.3f, 0.3f};   // ambient from below
+    // World to the shadow map's clip space (the sun's view of what the camera sees).
+    glm::mat4 lightViewProjection{1.0f};
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
     ModelBatches models;  // opaque

@@ -1,5 +1,6 @@
 #include "engine/render/impl/gl_shaders.h"
 
+#include <string>
 #include <vector>
 
 namespace engine::render {
@@ -15,32 +16,103 @@ layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
+out highp vec3 vWorld;
+out highp vec4 vLightPosition;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // Looked up a little off the surface, so faces do not shadow themselves.
+    vLightPosition = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.03, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
-// Sun plus ambient; the ambient is a little stronger on faces turned to the sky, so sides that
-// the sun misses keep their shape.
-const char* const kMeshFragmentShader = R"(#version 300 es
+// Sun plus a hemisphere ambient: faces turned to the sky take the sky's colour, faces turned
+// down the ground's, so sides that the sun misses keep their shape. Built in variants (see
+// meshFragmentShader): with SHADOWS, where the shadow map says the sun is hidden only the
+// ambient (and `1 - uShadowStrength` of the sun) is left, four hardware-filtered taps a texel
+// and a half apart softening the edge. SURFACE 1: floor tiles of 2 m, laid from the world's
+// origin, every other one mixed towards uPatternColor (by its alpha) and edged by uLineColor
+// lines of 4 cm; SURFACE 2: grass, the colour mixed towards uPatternColor in soft patches a few
+// metres across.
+const char* const kMeshFragmentBody = R"(
 precision mediump float;
+precision highp sampler2DShadow;
 in vec3 vNormal;
+in highp vec3 vWorld;
+in highp vec4 vLightPosition;
 uniform vec4 uColor;
+uniform vec4 uPatternColor;
+uniform vec4 uLineColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
+uniform vec3 uGroundColor;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform highp float uShadowTexel;
 out vec4 fragColor;
+float sunVisibility() {
+#if SHADOWS
+    highp vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    highp float d = uShadowTexel * 1.5;
+    float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
+    lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
+    lit += textureLod(uShadowMap, vec3(p.x - d * 0.33, p.y + d, p.z), 0.0);
+    lit += textureLod(uShadowMap, vec3(p.x + d * 0.33, p.y - d, p.z), 0.0);
+    return mix(1.0, lit * 0.25, uShadowStrength);
+#else
+    return 1.0;
+#endif
+}
+#if SURFACE == 2
+highp float hash(highp vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+highp float valueNoise(highp vec2 p) {
+    highp vec2 i = floor(p), f = fract(p);
+    highp vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+#endif
+vec3 surfaceColor() {
+    vec3 base = uColor.rgb;
+#if SURFACE == 1
+    highp vec2 cell = vWorld.xz * 0.5;
+    highp vec2 f = fract(cell);
+    float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+    base = mix(base, uPatternColor.rgb, checker * uPatternColor.a);
+    highp vec2 fromEdge = min(f, 1.0 - f) * 2.0;  // metres
+    highp float d = min(fromEdge.x, fromEdge.y);
+    highp float aa = max(fwidth(d), 1e-4);
+    float line = 1.0 - smoothstep(0.02, 0.02 + aa, d);
+    base = mix(base, uLineColor.rgb, line * uLineColor.a);
+#elif SURFACE == 2
+    highp vec2 p = vWorld.xz;
+    float n = valueNoise(p * 0.3) * 0.65 + valueNoise(p * 1.1 + 7.0) * 0.35;
+    base = mix(base, uPatternColor.rgb, smoothstep(0.35, 0.75, n) * uPatternColor.a);
+#endif
+    return base;
+}
 void main() {
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uToLight), 0.0);
-    float sky = 0.75 + 0.25 * n.y;
-    vec3 lit = uColor.rgb * (uAmbientColor * sky + uLightColor * sun);
+    float sun = max(dot(n, uToLight), 0.0) * sunVisibility();
+    vec3 ambient = mix(uGroundColor, uAmbientColor, 0.5 + 0.5 * n.y);
+    vec3 lit = surfaceColor() * (ambient + uLightColor * sun);
     fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
 }
 )";
+
+std::string meshFragmentShader(int surface, bool shadows) {
+    return std::string("#version 300 es\n#define SURFACE ") + std::to_string(surface) +
+           "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" + kMeshFragmentBody;
+}
 
 const char* const kShadowVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;

@@ -8,7 +8,9 @@ namespace engine::render {
 
 // The renderer's GLSL ES 3.00 programs (the same sources serve WebGL2).
 extern const char* const kMeshVertexShader;
-extern const char* const kMeshFragmentShader;
+// The mesh program's fragment shader for a surface pattern (0 plain, 1 floor tiles, 2 grass),
+// with or without the shadow map's test.
+std::string meshFragmentShader(int surface, bool shadows);
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kUiVertexShader;

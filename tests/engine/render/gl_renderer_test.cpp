@@ -5,6 +5,7 @@
 #include "engine/camera/camera_director.h"
 #include "engine/camera/focus_camera.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/directional_light.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -21,6 +22,17 @@ namespace {
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+
+// Sets the shared renderer's shadows for one test and puts them back.
+struct ShadowQualityScope {
+    GlRenderer& renderer;
+    GlRenderer::ShadowQuality saved;
+    ShadowQualityScope(GlRenderer& r, GlRenderer::ShadowQuality q)
+        : renderer(r), saved(r.shadowQuality()) {
+        r.setShadowQuality(q);
+    }
+    ~ShadowQualityScope() { renderer.setShadowQuality(saved); }
+};
 
 struct Render : engine::testing::RenderFixture {
     // A screen canvas (at the reference resolution, scaled to the frame) and one element on it.
@@ -147,7 +159,8 @@ TEST_F(Render, RenderersSharingMeshAndMaterialAreOneDrawCall) {
         shape("ball", MeshRenderer::Mesh::Sphere, {x, 1, 0}, {0.05f, 0.05f, 0.05f}, green);
     }
     frame(&many);
-    EXPECT_EQ(few.drawCalls, 2);
+    // Each batch once into the shadow map and once into the picture.
+    EXPECT_EQ(few.drawCalls, 4);
     EXPECT_EQ(many.drawCalls, few.drawCalls);
     EXPECT_EQ(many.meshInstances, 202);
 }
@@ -168,6 +181,7 @@ TEST_F(Render, HiddenOrFlattenedRenderersAreNotDrawn) {
 }
 
 TEST_F(Render, ABlobShadowDarkensTheGroundUnderItsEntity) {
+    const ShadowQualityScope low(*renderer, GlRenderer::ShadowQuality::Blob);
     cameraEntity.setPosition({0, 10, 0});
     cameraEntity.setEulerAngles({90, 0, 0});  // straight down
     shape("floor", MeshRenderer::Mesh::Plane, {0, 0, 0}, {1, 1, 1}, material(kWhite));
@@ -178,6 +192,65 @@ TEST_F(Render, ABlobShadowDarkensTheGroundUnderItsEntity) {
     const auto [x, y] = pixelOf({2, 0, 0});
     const auto [fx, fy] = pixelOf({-2, 0, 0});
     EXPECT_LT(img.at(x, y).r, img.at(fx, fy).r * 0.8f);
+}
+
+// A post over a white floor, the sun low from -x: where the map is drawn, the floor beyond the
+// post (+x) is darker than the floor on the sun's side; a post that casts no shadows, or the
+// blob setting, leaves it lit.
+TEST_F(Render, TheShadowMapDarkensTheFloorBehindACasterOnly) {
+    struct Case {
+        const char* name;
+        GlRenderer::ShadowQuality quality;
+        bool casts;
+        bool shadowed;
+    } cases[] = {
+        {"map", GlRenderer::ShadowQuality::Map, true, true},
+        {"a post that casts none", GlRenderer::ShadowQuality::Map, false, false},
+        {"blobs", GlRenderer::ShadowQuality::Blob, true, false},
+    };
+    cameraEntity.setPosition({0, 12, 0});
+    cameraEntity.setEulerAngles({90, 0, 0});
+    Entity& sun = scene.createEntity("sun");
+    sun.addComponent<DirectionalLight>();
+    sun.setEulerAngles({45, 90, 0});  // travelling towards +x and down
+    shape("floor", MeshRenderer::Mesh::Plane, {0, 0, 0}, {2, 1, 2}, material(kWhite))
+        .getComponent<MeshRenderer>()
+        ->castShadows = false;
+    Entity& post =
+        shape("post", MeshRenderer::Mesh::Box, {0, 1, 0}, {0.5f, 2, 0.5f}, material(kRed));
+    for (const Case& c : cases) {
+        const ShadowQualityScope quality(*renderer, c.quality);
+        post.getComponent<MeshRenderer>()->castShadows = c.casts;
+        const PixelImage img = frame();
+        const auto [bx, by] = pixelOf({1.2f, 0, 0});   // behind the post
+        const auto [lx, ly] = pixelOf({-1.2f, 0, 0});  // on the sun's side
+        const float behind = img.at(bx, by).r, lit = img.at(lx, ly).r;
+        if (c.shadowed)
+            EXPECT_LT(behind, lit * 0.85f) << c.name;
+        else
+            EXPECT_NEAR(behind, lit, 0.02f) << c.name;
+    }
+}
+
+// A floor of the tiles surface seen from straight above: 2 m tiles from the world's origin, the
+// one at (1, 1) in the base colour, its neighbour at (3, 1) in the pattern colour, a line on the
+// edge between them.
+TEST_F(Render, ATilesMaterialLaysTilesOfTwoTonesWithLines) {
+    cameraEntity.setPosition({2, 3, 1});
+    cameraEntity.setEulerAngles({90, 0, 0});
+    Material& floor = material(kRed);
+    floor.shader = Material::kTilesShader;
+    floor.setColor(Material::kPatternColor, kGreen);
+    floor.setColor(Material::kLineColor, Color{0, 0, 1, 1});
+    shape("floor", MeshRenderer::Mesh::Plane, {2, 0, 1}, {1, 1, 1}, floor);
+    const PixelImage img = frame();
+    const auto [ax, ay] = pixelOf({1, 0, 1});
+    const auto [bx, by] = pixelOf({3, 0, 1});
+    const auto [lx, ly] = pixelOf({2, 0, 1});
+    EXPECT_TRUE(reddish(img.at(ax, ay)));
+    EXPECT_TRUE(greenish(img.at(bx, by)));
+    const Color line = img.at(lx, ly);
+    EXPECT_TRUE(line.b > 0.3f && line.r < line.b * 0.3f && line.g < line.b * 0.3f);
 }
 
 TEST_F(Render, HorizontalAndVerticalFillsLightTheirShareOfABar) {
