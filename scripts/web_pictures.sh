@@ -23,5 +23,5 @@ shot() {
 }
 
 for size in 180 192 512; do shot "icon-$size.png" "${size}x$size"; done
-shot title.png 540x960
+shot title.png 360x640  # a backdrop under the title: small beats sharp for the download
 ls -l "$OUT"

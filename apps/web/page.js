@@ -19,6 +19,8 @@
 
   const megabytes = (n) => (n / 1048576).toFixed(1);
   function showBytes() {
+    // After a failure the message stays, while the other downloads go on arriving.
+    if (title.classList.contains("failed")) return;
     const total = names.reduce((sum, n) => sum + (sizes[n] || 0), 0);
     const sofar = names.reduce((sum, n) => sum + (loaded[n] || 0), 0);
     if (total > 0) {
@@ -57,15 +59,21 @@
     title.classList.add("failed");
   }
 
+  // One download of each file at a time: a retry waits for one still under way.
+  const pending = {};
+  function fetchOnce(name) {
+    if (!pending[name])
+      pending[name] = download(name).then((bytes) => { arrived[name] = bytes; },
+                                           (e) => { delete pending[name]; throw e; });
+    return pending[name];
+  }
+
   // Downloads what has not arrived yet, then starts the game with it.
   async function load() {
     title.classList.remove("failed");
     showBytes();
     try {
-      await Promise.all(names.map(async (name) => {
-        if (!arrived[name]) arrived[name] = await download(name);
-        loaded[name] = arrived[name].length;
-      }));
+      await Promise.all(names.map(fetchOnce));
     } catch (e) {
       failed(e);
       return;

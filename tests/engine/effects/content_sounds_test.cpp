@@ -9,6 +9,7 @@
 #include "engine/effects/effect_components.h"
 #include "engine/effects/sound_effect.h"
 #include "engine/scene/content_library.h"
+#include "tests/engine/storage/temp_dir.h"
 
 using namespace engine;
 
@@ -17,17 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ContentSounds : ::testing::Test {
-    fs::path root = fs::path(::testing::TempDir()) / "venue_content_sounds_test";
+    // A directory of its own: the fixture's tests run at once as separate processes.
+    engine::testing::TempDir dir;
+    fs::path root = dir.path();
     ComponentRegistry registry;
 
     void SetUp() override {
         registerEffectComponents(registry);
-        fs::remove_all(root);
+        ASSERT_FALSE(root.empty());
         fs::create_directories(root / "sounds");
         fs::create_directories(root / "templates");
         writeWav(root / "sounds" / "ding.wav");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     static void writeWav(const fs::path& path) {
         const unsigned char bytes[] = {
