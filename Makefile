@@ -75,7 +75,7 @@ tidy: asan
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 # The layout is checked first, and the release build that `make run` makes is built too (-O3
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
-test: format-check-sources asan tidy fuzz web release
+test: format-check asan tidy fuzz web release
 	ctest --preset asan -j $(JOBS)
 	mkdir -p build/web-pictures
 	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
@@ -89,7 +89,7 @@ art:
 
 # The sources' layout (clang-format) and the content's (scripts/format_content.py: JSON with two
 # spaces a level and number arrays on one line); format-check names the files that differ, and
-# `make test` first checks the sources' layout (format-check-sources).
+# `make test` first checks both (format-check).
 CONTENT_FILES = $(shell git ls-files 'content/*.json')
 
 format: bootstrap-dev
