@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_offscreen.h"
 #include "bench/bench_venue.h"
 #include "engine/effects/particle_emitter.h"
 #include "engine/render/gl_renderer.h"
@@ -18,22 +19,7 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-struct Offscreen {
-    std::unique_ptr<engine::OffscreenContext> context;
-    std::unique_ptr<engine::GlRenderer> renderer;
-
-    static Offscreen& shared() {
-        static Offscreen o = [] {
-            Offscreen made;
-            std::string error;
-            made.context = engine::OffscreenContext::create(error);
-            if (made.context) made.renderer = engine::GlRenderer::create({}, error);
-            if (!made.renderer) throw std::runtime_error(error);
-            return made;
-        }();
-        return o;
-    }
-};
+using venue::bench::Offscreen;
 
 enum class Emitters { Live, Removed };
 
