@@ -66,19 +66,15 @@ private:
     int fired_ = 0;
 };
 
-bool parseEffectTrigger(const std::string& s, EffectTrigger& out, std::string& err);
-bool parseEffectChange(const std::string& s, EffectChange& out, std::string& err);
+Status parseEffectTrigger(const std::string& s, EffectTrigger& out);
+Status parseEffectChange(const std::string& s, EffectChange& out);
 
 template <class T>
 void Effect::declareEffectFields(Fields<T>& f) {
-    f.template add<std::string>("trigger",
-                                [](T& e, const std::string& s, std::string& err) {
-                                    return parseEffectTrigger(s, e.trigger, err);
-                                })
-        .template add<std::string>("when",
-                                   [](T& e, const std::string& s, std::string& err) {
-                                       return parseEffectChange(s, e.when, err);
-                                   })
+    f.template add<std::string>(
+         "trigger", [](T& e, const std::string& s) { return parseEffectTrigger(s, e.trigger); })
+        .template add<std::string>(
+            "when", [](T& e, const std::string& s) { return parseEffectChange(s, e.when); })
         .add("fireAtStart", &T::fireAtStart);
 }
 

@@ -26,8 +26,7 @@ enum class AssetFields { MayBeOmitted, AllRequired };
 
 class ComponentRegistry {
 public:
-    using FieldSetter =
-        std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
+    using FieldSetter = std::function<Status(Object&, const DataValue&, const LoadContext&)>;
     struct TypeInfo {
         std::string name;
         std::vector<std::string> fieldNames;
@@ -36,7 +35,7 @@ public:
         // Methods scene data may call (buttons, input areas), by name.
         std::map<std::string, std::function<void(Component&)>> methods;
         // The type's rules about a loaded object (Fields::check); null when it has none.
-        std::function<bool(const Object&, std::string&)> check;
+        std::function<Status(const Object&)> check;
         std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
         bool allFieldsRequired = false;                       // assets only
@@ -89,9 +88,8 @@ private:
         for (const auto& f : fields->all()) {
             info->fieldNames.push_back(f.name);
             auto set = f.set;
-            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx,
-                                       std::string& err) {
-                return set(static_cast<T&>(o), v, ctx, err);
+            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx) {
+                return set(static_cast<T&>(o), v, ctx);
             };
         }
         if constexpr (std::is_base_of_v<Component, T>)
@@ -100,10 +98,10 @@ private:
                 info->methods[m.name] = [call](Component& c) { call(static_cast<T&>(c)); };
             }
         if (!fields->rules().empty())
-            info->check = [rules = fields->rules()](const Object& o, std::string& err) {
+            info->check = [rules = fields->rules()](const Object& o) {
                 for (const auto& rule : rules)
-                    if (!rule(static_cast<const T&>(o), err)) return false;
-                return true;
+                    if (Status s = rule(static_cast<const T&>(o)); !s) return s;
+                return Status::success();
             };
         info->field = [setters](const std::string& n) -> const FieldSetter* {
             auto it = setters->find(n);
