@@ -27,7 +27,7 @@ DEV_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
   python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev lintian
 )
 WEB_PACKAGES=(emscripten chromium nodejs npm python3-fonttools)
 # npm packages, pinned, for the browser test (it drives Debian's chromium; no browser download).
