@@ -45,10 +45,16 @@ void GameSession::registerTypes(engine::ComponentRegistry& registry) {
 std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
     std::unique_ptr<GameSession> s(new GameSession());
 
-    std::optional<engine::DataDirectory> dir =
-        engine::DataDirectory::resolve(options.dataDir, engine::systemEnv, &error);
-    if (!dir) return nullptr;
-    if (!dir->ensureExists(&error)) return nullptr;
+    engine::Result<engine::DataDirectory> dir =
+        engine::DataDirectory::resolve(options.dataDir, engine::systemEnv);
+    if (!dir) {
+        error = dir.message();
+        return nullptr;
+    }
+    if (const engine::Status made = dir->ensureExists(); !made) {
+        error = made.message();
+        return nullptr;
+    }
     s->platform_.dataPath = dir->path();
     s->platform_.navMeshCachePath = dir->path() + "/navmesh";
     s->platform_.log.setWarningsToStderr(true);

@@ -99,11 +99,12 @@ int writeReport(venue::GameSession& session, const std::optional<std::string>& r
         report = engine::DataValue::object(std::move(members));
     }
     const std::string json = engine::toJson(report, true) + "\n";
-    std::string error;
     if (*reportPath == "-") {
         std::fputs(json.c_str(), stdout);
-    } else if (!engine::writeOutputFile(*reportPath, json.data(), json.size(), &error)) {
-        return fail(error, kRunFailure);
+    } else if (const engine::Status written =
+                   engine::writeOutputFile(*reportPath, json.data(), json.size());
+               !written) {
+        return fail(written.message(), kRunFailure);
     }
     return 0;
 }

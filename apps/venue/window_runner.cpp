@@ -212,8 +212,12 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         const engine::DriverAllocations driver;
         platform.audio.setOutput(nullptr);
     }
-    if (!options.recordPath.empty() && !recorder.save(options.recordPath, error))
-        return std::nullopt;
+    if (!options.recordPath.empty()) {
+        if (const engine::Status saved = recorder.save(options.recordPath); !saved) {
+            error = saved.message();
+            return std::nullopt;
+        }
+    }
     return frame.frames();
 }
 
