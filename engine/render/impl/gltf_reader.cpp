@@ -588,7 +588,7 @@ Status GltfReader::read(const std::vector<uint8_t>& bytes, const std::string& na
         return Status::failure(name + ": not a glTF binary file we can read: " +
                                (err.empty() ? "unknown error" : err));
     }
-    if (!undoWordDeltas(in, name, error)) return false;
+    if (std::string error; !undoWordDeltas(in, name, error)) return Status::failure(error);
     Model converted;
     converted.fileName_ = name;
     GltfConversion conversion(in, converted, name);
