@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <system_error>
 #include <variant>
 
 #include "apps/venue/progress_tracker.h"
+#include "engine/core/result.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/nrbf_reader.h"
 #include "persistence/player_data.h"
@@ -60,11 +60,10 @@ std::string shown(const engine::NrbfValue& value) {
 
 SavedRecords::Record readOne(const std::string& dataPath, const std::string& name) {
     SavedRecords::Record record{name, {}, {}};
-    engine::ReadFileError error;
-    std::optional<std::vector<uint8_t>> bytes =
-        engine::readFile(dataPath + "/" + name, kMaxShownBytes, &error);
+    engine::Result<std::vector<uint8_t>> bytes =
+        engine::readFile(dataPath + "/" + name, kMaxShownBytes);
     if (!bytes) {
-        record.problem = error.message.empty() ? "cannot be read" : error.message;
+        record.problem = bytes.message();
         return record;
     }
     if (name == ProgressTracker::kFileName) {
@@ -74,7 +73,7 @@ SavedRecords::Record readOne(const std::string& dataPath, const std::string& nam
     }
     const engine::NrbfSchema& schema =
         name == "player.pemra" ? PlayerData::schema() : UnlockableContentData::schema();
-    std::optional<engine::NrbfRecord> decoded =
+    engine::Result<engine::NrbfRecord> decoded =
         engine::readNrbf(bytes->data(), bytes->size(), schema);
     if (!decoded) {
         record.problem = "not a readable " + schema.className + " record";
