@@ -464,7 +464,8 @@ RenderStats GlRenderer::renderOverlay(Scene& scene, int width, int height) {
     DrawList list;
     {
         ScreenSizeOverride screen(scene.platform().input, width, height);
-        list = render::gatherDrawList(scene, nullptr, width, height, impl_->atlas.get());
+        list = render::gatherDrawList(scene, nullptr, width, height, impl_->atlas.get(),
+                                      impl_->shadowMap.size());
     }
     const DriverAllocations driver;
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->activeFbo);
