@@ -3,7 +3,9 @@
 // Whole-file reads and writes for saved state. A save either replaces the file completely or
 // leaves the previous one as it was (or, if it stopped at the very last step, the new one under
 // the temporary name, which restoreInterruptedSave() puts in place); it never leaves a
-// half-written file behind.
+// half-written file behind. Only the file under its own name is ever read back: neither the
+// temporary file (unless restoreInterruptedSave finds it in place of a missing file) nor the
+// spare of rewriteFileAtomically.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,25 @@ namespace engine {
 // is removed, `path` is untouched, and `error` (if given) names the file and the system's reason.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error);
+
+// For a file saved over and over (a record saved on every frame the player moves): the same
+// guarantee as writeFileAtomically, without the cost of creating and removing a file on each
+// save. The new bytes are written in place into a spare file next to `path`
+// (sparePathFor(path)), and then the spare and `path` swap names in one step, so that `path` is
+// the new file and the spare holds the previous version for the next save to write over. A crash
+// while the spare is written leaves `path` as it was; the spare is never read.
+// Where that is not possible, the save goes writeFileAtomically's way, and if that way replaces
+// a regular file, the replaced file is kept as the spare (instead of being removed) so that the
+// next save can swap: the first save of a file, a spare that is missing or is not a regular file
+// of its own (a directory, a pipe, a link, a file with another hard link is never written into),
+// a `path` that is not a regular file, and a system that cannot swap two names (other kernels, the
+// browser's file system, where no spare is ever made). Errors are reported as writeFileAtomically
+// reports them.
+bool rewriteFileAtomically(const std::string& path, const void* data, size_t size,
+                           std::string* error);
+
+// The spare file that rewriteFileAtomically keeps for `path`: `path + ".spare"`.
+std::string sparePathFor(const std::string& path);
 
 // Writes a file that the user named for output (a report, a picture, a recording). A regular
 // file, or a new name, is replaced as writeFileAtomically does. A symbolic link is followed to

@@ -65,7 +65,7 @@ void SaveSystemGameData::save(engine::Scene& scene, const std::string& path,
     RecordSaves& saves = scene.system<RecordSaves>();
     engine::writeNrbf(record, saves.buffer);
     std::string error;
-    if (engine::writeFileAtomically(path, saves.buffer.data(), saves.buffer.size(), &error)) {
+    if (engine::rewriteFileAtomically(path, saves.buffer.data(), saves.buffer.size(), &error)) {
         saves.failingFiles.erase(path);
         return;
     }
