@@ -1,8 +1,8 @@
 // Costs of the save path: encoding and decoding the player record, and writing it to disk
 // atomically (a fresh temporary file renamed into place, or the kept spare written over and
 // swapped with the record) against a plain truncate-and-write of the same bytes in the same
-// directory. The files go under $TMPDIR (default /tmp); point it
-// at the file system of the data directory to measure what the game pays there.
+// directory. The files go under $TMPDIR (default /tmp); point it at the file system of the data
+// directory to measure what the game pays there.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -68,7 +68,7 @@ BENCHMARK(BM_NrbfEncodePlayer);
 void BM_NrbfDecodePlayer(benchmark::State& state) {
     const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
     for (auto _ : state) {
-        std::optional<engine::NrbfRecord> record =
+        engine::Result<engine::NrbfRecord> record =
             engine::readNrbf(bytes.data(), bytes.size(), kPlayerSchema);
         if (!record) state.SkipWithError("record refused");
         benchmark::DoNotOptimize(record);
@@ -81,7 +81,7 @@ void BM_SavePlayerAtomic(benchmark::State& state) {
     const std::string path = dir.path() + "/player.pemra";
     const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
     for (auto _ : state) {
-        if (!engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr))
+        if (!engine::writeFileAtomically(path, bytes.data(), bytes.size()))
             state.SkipWithError("save failed");
     }
 }
@@ -94,7 +94,7 @@ void BM_SavePlayerRewrite(benchmark::State& state) {
     const std::string path = dir.path() + "/player.pemra";
     const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
     for (auto _ : state) {
-        if (!engine::rewriteFileAtomically(path, bytes.data(), bytes.size(), nullptr))
+        if (!engine::rewriteFileAtomically(path, bytes.data(), bytes.size()))
             state.SkipWithError("save failed");
     }
 }
