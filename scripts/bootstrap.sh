@@ -29,7 +29,7 @@ DEV_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
   python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev lintian
   vorbis-tools
 )
 WEB_PACKAGES=(emscripten chromium nodejs npm python3-fonttools)
