@@ -26,7 +26,7 @@ PLAY_PACKAGES=(
 DEV_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
-  python3
+  python3 python3-jsonschema
   desktop-file-utils appstream
 )
 WEB_PACKAGES=(emscripten chromium nodejs npm python3-fonttools)

@@ -28,9 +28,15 @@ class ComponentRegistry {
 public:
     using FieldSetter =
         std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
+    // One declared field: its name and what a file may write for it.
+    struct FieldInfo {
+        std::string name;
+        ValueShape shape;
+    };
     struct TypeInfo {
         std::string name;
         std::vector<std::string> fieldNames;
+        std::vector<FieldInfo> fields;  // in declaration order
         // Sets one field; null when the type has no field of that name.
         std::function<const FieldSetter*(const std::string&)> field;
         // Methods scene data may call (buttons, input areas), by name.
@@ -64,6 +70,12 @@ public:
         return names;
     }
     const TypeInfo* asset(const std::string& name) const { return lookup(assets_, name); }
+    // Every registered asset type's name, in name order.
+    std::vector<std::string> assetNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : assets_) names.push_back(entry.first);
+        return names;
+    }
     // The same description, shared: templates keep it so they build without the registry.
     std::shared_ptr<const TypeInfo> componentType(const std::string& name) const {
         auto it = components_.find(name);
@@ -88,10 +100,10 @@ private:
         info->name = name;
         for (const auto& f : fields->all()) {
             info->fieldNames.push_back(f.name);
-            auto set = f.set;
-            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx,
-                                       std::string& err) {
-                return set(static_cast<T&>(o), v, ctx, err);
+            info->fields.push_back({f.name, f.shape});
+            (*setters)[f.name] = [f](Object& o, const DataValue& v, const LoadContext& ctx,
+                                     std::string& err) {
+                return f.apply(static_cast<T&>(o), v, ctx, err);
             };
         }
         if constexpr (std::is_base_of_v<Component, T>)
