@@ -66,7 +66,7 @@ BENCHMARK(BM_NrbfEncodePlayer);
 void BM_NrbfDecodePlayer(benchmark::State& state) {
     const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
     for (auto _ : state) {
-        std::optional<engine::NrbfRecord> record =
+        engine::Result<engine::NrbfRecord> record =
             engine::readNrbf(bytes.data(), bytes.size(), kPlayerSchema);
         if (!record) state.SkipWithError("record refused");
         benchmark::DoNotOptimize(record);
@@ -79,7 +79,7 @@ void BM_SavePlayerAtomic(benchmark::State& state) {
     const std::string path = dir.path() + "/player.pemra";
     const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
     for (auto _ : state) {
-        if (!engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr))
+        if (!engine::writeFileAtomically(path, bytes.data(), bytes.size()))
             state.SkipWithError("save failed");
     }
 }

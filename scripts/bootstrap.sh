@@ -5,7 +5,8 @@
 #   scripts/bootstrap.sh [play] [dev] [web]     (no set: all three)
 #
 #   play  what `make run` needs: the release build (with its benchmarks) and the game
-#   dev   play, and the tests, sanitizers, fuzzers and formatter (debug and asan builds)
+#   dev   play, and the tests, sanitizers, fuzzers and formatter (debug and asan builds), and
+#         the Vorbis encoder scripts/make_sounds.py uses
 #   web   the browser build and its test: emscripten, chromium, node and npm, python3-fonttools
 #
 # Packages are installed as root, or through sudo. Without either, or on a machine without apt,
@@ -28,6 +29,7 @@ DEV_PACKAGES=(
   libgtest-dev libgmock-dev
   python3 python3-jsonschema
   desktop-file-utils appstream
+  vorbis-tools
 )
 WEB_PACKAGES=(emscripten chromium nodejs npm python3-fonttools)
 # npm packages, pinned, for the browser test (it drives Debian's chromium; no browser download).

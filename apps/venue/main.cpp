@@ -16,6 +16,7 @@
 #include "apps/venue/game_session.h"
 #include "apps/venue/headless_runner.h"
 #include "apps/venue/install_layout.h"
+#include "apps/venue/live_reload.h"
 #include "apps/venue/offscreen_view.h"
 #include "apps/venue/report.h"
 #include "apps/venue/report_schema.h"
@@ -102,11 +103,12 @@ int writeReport(venue::GameSession& session, const std::optional<std::string>& r
         report = engine::DataValue::object(std::move(members));
     }
     const std::string json = engine::toJson(report, true) + "\n";
-    std::string error;
     if (*reportPath == "-") {
         std::fputs(json.c_str(), stdout);
-    } else if (!engine::writeOutputFile(*reportPath, json.data(), json.size(), &error)) {
-        return fail(error, kRunFailure);
+    } else if (const engine::Status written =
+                   engine::writeOutputFile(*reportPath, json.data(), json.size());
+               !written) {
+        return fail(written.message(), kRunFailure);
     }
     return 0;
 }
@@ -284,6 +286,8 @@ int main(int argc, char** argv) {
         play.recordPath = recordPath.value_or("");
         play.autoplay = autoplay;
         play.timings = timingsOrNull;
+        venue::LiveReload reload(*session);
+        play.liveReload = &reload;
         const std::optional<long> played = venue::WindowRunner::run(*session, play, error);
         if (!played) return fail(error, kRunFailure);
         return writeReport(*session, reportPath, *played, fps, timingsOrNull);

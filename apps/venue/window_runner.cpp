@@ -10,6 +10,7 @@
 #include "apps/venue/game_session.h"
 #include "apps/venue/input_recorder.h"
 #include "apps/venue/install_layout.h"
+#include "apps/venue/live_reload.h"
 #include "apps/venue/sdl_input.h"
 #include "apps/venue/sound_cues.h"
 #include "engine/audio/sdl_audio_output.h"
@@ -177,6 +178,8 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / ticks;
         last = now;
+        if (options.liveReload && options.liveReload->poll(static_cast<double>(now) / ticks))
+            exposed = true;  // between frames, paused or not: a new scene or its failure shows
         if (!paused) banked = std::min(banked + elapsed, kMaxCatchUp);
         bool stepped = false;
         while (running && banked >= step) {
@@ -199,6 +202,9 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             engine::FrameTimings::Scope timed(options.timings, engine::FrameTimings::Drawing);
             renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
                                   static_cast<int>(pixels.y));
+            if (options.liveReload)
+                options.liveReload->drawOverlay(*renderer, static_cast<int>(pixels.x),
+                                                static_cast<int>(pixels.y));
         }
         {
             const engine::DriverAllocations driver;
@@ -212,8 +218,12 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         const engine::DriverAllocations driver;
         platform.audio.setOutput(nullptr);
     }
-    if (!options.recordPath.empty() && !recorder.save(options.recordPath, error))
-        return std::nullopt;
+    if (!options.recordPath.empty()) {
+        if (const engine::Status saved = recorder.save(options.recordPath); !saved) {
+            error = saved.message();
+            return std::nullopt;
+        }
+    }
     return frame.frames();
 }
 

@@ -450,6 +450,28 @@ PixelImage GlRenderer::renderImage(Scene& scene, int width, int height, RenderSt
     return readPixels(0, 0, width, height);
 }
 
+RenderStats GlRenderer::renderOverlay(Scene& scene, int width, int height) {
+    RenderStats stats;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    DrawList list;
+    {
+        ScreenSizeOverride screen(scene.platform().input, width, height);
+        list = render::gatherDrawList(scene, nullptr, width, height, impl_->atlas.get());
+    }
+    const DriverAllocations driver;
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->activeFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    impl_->drawUi(list.screenUi, pixels, stats);
+    glBindVertexArray(0);
+    return stats;
+}
+
 void GlRenderer::setShadowQuality(ShadowQuality quality) {
     impl_->shadowQuality = quality;
 }

@@ -69,6 +69,12 @@ public:
     // the camera's targetTexture is ignored.
     PixelImage renderImage(Scene& scene, int width, int height, RenderStats* stats = nullptr);
 
+    // Only the scene's screen canvases, laid out for this size and drawn over the picture the
+    // last frame left in its target (the screen after renderFrame, the read-back picture after
+    // renderImage), without clearing it: for what a shell shows over the game, such as a
+    // message, from a scene of its own.
+    RenderStats renderOverlay(Scene& scene, int width, int height);
+
     // The next frames' shadows.
     void setShadowQuality(ShadowQuality quality);
     ShadowQuality shadowQuality() const;

@@ -24,7 +24,9 @@ using testing::TempDir;
 using testing::writeText;
 
 bool save(const std::string& path, const std::string& text, std::string* error = nullptr) {
-    return writeFileAtomically(path, text.data(), text.size(), error);
+    const Status saved = writeFileAtomically(path, text.data(), text.size());
+    if (error != nullptr) *error = saved.message();
+    return saved.ok();
 }
 
 // Makes the kernel refuse file growth past `bytes` for this process: a write that crosses the
@@ -173,12 +175,11 @@ TEST(AtomicFile, ReadingAFifoNeitherBlocksNorReads) {
     TempDir dir;
     const std::string path = dir.file("player.pemra");
     ASSERT_TRUE(makeFifo(path));
-    ReadFileError error;
-    std::optional<std::vector<uint8_t>> bytes;
-    EXPECT_TRUE(returnsWithoutBlocking(path, [&] { bytes = readFile(path, 100, &error); }));
+    Result<std::vector<uint8_t>> bytes = Status::failure("not read");
+    EXPECT_TRUE(returnsWithoutBlocking(path, [&] { bytes = readFile(path, 100); }));
     EXPECT_FALSE(bytes);
-    EXPECT_EQ(error.kind, ReadFileError::Kind::Unreadable);
-    EXPECT_NE(error.message.find("not a regular file"), std::string::npos) << error.message;
+    EXPECT_EQ(bytes.status().kind(), Status::Kind::Failed);
+    EXPECT_NE(bytes.message().find("not a regular file"), std::string::npos) << bytes.message();
 }
 
 // Output the user names (a report, a picture) goes where the name leads: into a pipe that is
@@ -189,9 +190,9 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     ASSERT_TRUE(makeFifo(pipe));
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    std::string error;
     const std::string text = "{\"frames\": 6}\n";
-    EXPECT_TRUE(writeOutputFile(pipe, text.data(), text.size(), &error)) << error;
+    const Status intoPipe = writeOutputFile(pipe, text.data(), text.size());
+    EXPECT_TRUE(intoPipe) << intoPipe.message();
     char got[64] = {};
     EXPECT_EQ(::read(reader, got, sizeof got), static_cast<ssize_t>(text.size()));
     EXPECT_EQ(std::string(got), text);
@@ -201,11 +202,10 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 
     // Nobody reading: refused at once, the pipe stays.
-    bool written = true;
-    EXPECT_TRUE(
-        returnsWithoutBlocking(pipe, [&] { written = writeOutputFile(pipe, "x", 1, &error); }));
+    Status written;
+    EXPECT_TRUE(returnsWithoutBlocking(pipe, [&] { written = writeOutputFile(pipe, "x", 1); }));
     EXPECT_FALSE(written);
-    EXPECT_NE(error.find("no one reads"), std::string::npos) << error;
+    EXPECT_NE(written.message().find("no one reads"), std::string::npos) << written.message();
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
@@ -217,7 +217,8 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     ASSERT_EQ(::symlink("shots/new.png", dir.file("dangling").c_str()), 0);
     for (const char* link : {"outer", "dangling"}) {
         SCOPED_TRACE(link);
-        EXPECT_TRUE(writeOutputFile(dir.file(link), "new", 3, &error)) << error;
+        const Status throughLink = writeOutputFile(dir.file(link), "new", 3);
+        EXPECT_TRUE(throughLink) << throughLink.message();
         ASSERT_EQ(::lstat(dir.file(link).c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
         EXPECT_EQ(readText(dir.file(link)), "new");
@@ -225,9 +226,11 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     EXPECT_EQ(listDir(dir.file("shots")), (std::vector<std::string>{"last.png", "new.png"}));
 
     ASSERT_EQ(::symlink("loop", dir.file("loop").c_str()), 0);
-    EXPECT_FALSE(writeOutputFile(dir.file("loop"), "x", 1, &error));
-    EXPECT_FALSE(writeOutputFile(dir.file("shots"), "x", 1, &error));
-    EXPECT_NE(error.find("directory"), std::string::npos) << error;
+    EXPECT_FALSE(writeOutputFile(dir.file("loop"), "x", 1));
+    const Status ontoDirectory = writeOutputFile(dir.file("shots"), "x", 1);
+    EXPECT_FALSE(ontoDirectory);
+    EXPECT_NE(ontoDirectory.message().find("directory"), std::string::npos)
+        << ontoDirectory.message();
 }
 
 TEST(AtomicFile, MissingDirectoryIsReported) {
@@ -261,16 +264,22 @@ TEST(AtomicFile, ReadFileHonoursTheSizeLimit) {
     writeText(path, "0123456789");
     writeText(dir.file("empty"), "");
 
-    ReadFileError error;
     EXPECT_EQ(readFile(path, 10),
               std::vector<uint8_t>(std::begin("0123456789"), std::end("0123456789") - 1));
     EXPECT_EQ(readFile(dir.file("empty"), 0), std::vector<uint8_t>{});
-    EXPECT_FALSE(readFile(path, 9, &error));
-    EXPECT_EQ(error.kind, ReadFileError::Kind::TooLarge);
-    EXPECT_FALSE(readFile(dir.file("absent"), 10, &error));
-    EXPECT_EQ(error.kind, ReadFileError::Kind::NotFound);
-    EXPECT_FALSE(readFile(dir.path(), 10, &error));
-    EXPECT_EQ(error.kind, ReadFileError::Kind::Unreadable);
+    struct Case {
+        std::string path;
+        size_t maxBytes;
+        Status::Kind kind;
+    };
+    for (const Case& c : {Case{path, 9, Status::Kind::TooLarge},
+                          Case{dir.file("absent"), 10, Status::Kind::NotFound},
+                          Case{dir.path(), 10, Status::Kind::Failed}}) {
+        const Result<std::vector<uint8_t>> bytes = readFile(c.path, c.maxBytes);
+        EXPECT_FALSE(bytes) << c.path;
+        EXPECT_EQ(bytes.status().kind(), c.kind) << c.path;
+        EXPECT_NE(bytes.message().find(c.path), std::string::npos) << bytes.message();
+    }
 }
 
 TEST(AtomicFile, MoveAsideReplacesAnOlderDamagedFile) {
@@ -278,13 +287,13 @@ TEST(AtomicFile, MoveAsideReplacesAnOlderDamagedFile) {
     const std::string path = dir.file("prefs");
     writeText(damagedPathFor(path), "older");
     writeText(path, "newer");
-    ASSERT_TRUE(moveFileAside(path, nullptr));
+    ASSERT_TRUE(moveFileAside(path));
     EXPECT_EQ(readText(damagedPathFor(path)), "newer");
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"prefs.damaged"});
 
-    std::string error;
-    EXPECT_FALSE(moveFileAside(path, &error));
-    EXPECT_NE(error.find(path), std::string::npos);
+    const Status again = moveFileAside(path);
+    EXPECT_FALSE(again);
+    EXPECT_NE(again.message().find(path), std::string::npos);
 }
 
 // The browser shell copies the data directory to the browser's storage when this count moves:
@@ -301,8 +310,8 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
         {"save", [&] { return save(path, "one"); }, true},
         {"save over it", [&] { return save(path, "two"); }, true},
         {"save into a missing directory", [&] { return save(dir.file("no/file"), "x"); }, false},
-        {"move aside", [&] { return moveFileAside(path, nullptr); }, true},
-        {"move aside what is gone", [&] { return moveFileAside(path, nullptr); }, false},
+        {"move aside", [&] { return moveFileAside(path).ok(); }, true},
+        {"move aside what is gone", [&] { return moveFileAside(path).ok(); }, false},
         {"restore with no temporary file", [&] { return restoreInterruptedSave(path); }, false},
         {"drop a torn first save",
          [&] {
