@@ -124,9 +124,9 @@ int writeSchemas(const std::string& dir) {
     for (const auto& [name, schema] : files) {
         const std::string text = engine::ContentSchema::text(schema);
         const std::string path = dir + "/" + name;
-        std::string error;
-        if (!engine::writeOutputFile(path, text.data(), text.size(), &error))
-            return fail("--schema: " + error, kRunFailure);
+        if (const engine::Status written = engine::writeOutputFile(path, text.data(), text.size());
+            !written)
+            return fail("--schema: " + written.message(), kRunFailure);
     }
     return 0;
 }
