@@ -22,6 +22,7 @@ PLAY_PACKAGES=(
   libbenchmark-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libstb-dev libtinygltf-dev
+  libimgui-dev
   fonts-dejavu-core
 )
 DEV_PACKAGES=(

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -28,9 +29,19 @@ class ComponentRegistry {
 public:
     using FieldSetter =
         std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
+    // One declared field as tools see it (the inspector): its kind and, for the plain kinds,
+    // its live value.
+    struct FieldInfo {
+        std::string name;
+        FieldKind kind = FieldKind::Other;
+        // The value as a scene file would write it; null when the field cannot be read back.
+        std::function<DataValue(const Object&)> get;
+    };
     struct TypeInfo {
         std::string name;
         std::vector<std::string> fieldNames;
+        std::vector<FieldInfo> fields;  // the same fields, in declared order
+        ComponentTypeId typeId = 0;     // components only
         // Sets one field; null when the type has no field of that name.
         std::function<const FieldSetter*(const std::string&)> field;
         // Methods scene data may call (buttons, input areas), by name.
@@ -46,7 +57,9 @@ public:
     void addComponent(const std::string& name) {
         auto info = describe<T>(name);
         info->createComponent = [](Entity& e) -> Component& { return e.addComponent<T>(); };
+        info->typeId = componentTypeId<T>();
         components_[name] = info;
+        byTypeId_.emplace(info->typeId, info);
     }
     template <class T>
     void addAsset(const std::string& name, AssetFields fields = AssetFields::MayBeOmitted) {
@@ -62,6 +75,11 @@ public:
         std::vector<std::string> names;
         for (const auto& entry : components_) names.push_back(entry.first);
         return names;
+    }
+    // The registered type a live component was created as; null when its class is not one.
+    const TypeInfo* componentOf(const Component& c) const {
+        auto it = byTypeId_.find(c.typeId());
+        return it == byTypeId_.end() ? nullptr : it->second.get();
     }
     const TypeInfo* asset(const std::string& name) const { return lookup(assets_, name); }
     // The same description, shared: templates keep it so they build without the registry.
@@ -88,6 +106,12 @@ private:
         info->name = name;
         for (const auto& f : fields->all()) {
             info->fieldNames.push_back(f.name);
+            FieldInfo field{f.name, f.kind, nullptr};
+            if (f.get)
+                field.get = [get = f.get](const Object& o) {
+                    return get(static_cast<const T&>(o));
+                };
+            info->fields.push_back(std::move(field));
             auto set = f.set;
             (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx,
                                        std::string& err) {
@@ -119,6 +143,7 @@ private:
 
     std::map<std::string, std::shared_ptr<TypeInfo>> components_;
     std::map<std::string, std::shared_ptr<TypeInfo>> assets_;
+    std::map<ComponentTypeId, std::shared_ptr<TypeInfo>> byTypeId_;  // the first name a class got
     LayerLookup layerLookup_;
 };
 
