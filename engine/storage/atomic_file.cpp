@@ -1,6 +1,7 @@
 #include "engine/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,28 +81,36 @@ Status writeInPlace(const std::string& path, const void* data, size_t size) {
     return Status::success();
 }
 
-}  // namespace
-
-std::string temporaryPathFor(const std::string& path) {
-    return path + ".tmp";
+// Swaps two names in one step, where the kernel can (renameat2's exchange).
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+constexpr bool kCanSwapNames = true;
+bool swapNames(const std::string& a, const std::string& b) {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
-
-std::string damagedPathFor(const std::string& path) {
-    return path + ".damaged";
+#else
+constexpr bool kCanSwapNames = false;
+bool swapNames(const std::string&, const std::string&) {
+    errno = ENOSYS;
+    return false;
 }
+#endif
+
+bool swappingRefused = false;  // the data directory's file system cannot swap names
 
 // There is deliberately no fsync. Saves happen on every frame in which the player moves, and
 // the failure to guard against is the process dying mid-save, not the machine losing power.
 //
 // The steps keep a whole record on disk at every moment:
 // 1. the new bytes go to a fresh temporary file (any stale one is removed first);
-// 2. only once it is complete is the old file removed, and
+// 2. only once it is complete is the old file removed (or, with `keepOldAs`, renamed to that
+//    name if it is a regular file), and
 // 3. the temporary file takes its name.
 // A crash before step 2 leaves the old file; between 2 and 3, the complete temporary file, which
 // restoreInterruptedSave() puts in place on the next load. The file is neither truncated nor
 // renamed over an existing name: on ext4 either makes the file system allocate and flush the
 // data at once, which costs several times the save itself on every frame.
-Status writeFileAtomically(const std::string& path, const void* data, size_t size) {
+Status replaceThroughTemporary(const std::string& path, const void* data, size_t size,
+                               const std::string* keepOldAs) {
     // An empty name would put the temporary file ".tmp" in the working directory and leave it.
     if (path.empty() || path.back() == '/')
         return Status::failure("cannot save to \"" + path + "\": no file name");
@@ -121,11 +130,14 @@ Status writeFileAtomically(const std::string& path, const void* data, size_t siz
         return systemFault("cannot write", tmp, err);
     }
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
         ::unlink(tmp.c_str());
         return systemFault("cannot replace", path, EISDIR);
     }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    const bool keptAside = exists && keepOldAs != nullptr && S_ISREG(st.st_mode) &&
+                           ::rename(path.c_str(), keepOldAs->c_str()) == 0;
+    if (!keptAside && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
         err = errno;
         ::unlink(tmp.c_str());
         return systemFault("cannot replace", path, err);
@@ -136,6 +148,61 @@ Status writeFileAtomically(const std::string& path, const void* data, size_t siz
     }
     ++changeCount;
     return Status::success();
+}
+
+// Writes the bytes over the spare's and swaps the spare with `path`. False if any step was not
+// possible; nothing that is ever read has changed then. Bytes written over bytes already there
+// cost the file system no allocation, and the swap neither creates nor frees a file.
+bool writeSpareAndSwap(const std::string& path, const std::string& spare, const void* data,
+                       size_t size) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Checked before opening it: a pipe or a device under the spare's name is never opened.
+    if (::lstat(spare.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int err = 0;
+    // A spare with another hard link is someone else's file too: it is not written into.
+    bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                   writeAll(fd, static_cast<const uint8_t*>(data), size, err) &&
+                   (static_cast<uint64_t>(st.st_size) <= size ||
+                    ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+    written = ::close(fd) == 0 && written;
+    if (!written) return false;
+    if (!swapNames(spare, path)) {
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) swappingRefused = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string temporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
+
+std::string damagedPathFor(const std::string& path) {
+    return path + ".damaged";
+}
+
+std::string sparePathFor(const std::string& path) {
+    return path + ".spare";
+}
+
+Status writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    return replaceThroughTemporary(path, data, size, nullptr);
+}
+
+Status rewriteFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (!kCanSwapNames || swappingRefused || path.empty() || path.back() == '/')
+        return replaceThroughTemporary(path, data, size, nullptr);
+    const std::string spare = sparePathFor(path);
+    if (writeSpareAndSwap(path, spare, data, size)) {
+        ++changeCount;
+        return Status::success();
+    }
+    return replaceThroughTemporary(path, data, size, swappingRefused ? nullptr : &spare);
 }
 
 Status writeOutputFile(const std::string& path, const void* data, size_t size) {

@@ -3,7 +3,9 @@
 // Whole-file reads and writes for saved state. A save either replaces the file completely or
 // leaves the previous one as it was (or, if it stopped at the very last step, the new one under
 // the temporary name, which restoreInterruptedSave() puts in place); it never leaves a
-// half-written file behind.
+// half-written file behind. Only the file under its own name is ever read back: neither the
+// temporary file (unless restoreInterruptedSave finds it in place of a missing file) nor the
+// spare of rewriteFileAtomically.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,23 @@ namespace engine {
 // `path` and renames the temporary file to it. On a failure while writing, the temporary file
 // is removed, `path` is untouched, and the failure names the file and the system's reason.
 Status writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+// For a file saved over and over (a record saved on every frame the player moves): the same
+// guarantee as writeFileAtomically, without creating and removing a file on each save. The new
+// bytes are written over those of a spare file kept next to `path` (sparePathFor(path)); then the
+// spare and `path` swap names in one step, so `path` is the new file and the spare holds the
+// previous version for the next save to write over. A crash while the spare is written leaves
+// `path` as it was; the spare is never read back.
+// The save goes writeFileAtomically's way instead for the first save of a file, a spare that is
+// missing or is not a regular file without other links (a directory, a pipe, a symbolic link or
+// a hard-linked file is never written into), a `path` that is not a regular file, and a file
+// system that cannot swap names (the browser's, other kernels). That way keeps the regular file
+// it replaces as the spare (a spare of another kind is replaced, a directory left alone), except
+// where names cannot be swapped: no spare is made there. Failures read as writeFileAtomically's.
+Status rewriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+// The spare file that rewriteFileAtomically keeps for `path`: `path + ".spare"`.
+std::string sparePathFor(const std::string& path);
 
 // Writes a file that the user named for output (a report, a picture, a recording). A regular
 // file, or a new name, is replaced as writeFileAtomically does. A symbolic link is followed to

@@ -65,7 +65,7 @@ void SaveSystemGameData::save(engine::Scene& scene, const std::string& path,
     RecordSaves& saves = scene.system<RecordSaves>();
     engine::writeNrbf(record, saves.buffer);
     const engine::Status saved =
-        engine::writeFileAtomically(path, saves.buffer.data(), saves.buffer.size());
+        engine::rewriteFileAtomically(path, saves.buffer.data(), saves.buffer.size());
     if (saved) {
         saves.failingFiles.erase(path);
         return;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/storage/data_directory.h"
 #include "tests/engine/storage/temp_dir.h"
 #include "tests/support/fifo.h"
 
@@ -27,6 +28,17 @@ bool save(const std::string& path, const std::string& text, std::string* error =
     const Status saved = writeFileAtomically(path, text.data(), text.size());
     if (error != nullptr) *error = saved.message();
     return saved.ok();
+}
+
+bool rewrite(const std::string& path, const std::string& text, std::string* error = nullptr) {
+    const Status saved = rewriteFileAtomically(path, text.data(), text.size());
+    if (error != nullptr) *error = saved.message();
+    return saved.ok();
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 // Makes the kernel refuse file growth past `bytes` for this process: a write that crosses the
@@ -309,6 +321,8 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
     const std::vector<Step> steps = {
         {"save", [&] { return save(path, "one"); }, true},
         {"save over it", [&] { return save(path, "two"); }, true},
+        {"rewrite, keeping a spare", [&] { return rewrite(path, "two'"); }, true},
+        {"rewrite through the spare", [&] { return rewrite(path, "two''"); }, true},
         {"save into a missing directory", [&] { return save(dir.file("no/file"), "x"); }, false},
         {"move aside", [&] { return moveFileAside(path).ok(); }, true},
         {"move aside what is gone", [&] { return moveFileAside(path).ok(); }, false},
@@ -333,6 +347,163 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
         EXPECT_EQ(step.act(), step.counts);
         EXPECT_EQ(savedFileChangeCount() - before, step.counts ? 1u : 0u);
     }
+}
+
+// A file saved over and over: the first save makes the file, the second keeps the replaced one
+// as the spare, and from then on each save goes into the spare, which swaps names with the file.
+// Every save reads back exactly, longer or shorter than the bytes it writes over.
+TEST(AtomicFile, RewriteGoesThroughTheSpareAndReadsBackExactly) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    const std::string spare = sparePathFor(path);
+    ASSERT_TRUE(rewrite(path, "first"));
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
+    ASSERT_TRUE(rewrite(path, "second"));
+    EXPECT_EQ(listDir(dir.path()),
+              (std::vector<std::string>{"player.pemra", "player.pemra.spare"}));
+    EXPECT_EQ(readText(spare), "first");
+
+    std::string previous = "second";
+    for (const std::string text : {"third, the longest of them all", "4th", "", "fifth"}) {
+        SCOPED_TRACE(text);
+        const ino_t spareBefore = inodeOf(spare);
+        ASSERT_TRUE(rewrite(path, text));
+        EXPECT_EQ(readText(path), text);
+        EXPECT_EQ(readText(spare), previous);
+        EXPECT_EQ(inodeOf(path), spareBefore) << "the spare was not written and swapped";
+        EXPECT_EQ(listDir(dir.path()),
+                  (std::vector<std::string>{"player.pemra", "player.pemra.spare"}));
+        previous = text;
+    }
+}
+
+// The spare is never read: a spare left over (torn by a crash while it was written) next to a
+// missing file is no file, and the next save writes the whole new bytes over it.
+TEST(AtomicFile, LeftoverSpareIsNeverReadBack) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    writeText(sparePathFor(path), "a torn, older and longer record");
+    EXPECT_FALSE(restoreInterruptedSave(path));
+    EXPECT_FALSE(fileExists(path));
+
+    ASSERT_TRUE(rewrite(path, "new"));
+    EXPECT_EQ(readText(path), "new");
+    ASSERT_TRUE(rewrite(path, "newer"));
+    EXPECT_EQ(readText(path), "newer");
+    EXPECT_EQ(readText(sparePathFor(path)), "new");
+}
+
+// Something else under the spare's name is never opened or written through; the save goes
+// the way of a fresh temporary file, and the thing is replaced by a spare of our own (a pipe,
+// a link) or, a directory, left as it was.
+TEST(AtomicFile, RewriteNeverWritesIntoWhatTheSpareNameHolds) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& spare, const std::string& other)> make;
+        bool replaced;  // the spare's name holds our own spare afterwards
+    };
+    const Case cases[] = {
+        {"empty directory",
+         [](const std::string& s, const std::string&) { ::mkdir(s.c_str(), 0755); }, false},
+        {"directory with a file",
+         [](const std::string& s, const std::string&) {
+             ::mkdir(s.c_str(), 0755);
+             writeText(s + "/inside", "x");
+         },
+         false},
+        {"pipe nobody reads", [](const std::string& s, const std::string&) { makeFifo(s); }, true},
+        {"link to another file",
+         [](const std::string& s, const std::string& other) {
+             writeText(other, "keep");
+             ::symlink(other.c_str(), s.c_str());
+         },
+         true},
+        {"file with a second hard link",
+         [](const std::string& s, const std::string& other) {
+             writeText(other, "keep");
+             ::link(other.c_str(), s.c_str());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = dir.file("player.pemra");
+        const std::string spare = sparePathFor(path);
+        const std::string other = dir.file("other");
+        ASSERT_TRUE(rewrite(path, "old"));
+        c.make(spare, other);
+        for (const std::string text : {"new", "newer", "newest"}) {
+            bool saved = false;
+            std::string error;
+            EXPECT_TRUE(
+                returnsWithoutBlocking(spare, [&] { saved = rewrite(path, text, &error); }));
+            EXPECT_TRUE(saved) << error;
+            EXPECT_EQ(readText(path), text);
+        }
+        if (fileExists(other)) {
+            EXPECT_EQ(readText(other), "keep");
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(spare.c_str(), &st), 0);
+        EXPECT_EQ(S_ISREG(st.st_mode), c.replaced);
+        if (!c.replaced) {
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+        }
+        if (fileExists(spare + "/inside")) {
+            EXPECT_EQ(readText(spare + "/inside"), "x");
+        }
+    }
+}
+
+// A save that cannot be written (the disk full) keeps the previous file whole, reports it like
+// writeFileAtomically, and the bytes it left half-written in the spare never reach the file.
+TEST(AtomicFile, FailedRewriteLeavesThePreviousFileWhole) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    const std::string previous(200, 'p');
+    ASSERT_TRUE(rewrite(path, "older"));
+    ASSERT_TRUE(rewrite(path, previous));
+    std::string error;
+    bool saved;
+    {
+        FileSizeLimit full(199);
+        ASSERT_TRUE(full.ok());
+        saved = rewrite(path, std::string(300, 'n'), &error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readText(path), previous);
+    EXPECT_NE(error.find(temporaryPathFor(path)), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_FALSE(fileExists(temporaryPathFor(path)));
+    for (const std::string text : {"after", "after that"}) {
+        ASSERT_TRUE(rewrite(path, text));
+        EXPECT_EQ(readText(path), text);
+    }
+}
+
+// What is in the file's place decides as it does for writeFileAtomically: a directory is
+// refused and left alone, a pipe or a link is replaced by the file (and kept nowhere).
+TEST(AtomicFile, RewriteTreatsTheFilesPlaceAsWriteFileAtomicallyDoes) {
+    TempDir dir;
+    const std::string taken = dir.file("taken");
+    ASSERT_EQ(::mkdir(taken.c_str(), 0755), 0);
+    writeText(sparePathFor(taken), "spare");
+    std::string error;
+    EXPECT_FALSE(rewrite(taken, "data", &error));
+    EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
+    EXPECT_TRUE(directoryExists(taken));
+    EXPECT_EQ(readText(sparePathFor(taken)), "spare");
+
+    const std::string pipe = dir.file("pipe");
+    ASSERT_TRUE(makeFifo(pipe));
+    writeText(sparePathFor(pipe), "spare");
+    EXPECT_TRUE(returnsWithoutBlocking(pipe, [&] { EXPECT_TRUE(rewrite(pipe, "data")); }));
+    EXPECT_EQ(readText(pipe), "data");
+    EXPECT_EQ(readText(sparePathFor(pipe)), "spare");
+
+    EXPECT_FALSE(rewrite("", "data", &error));
+    EXPECT_NE(error.find("no file name"), std::string::npos) << error;
 }
 
 }  // namespace
