@@ -87,6 +87,33 @@ Status readValue(const DataValue& v, AnimatorController::Transition& out, const 
     return Status::success();
 }
 
+ValueShape shapeOf(ShapeTag<AnimatorController::State>) {
+    ValueShape name = valueShape<std::string>();
+    name.nonEmpty = true;
+    return ValueShape::object()
+        .member("name", name, true)
+        .member("clip", name, true)
+        .member("loop", valueShape<bool>());
+}
+
+ValueShape shapeOf(ShapeTag<AnimatorController::Condition>) {
+    ValueShape s = valueShape<std::string>();
+    s.nonEmpty = true;
+    return s;
+}
+
+ValueShape shapeOf(ShapeTag<AnimatorController::Transition>) {
+    ValueShape state = valueShape<std::string>();
+    state.nonEmpty = true;
+    return ValueShape::object()
+        .member("from", state, true)
+        .member("to", state, true)
+        .member("when", valueShape<std::vector<AnimatorController::Condition>>())
+        .member("trigger", valueShape<std::string>())
+        .member("atEnd", valueShape<bool>())
+        .member("fade", valueShape<float>());
+}
+
 int AnimatorController::findState(const std::string& name) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return static_cast<int>(i);
@@ -152,12 +179,12 @@ Status AnimatorController::validate() const {
 void AnimatorController::declareFields(Fields<AnimatorController>& f) {
     f.add("model", &AnimatorController::model);
     f.add<float>("crossFade", [](AnimatorController& c, const float& v) {
-        if (!(v >= 0)) {
-            return Status::failure("must be 0 or more seconds");
-        }
-        c.crossFade = v;
-        return Status::success();
-    });
+         if (!(v >= 0)) {
+             return Status::failure("must be 0 or more seconds");
+         }
+         c.crossFade = v;
+         return Status::success();
+     }).atLeast(0);
     f.add("states", &AnimatorController::states);
     f.add("transitions", &AnimatorController::transitions);
     f.check([](const AnimatorController& c) { return c.validate(); });

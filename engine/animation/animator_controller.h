@@ -81,5 +81,8 @@ public:
 Status readValue(const DataValue& v, AnimatorController::State& out, const LoadContext& ctx);
 Status readValue(const DataValue& v, AnimatorController::Condition& out, const LoadContext& ctx);
 Status readValue(const DataValue& v, AnimatorController::Transition& out, const LoadContext& ctx);
+ValueShape shapeOf(ShapeTag<AnimatorController::State>);
+ValueShape shapeOf(ShapeTag<AnimatorController::Condition>);
+ValueShape shapeOf(ShapeTag<AnimatorController::Transition>);
 
 }  // namespace engine

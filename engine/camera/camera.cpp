@@ -73,42 +73,45 @@ Camera* Camera::main(const Scene& scene) {
 }
 
 void Camera::declareFields(Fields<Camera>& f) {
-    f.add<float>("fieldOfView", [](Camera& c, const float& v) {
-        if (!(v > 0 && v < 180)) {
-            return Status::failure("must lie between 0 and 180 degrees");
-        }
-        c.fieldOfView = v;
-        return Status::success();
-    });
+    f.add<float>("fieldOfView",
+                 [](Camera& c, const float& v) {
+                     if (!(v > 0 && v < 180)) {
+                         return Status::failure("must lie between 0 and 180 degrees");
+                     }
+                     c.fieldOfView = v;
+                     return Status::success();
+                 })
+        .above(0)
+        .below(180);
     f.add<float>("nearClip", [](Camera& c, const float& v) {
-        if (!positive(v)) {
-            return Status::failure("must be positive");
-        }
-        c.nearClip = v;
-        return Status::success();
-    });
+         if (!positive(v)) {
+             return Status::failure("must be positive");
+         }
+         c.nearClip = v;
+         return Status::success();
+     }).above(0);
     f.add<float>("farClip", [](Camera& c, const float& v) {
-        if (!positive(v)) {
-            return Status::failure("must be positive");
-        }
-        c.farClip = v;
-        return Status::success();
-    });
+         if (!positive(v)) {
+             return Status::failure("must be positive");
+         }
+         c.farClip = v;
+         return Status::success();
+     }).above(0);
     f.add<float>("fitAspect", [](Camera& c, const float& v) {
-        if (!(v >= 0)) {
-            return Status::failure("must not be negative");
-        }
-        c.fitAspect = std::min(v, kMostFitAspect);
-        return Status::success();
-    });
+         if (!(v >= 0)) {
+             return Status::failure("must not be negative");
+         }
+         c.fitAspect = std::min(v, kMostFitAspect);
+         return Status::success();
+     }).atLeast(0);
     f.add("backgroundColor", &Camera::backgroundColor);
     f.add<float>("blendTime", [](Camera& c, const float& v) {
-        if (!(v >= 0)) {
-            return Status::failure("must not be negative");
-        }
-        c.blendTime = std::min(v, 5.0f);
-        return Status::success();
-    });
+         if (!(v >= 0)) {
+             return Status::failure("must not be negative");
+         }
+         c.blendTime = std::min(v, 5.0f);
+         return Status::success();
+     }).atLeast(0);
 }
 
 }  // namespace engine

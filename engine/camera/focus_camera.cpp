@@ -58,13 +58,16 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
         .add("confineFollow", &FocusCamera::confineFollow)
         .add("followMin", &FocusCamera::followMin)
         .add("followMax", &FocusCamera::followMax);
-    f.add<float>("fieldOfView", [](FocusCamera& c, const float& v) {
-        if (!(v > 0 && v < 180)) {
-            return Status::failure("must lie between 0 and 180 degrees");
-        }
-        c.fieldOfView = v;
-        return Status::success();
-    });
+    f.add<float>("fieldOfView",
+                 [](FocusCamera& c, const float& v) {
+                     if (!(v > 0 && v < 180)) {
+                         return Status::failure("must lie between 0 and 180 degrees");
+                     }
+                     c.fieldOfView = v;
+                     return Status::success();
+                 })
+        .above(0)
+        .below(180);
 }
 
 }  // namespace engine

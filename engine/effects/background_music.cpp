@@ -30,6 +30,8 @@ void BackgroundMusic::declareFields(Fields<BackgroundMusic>& f) {
                         m.volume = v;
                         return Status::success();
                     })
+        .atLeast(0)
+        .atMost(1)
         .add("muteKey", &BackgroundMusic::muteKey);
 }
 

@@ -42,6 +42,14 @@ Status parseEffectChange(const std::string& s, EffectChange& out) {
     return parseEnum(s, kChanges, "effect change", out);
 }
 
+std::vector<std::string> effectTriggerNames() {
+    return enumNames(kTriggers);
+}
+
+std::vector<std::string> effectChangeNames() {
+    return enumNames(kChanges);
+}
+
 bool Effect::atStart() const {
     return !fireAtStart && scene().frameCount() <= 1;
 }

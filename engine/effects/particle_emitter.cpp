@@ -187,6 +187,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                    p.burstCount = v;
                    return Status::success();
                })
+        .atLeast(0)
         .add("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .add<float>("rate",
                     [](ParticleEmitter& p, const float& v) {
@@ -194,6 +195,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         p.rate = v;
                         return Status::success();
                     })
+        .atLeast(0)
         .add<float>("lifetime",
                     [](ParticleEmitter& p, const float& v) {
                         if (!(v > 0)) {
@@ -202,6 +204,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         p.lifetime = v;
                         return Status::success();
                     })
+        .above(0)
         .add("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
         .add("speedMin", &ParticleEmitter::speedMin)
         .add("speedMax", &ParticleEmitter::speedMax)
@@ -214,6 +217,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         p.drag = v;
                         return Status::success();
                     })
+        .atLeast(0)
         .add("startSize", &ParticleEmitter::startSize)
         .add("endSize", &ParticleEmitter::endSize)
         .add("startColor", &ParticleEmitter::startColor)
@@ -225,6 +229,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                           [](ParticleEmitter& p, const std::string& s) {
                               return parseEnum(s, kShapes, "particle shape", p.shape);
                           })
+        .choices(kShapes)
         .add("seed", &ParticleEmitter::seed)
         .add<int>("maxParticles",
                   [](ParticleEmitter& p, const int& v) {
@@ -234,6 +239,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                       p.maxParticles = v;
                       return Status::success();
                   })
+        .atLeast(1)
         .add("material", &ParticleEmitter::material)
         .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)
         .method("burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::burst));

@@ -17,13 +17,15 @@ Collider::Shape BoxCollider::scaledShape(Vec3 lossyScale) const {
 void BoxCollider::declareFields(Fields<BoxCollider>& f) {
     f.add("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
         .add("center", static_cast<Vec3 BoxCollider::*>(&BoxCollider::center))
-        .add<Vec3>("size", [](BoxCollider& c, const Vec3& v) {
-            if (!(v.x >= 0 && v.y >= 0 && v.z >= 0)) {
-                return Status::failure("size must not be negative");
-            }
-            c.size = v;
-            return Status::success();
-        });
+        .add<Vec3>("size",
+                   [](BoxCollider& c, const Vec3& v) {
+                       if (!(v.x >= 0 && v.y >= 0 && v.z >= 0)) {
+                           return Status::failure("size must not be negative");
+                       }
+                       c.size = v;
+                       return Status::success();
+                   })
+        .atLeast(0);
 }
 
 }  // namespace engine

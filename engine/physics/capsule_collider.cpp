@@ -31,11 +31,14 @@ void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
                         c.radius = v;
                         return Status::success();
                     })
-        .add<float>("height", [](CapsuleCollider& c, const float& v) {
-            if (Status s = notNegative(v, "height"); !s) return s;
-            c.height = v;
-            return Status::success();
-        });
+        .atLeast(0)
+        .add<float>("height",
+                    [](CapsuleCollider& c, const float& v) {
+                        if (Status s = notNegative(v, "height"); !s) return s;
+                        c.height = v;
+                        return Status::success();
+                    })
+        .atLeast(0);
 }
 
 }  // namespace engine

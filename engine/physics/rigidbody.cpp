@@ -51,6 +51,7 @@ void Rigidbody::declareFields(Fields<Rigidbody>& f) {
                      rb.mass = v;
                      return Status::success();
                  })
+        .above(0)
         .add("useGravity", &Rigidbody::useGravity)
         .add("isKinematic", &Rigidbody::isKinematic);
 }

@@ -19,13 +19,15 @@ Collider::Shape SphereCollider::scaledShape(Vec3 lossyScale) const {
 void SphereCollider::declareFields(Fields<SphereCollider>& f) {
     f.add("isTrigger", static_cast<bool SphereCollider::*>(&SphereCollider::isTrigger))
         .add("center", static_cast<Vec3 SphereCollider::*>(&SphereCollider::center))
-        .add<float>("radius", [](SphereCollider& c, const float& v) {
-            if (!(v >= 0)) {
-                return Status::failure("radius must not be negative");
-            }
-            c.radius = v;
-            return Status::success();
-        });
+        .add<float>("radius",
+                    [](SphereCollider& c, const float& v) {
+                        if (!(v >= 0)) {
+                            return Status::failure("radius must not be negative");
+                        }
+                        c.radius = v;
+                        return Status::success();
+                    })
+        .atLeast(0);
 }
 
 }  // namespace engine

@@ -6,12 +6,12 @@ namespace engine {
 
 void BlobShadow::declareFields(Fields<BlobShadow>& f) {
     f.add<float>("radius", [](BlobShadow& s, const float& v) {
-        if (!(v > 0)) {
-            return Status::failure("must be positive");
-        }
-        s.radius = v;
-        return Status::success();
-    });
+         if (!(v > 0)) {
+             return Status::failure("must be positive");
+         }
+         s.radius = v;
+         return Status::success();
+     }).above(0);
     f.add<float>("opacity", [](BlobShadow& s, const float& v) {
         if (v != v) {
             return Status::failure("expected a number");

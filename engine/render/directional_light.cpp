@@ -12,12 +12,12 @@ constexpr float kMaxIntensity = 4;
 
 void addIntensity(Fields<DirectionalLight>& f, const char* name, float DirectionalLight::*member) {
     f.add<float>(name, [member](DirectionalLight& l, const float& v) {
-        if (!(v >= 0)) {
-            return Status::failure("must not be negative");
-        }
-        l.*member = std::min(v, kMaxIntensity);
-        return Status::success();
-    });
+         if (!(v >= 0)) {
+             return Status::failure("must not be negative");
+         }
+         l.*member = std::min(v, kMaxIntensity);
+         return Status::success();
+     }).atLeast(0);
 }
 
 }  // namespace

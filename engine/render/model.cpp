@@ -75,12 +75,16 @@ Model::Matrix Model::restMatrix(int node) const {
 }
 
 void Model::declareFields(Fields<Model>& f) {
-    f.addWithContext("file", [](Model& m, const DataValue& v, const LoadContext& ctx) {
-        if (!v.isString())
-            return Status::failure(std::string("expected the model's file name, got ") +
-                                   DataValue::describe(v.kind()));
-        return m.load(v.asString(), ctx.contentDirectory());
-    });
+    f.addWithContext(
+        "file",
+        [](Model& m, const DataValue& v, const LoadContext& ctx) {
+            if (!v.isString()) {
+                return Status::failure(std::string("expected the model's file name, got ") +
+                                       DataValue::describe(v.kind()));
+            }
+            return m.load(v.asString(), ctx.contentDirectory());
+        },
+        valueShape<std::string>());
 }
 
 Model::Matrix composeMatrix(Vec3 t, Quat q, Vec3 s) {

@@ -71,22 +71,25 @@ void Canvas::onUpdate() {
 
 void Canvas::declareFields(Fields<Canvas>& f) {
     f.add<std::string>("renderMode", [](Canvas& c, const std::string& s) {
-        return parseEnum(s, kRenderModes, "render mode", c.renderMode);
-    });
+         return parseEnum(s, kRenderModes, "render mode", c.renderMode);
+     }).choices(kRenderModes);
     f.add<Vec2>("referenceResolution", [](Canvas& c, const Vec2& v) {
-        if (!(v.x > 0 && v.y > 0)) {
-            return Status::failure("both sides must be positive");
-        }
-        c.referenceResolution = v;
-        return Status::success();
-    });
-    f.add<float>("matchWidthOrHeight", [](Canvas& c, const float& v) {
-        if (!(v >= 0 && v <= 1)) {
-            return Status::failure("must lie between 0 (width) and 1 (height)");
-        }
-        c.matchWidthOrHeight = v;
-        return Status::success();
-    });
+         if (!(v.x > 0 && v.y > 0)) {
+             return Status::failure("both sides must be positive");
+         }
+         c.referenceResolution = v;
+         return Status::success();
+     }).above(0);
+    f.add<float>("matchWidthOrHeight",
+                 [](Canvas& c, const float& v) {
+                     if (!(v >= 0 && v <= 1)) {
+                         return Status::failure("must lie between 0 (width) and 1 (height)");
+                     }
+                     c.matchWidthOrHeight = v;
+                     return Status::success();
+                 })
+        .atLeast(0)
+        .atMost(1);
     f.add("sortingOrder", &Canvas::sortingOrder);
     f.check([](const Canvas& c) {
         if (c.renderMode != Canvas::RenderMode::WorldSpace ||

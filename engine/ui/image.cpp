@@ -30,18 +30,21 @@ void Image::declareFields(Fields<Image>& f) {
     declareGraphicFields(f);
     f.add("sprite", &Image::sprite);
     f.add<std::string>("type", [](Image& img, const std::string& s) {
-        return parseEnum(s, kTypes, "image type", img.type);
-    });
+         return parseEnum(s, kTypes, "image type", img.type);
+     }).choices(kTypes);
     f.add<std::string>("fillMethod", [](Image& img, const std::string& s) {
-        return parseEnum(s, kFillMethods, "fill method", img.fillMethod);
-    });
-    f.add<float>("fillAmount", [](Image& img, const float& amount) {
-        if (!(amount >= 0 && amount <= 1)) {
-            return Status::failure("must lie between 0 and 1");
-        }
-        img.setFillAmount(amount);
-        return Status::success();
-    });
+         return parseEnum(s, kFillMethods, "fill method", img.fillMethod);
+     }).choices(kFillMethods);
+    f.add<float>("fillAmount",
+                 [](Image& img, const float& amount) {
+                     if (!(amount >= 0 && amount <= 1)) {
+                         return Status::failure("must lie between 0 and 1");
+                     }
+                     img.setFillAmount(amount);
+                     return Status::success();
+                 })
+        .atLeast(0)
+        .atMost(1);
 }
 
 }  // namespace engine

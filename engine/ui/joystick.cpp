@@ -122,22 +122,25 @@ void Joystick::showVisuals(bool shown) {
 
 void Joystick::declareFields(Fields<Joystick>& f) {
     f.add<float>("handleRange", [](Joystick& j, const float& range) {
-        if (!(range > 0)) {
-            return Status::failure("must be positive");
-        }
-        j.handleRange = range;
-        return Status::success();
-    });
-    f.add<float>("deadZone", [](Joystick& j, const float& zone) {
-        if (!(zone >= 0 && zone < 1)) {
-            return Status::failure("must lie in [0, 1)");
-        }
-        j.deadZone = zone;
-        return Status::success();
-    });
+         if (!(range > 0)) {
+             return Status::failure("must be positive");
+         }
+         j.handleRange = range;
+         return Status::success();
+     }).above(0);
+    f.add<float>("deadZone",
+                 [](Joystick& j, const float& zone) {
+                     if (!(zone >= 0 && zone < 1)) {
+                         return Status::failure("must lie in [0, 1)");
+                     }
+                     j.deadZone = zone;
+                     return Status::success();
+                 })
+        .atLeast(0)
+        .below(1);
     f.add<std::string>("axisSnapping", [](Joystick& j, const std::string& s) {
-        return parseEnum(s, kSnappings, "axis snapping", j.snapping);
-    });
+         return parseEnum(s, kSnappings, "axis snapping", j.snapping);
+     }).choices(kSnappings);
     f.add("hideWhenReleased", &Joystick::hideWhenReleased)
         .add("keyboardInput", &Joystick::keyboardInput)
         .add("background", &Joystick::background)

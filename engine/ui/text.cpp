@@ -13,12 +13,12 @@ void Text::declareFields(Fields<Text>& f) {
     declareGraphicFields(f);
     f.add("text", &Text::text).add("shadowColor", &Text::shadowColor);
     f.add<float>("fontSize", [](Text& t, const float& size) {
-        if (!(size > 0)) {
-            return Status::failure("must be positive");
-        }
-        t.fontSize = size;
-        return Status::success();
-    });
+         if (!(size > 0)) {
+             return Status::failure("must be positive");
+         }
+         t.fontSize = size;
+         return Status::success();
+     }).above(0);
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ void ChairBaseScript::declareFields(engine::Fields<ChairBaseScript>& f) {
         .add("chairPrefab", &ChairBaseScript::chairPrefab)
         .add("chairProducingInterval", &ChairBaseScript::chairProducingInterval)
         .add("maxChair", &ChairBaseScript::maxChair)
+        .above(0)
         .check([](const ChairBaseScript& b) {
             if (!b.chairPrefab) return engine::Status::failure("field \"chairPrefab\": is not set");
             if (!b.leftChairStackRef)

@@ -43,4 +43,12 @@ engine::Status readValue(const engine::DataValue& v, ChairSlot& out,
     return engine::Status::success();
 }
 
+engine::ValueShape shapeOf(engine::ShapeTag<ChairSlot>) {
+    const engine::ValueShape entity = engine::valueShape<engine::Ref<engine::Entity>>();
+    return engine::ValueShape::object()
+        .member("chairRef", entity, true)
+        .member("emptySlotImage", entity)
+        .member("chairOnThisSlot", entity);
+}
+
 }  // namespace venue

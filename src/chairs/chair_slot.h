@@ -6,6 +6,7 @@
 #include "engine/core/status.h"
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/value_shape.h"
 
 namespace engine {
 class Entity;
@@ -31,5 +32,6 @@ struct ChairSlot {
 
 engine::Status readValue(const engine::DataValue& v, ChairSlot& out,
                          const engine::LoadContext& ctx);
+engine::ValueShape shapeOf(engine::ShapeTag<ChairSlot>);
 
 }  // namespace venue

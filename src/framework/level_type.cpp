@@ -23,4 +23,10 @@ engine::Status readValue(const engine::DataValue& v, LevelType& out, const engin
     return engine::parseEnum(v.asString(), kNames, "level type", out);
 }
 
+engine::ValueShape shapeOf(engine::ShapeTag<LevelType>) {
+    engine::ValueShape s = engine::valueShape<std::string>();
+    s.choices = engine::enumNames(kNames);
+    return s;
+}
+
 }  // namespace venue

@@ -5,6 +5,7 @@
 #include "engine/core/status.h"
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/value_shape.h"
 
 namespace venue {
 
@@ -20,5 +21,6 @@ const char* levelTypeName(LevelType type);
 // Scene files name it: "LevelType_1", "LevelType_2" or "LevelType_3".
 engine::Status readValue(const engine::DataValue& v, LevelType& out,
                          const engine::LoadContext& ctx);
+engine::ValueShape shapeOf(engine::ShapeTag<LevelType>);
 
 }  // namespace venue

@@ -16,6 +16,7 @@ void ProgressBar::declareFields(engine::Fields<ProgressBar>& f) {
                        bar.goalCount = count;
                        return engine::Status::success();
                    }))
+        .atLeast(1)
         .add("fillSpeed", &ProgressBar::fillSpeed)
         .add("barForegroundColor", &ProgressBar::barForegroundColor)
         .add("nextLevelBgImage", &ProgressBar::nextLevelBgImage)
