@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "apps/venue/sdl_input.h"
 #include "apps/venue/sound_cues.h"
 #include "engine/audio/sdl_audio_output.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/frame_timings.h"
 #include "engine/render/driver_allocations.h"
 #include "engine/render/gl_renderer.h"
@@ -140,7 +142,10 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     stepOptions.autoplay = options.autoplay;
     stepOptions.timings = options.timings;
     FrameStep frame(session, std::move(stepOptions));
-    const double step = 1.0 / options.fps;
+    // Frames at the game's rate whatever the display's; after a stall at most kMaxCatchUp of
+    // simulation at once.
+    engine::FramePacer pacer(options.fps,
+                             std::max(1, static_cast<int>(std::floor(kMaxCatchUp * options.fps))));
 
     auto resize = [&] {
         const engine::Vec2 pixels = drawablePixels(window.window);
@@ -154,9 +159,10 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     frame.start();
 
     bool running = !frame.over(), paused = false, exposed = true;
-    double banked = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 start = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks; };
+    pacer.restart(clock());
     for (long pass = 0; running; ++pass) {
         if (options.beforeEvents) options.beforeEvents(pass);
         for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -174,22 +180,22 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
                 exposed = true;  // drawn again even while paused
             sdlInput.handle(e, input);
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / ticks;
-        last = now;
-        if (!paused) banked = std::min(banked + elapsed, kMaxCatchUp);
         bool stepped = false;
-        while (running && banked >= step) {
-            banked -= step;
-            frame.run(record);
-            running = !frame.over();
-            stepped = true;
+        if (paused) {
+            pacer.restart(clock());  // paused time is not owed
+        } else {
+            for (int due = pacer.tick(clock()); running && due > 0; --due) {
+                frame.run(record);
+                running = !frame.over();
+                stepped = true;
+            }
         }
         platform.audio.pump();
         if (!stepped && !exposed) {
             // Nothing new to show: wait for the next frame's time rather than draw it again
             // (without vsync a swap does not wait), waking often enough for input and sound.
-            const double wait = paused ? step : step - banked;
+            const double step = pacer.frameLength();
+            const double wait = paused ? step : pacer.untilNextFrame();
             SDL_Delay(static_cast<Uint32>(std::clamp(wait * 1000, 1.0, 1000 * step)));
             continue;
         }
