@@ -1,7 +1,8 @@
 // Costs of the save path: encoding and decoding the player record, and writing it to disk
-// atomically (temporary file, then an atomic swap or rename) against a plain truncate-and-write
-// of the same bytes in the same directory. The files go under $TMPDIR (default /tmp); point it
-// at the file system of the data directory to measure what the game pays there.
+// atomically (a fresh temporary file renamed into place, or the kept spare written over and
+// swapped with the record) against a plain truncate-and-write of the same bytes in the same
+// directory. The files go under $TMPDIR (default /tmp); point it at the file system of the data
+// directory to measure what the game pays there.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -42,7 +43,8 @@ public:
         if (::mkdtemp(path_.data()) == nullptr) path_.clear();
     }
     ~ScratchDir() {
-        for (const char* name : {"/player.pemra", "/player.pemra.tmp", "/plain.pemra"})
+        for (const char* name :
+             {"/player.pemra", "/player.pemra.tmp", "/player.pemra.spare", "/plain.pemra"})
             ::unlink((path_ + name).c_str());
         ::rmdir(path_.c_str());
     }
@@ -66,7 +68,7 @@ BENCHMARK(BM_NrbfEncodePlayer);
 void BM_NrbfDecodePlayer(benchmark::State& state) {
     const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
     for (auto _ : state) {
-        std::optional<engine::NrbfRecord> record =
+        engine::Result<engine::NrbfRecord> record =
             engine::readNrbf(bytes.data(), bytes.size(), kPlayerSchema);
         if (!record) state.SkipWithError("record refused");
         benchmark::DoNotOptimize(record);
@@ -79,11 +81,24 @@ void BM_SavePlayerAtomic(benchmark::State& state) {
     const std::string path = dir.path() + "/player.pemra";
     const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
     for (auto _ : state) {
-        if (!engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr))
+        if (!engine::writeFileAtomically(path, bytes.data(), bytes.size()))
             state.SkipWithError("save failed");
     }
 }
 BENCHMARK(BM_SavePlayerAtomic);
+
+// What the game does on every moving frame: the bytes go into the kept spare, which then swaps
+// names with the record.
+void BM_SavePlayerRewrite(benchmark::State& state) {
+    ScratchDir dir;
+    const std::string path = dir.path() + "/player.pemra";
+    const std::vector<uint8_t> bytes = engine::writeNrbf(playerRecord());
+    for (auto _ : state) {
+        if (!engine::rewriteFileAtomically(path, bytes.data(), bytes.size()))
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SavePlayerRewrite);
 
 // What a save without crash safety does: truncate the file in place and write it again.
 void BM_SavePlayerPlain(benchmark::State& state) {

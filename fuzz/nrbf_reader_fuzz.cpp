@@ -32,11 +32,11 @@ const engine::NrbfSchema& listsSchema() {
 // `inRange`: the game's own check of a record it has read (the range of its values).
 void check(const uint8_t* data, size_t size, const engine::NrbfSchema& schema,
            bool (*inRange)(const engine::NrbfRecord&) = nullptr) {
-    const std::optional<engine::NrbfRecord> record = engine::readNrbf(data, size, schema);
+    const engine::Result<engine::NrbfRecord> record = engine::readNrbf(data, size, schema);
     if (!record) return;
     if (inRange) (void)inRange(*record);
     const std::vector<uint8_t> written = engine::writeNrbf(*record);
-    const std::optional<engine::NrbfRecord> reread =
+    const engine::Result<engine::NrbfRecord> reread =
         engine::readNrbf(written.data(), written.size(), schema);
     // Compared as bytes, so that a NaN read back counts as the same value.
     if (!reread || engine::writeNrbf(*reread) != written) std::abort();

@@ -5,7 +5,8 @@
 #   scripts/bootstrap.sh [play] [dev] [web]     (no set: all three)
 #
 #   play  what `make run` needs: the release build (with its benchmarks) and the game
-#   dev   play, and the tests, sanitizers, fuzzers and formatter (debug and asan builds)
+#   dev   play, and the tests, sanitizers, fuzzers and formatter (debug and asan builds), and
+#         the Vorbis encoder scripts/make_sounds.py uses
 #   web   the browser build and its test: emscripten, chromium, node and npm, python3-fonttools
 #
 # Packages are installed as root, or through sudo. Without either, or on a machine without apt,
@@ -21,13 +22,15 @@ PLAY_PACKAGES=(
   libbenchmark-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libstb-dev libtinygltf-dev
+  libimgui-dev
   fonts-dejavu-core
 )
 DEV_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
-  python3
-  desktop-file-utils appstream
+  python3 python3-jsonschema
+  desktop-file-utils appstream dpkg-dev lintian
+  vorbis-tools
 )
 WEB_PACKAGES=(emscripten chromium nodejs npm python3-fonttools)
 # npm packages, pinned, for the browser test (it drives Debian's chromium; no browser download).

@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
-"""Writes the game's sounds to content/sounds/ as 16-bit mono WAV files.
+"""Writes the game's sounds to content/sounds/: the short ticks and knocks as 16-bit mono WAV,
+the longer sounds as Ogg Vorbis (a tenth of the bytes, which the phone has to download).
 
 Every sound is made here from tones and noise, so the files are ours and can be made again:
     python3 scripts/make_sounds.py [output directory]
-The output is the same on every run (the noise comes from a fixed generator).
+The output is the same on every run (the noise comes from a fixed generator, and the encoder is
+given a fixed stream number). The Vorbis encoder is Debian's vorbis-tools (oggenc).
 """
 import math
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 22050
 TUNE_RATE = 11025
+# Sounds at least this long go as Ogg Vorbis; below it a Vorbis stream's own set-up (about
+# 3.5 kB) outweighs what it saves.
+VORBIS_FROM_SECONDS = 0.5
+# Vorbis quality (0..10): 6 keeps the tones clean, with no audible swirl on the bell's tail.
+VORBIS_QUALITY = 6
 TWO_PI = 2 * math.pi
 
 
@@ -115,13 +125,31 @@ def write_wav(path, samples, rate):
             struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767))) for s in samples))
 
 
+def write_vorbis(path, samples, rate):
+    if not shutil.which("oggenc"):
+        sys.exit("make_sounds: oggenc is missing (Debian's vorbis-tools; scripts/bootstrap.sh dev)")
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "sound.wav")
+        write_wav(wav, samples, rate)
+        subprocess.run(["oggenc", "--quiet", "--quality", str(VORBIS_QUALITY), "--serial", "1",
+                        "--output", path, wav], check=True)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "sounds")
     os.makedirs(out, exist_ok=True)
     for name, samples in sounds().items():
         rate = TUNE_RATE if name == "backgroundTune" else RATE
-        write_wav(os.path.join(out, name + ".wav"), samples, rate)
+        vorbis = len(samples) >= VORBIS_FROM_SECONDS * rate
+        # One file a sound: the other kind, from an earlier run, would be a second asset.
+        stale = os.path.join(out, name + (".wav" if vorbis else ".ogg"))
+        if os.path.exists(stale):
+            os.remove(stale)
+        if vorbis:
+            write_vorbis(os.path.join(out, name + ".ogg"), samples, rate)
+        else:
+            write_wav(os.path.join(out, name + ".wav"), samples, rate)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "apps/venue/progress_tracker.h"
+#include "apps/venue/saved_records.h"
 #include "apps/venue/scene_wiring.h"
 #include "apps/venue/sound_cues.h"
 #include "core/game_manager.h"
@@ -23,12 +24,81 @@ GameSession::~GameSession() {
 
 bool GameSession::applyRequestedLoad() {
     if (!platform_.scenes.requested()) return false;
-    progress_->save();  // the tracker goes with the scene; the next one reads its record
+    if (freshStart_) {
+        freshStart_ = false;
+        prefs_->deleteAll();
+        std::string error;
+        if (!SavedRecords::erase(platform_.dataPath, error))
+            platform_.log.warning("fresh start: " + error);
+    } else {
+        progress_->save();  // the tracker goes with the scene; the next one reads its record
+    }
     if (!director_->applyRequestedLoad()) return false;
     progress_ = &scene().system<ProgressTracker>();
     progress_->open(platform_.dataPath, platform_.log);
     scene().system<SoundCues>();
     return true;
+}
+
+bool GameSession::requestFreshStart() {
+    const int index = platform_.scenes.activeSceneBuildIndex();
+    if (index < 0 || !platform_.scenes.loadScene(index)) return false;
+    freshStart_ = true;
+    return true;
+}
+
+namespace {
+
+// The character the game manager steers, if the scene has one.
+engine::Entity* findPlayer(engine::Scene& scene) {
+    engine::Entity* hub = scene.find("GameManager");
+    GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
+    return gm && gm->player ? gm->player.get() : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> GameSession::contentPaths() const {
+    return {contentRoot_, director_->scenePath()};
+}
+
+engine::Status GameSession::reloadContent() {
+    // Everything is read and checked before the playing scene is touched.
+    auto library = std::make_unique<engine::ContentLibrary>();
+    if (engine::Status s = library->loadDirectory(contentRoot_, registry_); !s.ok()) return s;
+    std::optional<engine::BuildList> list;
+    const std::string buildPath = contentRoot_ + "/scenes/build.json";
+    if (std::filesystem::exists(buildPath)) {
+        list.emplace();
+        if (engine::Status s = engine::BuildList::load(buildPath, *list); !s.ok()) return s;
+    }
+    auto director =
+        std::make_unique<engine::SceneDirector>(platform_, registry_, *library, SceneWiring::check);
+    if (engine::Status s = director->open(director_->scenePath()); !s.ok()) return s;
+
+    // The player's place is carried over as it is now, whenever its record was last written.
+    std::optional<engine::Vec3> position;
+    std::optional<engine::Quat> rotation;
+    if (engine::Entity* player = findPlayer(scene())) {
+        position = player->position();
+        rotation = player->rotation();
+    }
+    progress_->save();  // the tracker goes with the scene; the next one reads its record
+    progress_ = nullptr;
+    director_.reset();  // the old scene ends before the content it was made of
+    library_ = std::move(library);
+    director_ = std::move(director);
+    if (list) director_->setBuildList(std::move(*list));
+
+    progress_ = &scene().system<ProgressTracker>();
+    progress_->open(platform_.dataPath, platform_.log);
+    scene().system<SoundCues>();
+    scene().start();
+    if (engine::Entity* player = findPlayer(scene()); player && position) {
+        player->setPosition(*position);
+        player->setRotation(*rotation);
+    }
+    return engine::Status::success();
 }
 
 void GameSession::quit() {
@@ -45,10 +115,16 @@ void GameSession::registerTypes(engine::ComponentRegistry& registry) {
 std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
     std::unique_ptr<GameSession> s(new GameSession());
 
-    std::optional<engine::DataDirectory> dir =
-        engine::DataDirectory::resolve(options.dataDir, engine::systemEnv, &error);
-    if (!dir) return nullptr;
-    if (!dir->ensureExists(&error)) return nullptr;
+    engine::Result<engine::DataDirectory> dir =
+        engine::DataDirectory::resolve(options.dataDir, engine::systemEnv);
+    if (!dir) {
+        error = dir.message();
+        return nullptr;
+    }
+    if (const engine::Status made = dir->ensureExists(); !made) {
+        error = made.message();
+        return nullptr;
+    }
     s->platform_.dataPath = dir->path();
     s->platform_.navMeshCachePath = dir->path() + "/navmesh";
     s->platform_.log.setWarningsToStderr(true);
@@ -62,12 +138,14 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
 
     registerTypes(s->registry_);
 
-    engine::LoadResult content = s->library_.loadDirectory(options.contentRoot, s->registry_);
+    s->contentRoot_ = options.contentRoot;
+    s->library_ = std::make_unique<engine::ContentLibrary>();
+    engine::LoadResult content = s->library_->loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok()) {
         error = content.message();
         return nullptr;
     }
-    s->director_ = std::make_unique<engine::SceneDirector>(s->platform_, s->registry_, s->library_,
+    s->director_ = std::make_unique<engine::SceneDirector>(s->platform_, s->registry_, *s->library_,
                                                            SceneWiring::check);
     const std::string buildPath = options.contentRoot + "/scenes/build.json";
     if (std::filesystem::exists(buildPath)) {

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/venue/change_trace.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
+#include "engine/core/status.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/scene_director.h"
@@ -46,8 +48,10 @@ public:
     // The scene playing now; another one after a scene load.
     engine::Scene& scene() { return director_->scene(); }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    // Every type the scenes may name, with its declared fields (for the inspector).
+    const engine::ComponentRegistry& registry() const { return registry_; }
     // The content library the scenes are loaded from (its templates, for tools and benchmarks).
-    const engine::ContentLibrary& library() const { return library_; }
+    const engine::ContentLibrary& library() const { return *library_; }
     // The on-screen joystick the game manager reads, and its deflection (0 without one).
     engine::Joystick* joystick();
     engine::Vec2 joystickInput();
@@ -59,6 +63,21 @@ public:
 
     // Carries out a scene load that the playing scene asked for; tells whether it changed.
     bool applyRequestedLoad();
+    // Forgets what the game keeps between runs (every preference key and the record files,
+    // SavedRecords) and plays the active scene again from its start, as on a first run. It is
+    // carried out with the next frame's scene load, after the scene playing now has stopped
+    // saving and before the new one reads anything. False, changing nothing, when the active
+    // scene is not in the build list (it cannot be loaded again).
+    bool requestFreshStart();
+    // Loads the content folder, the build list and the playing scene's file afresh (for a
+    // designer's edits while the game plays) and, only when all of them load, plays the new
+    // scene in place of the old one: the old one is torn down as by a scene load, the new one
+    // starts, reading the saves as they are (the reload itself writes none but the progress
+    // record, as a scene load does), and the player stands where it stood. On failure nothing
+    // changes and the message names the file, entity and field.
+    [[nodiscard]] engine::Status reloadContent();
+    // The folders and files a reload reads: the content folder and the scene file.
+    std::vector<std::string> contentPaths() const;
     // The quit step at the end of every run: the scene's quit hooks, once.
     void quit();
 
@@ -69,9 +88,11 @@ private:
     engine::Platform platform_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     engine::ComponentRegistry registry_;
-    engine::ContentLibrary library_;
+    std::unique_ptr<engine::ContentLibrary> library_;
     std::unique_ptr<engine::SceneDirector> director_;
     ProgressTracker* progress_ = nullptr;  // a system of the playing scene
+    bool freshStart_ = false;              // the requested load starts from no saves
+    std::string contentRoot_;
     ChangeTrace trace_;
 };
 

@@ -47,8 +47,8 @@ void InputRecorder::recordPointer(long frame, const engine::Input& input) {
     pointer_ = at;
 }
 
-bool InputRecorder::save(const std::string& path, std::string& error) const {
-    return engine::writeOutputFile(path, text_.data(), text_.size(), &error);
+engine::Status InputRecorder::save(const std::string& path) const {
+    return engine::writeOutputFile(path, text_.data(), text_.size());
 }
 
 }  // namespace venue

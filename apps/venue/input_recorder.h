@@ -26,7 +26,7 @@ public:
     void frameRan(long frame, const engine::Input& input, engine::Vec2 joystick);
     const std::string& text() const { return text_; }
     // The whole timeline, written in one piece.
-    bool save(const std::string& path, std::string& error) const;
+    engine::Status save(const std::string& path) const;
 
 private:
     void line(long frame, const std::string& event);

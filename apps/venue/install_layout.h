@@ -1,7 +1,7 @@
 // Where the executable's own files are: the content and the font it ships with.
 //
-// An installed venue lives in a prefix: <prefix>/bin/venue beside <prefix>/share/venue/content and
-// <prefix>/share/venue/fonts. The executable in a build folder finds the content through the
+// An installed venue lives in a prefix: <prefix>/games/venue beside <prefix>/share/venue/content
+// and <prefix>/share/venue/fonts. The executable in a build folder finds the content through the
 // `content` link its build makes beside it. Nothing here depends on where the sources were when
 // it was built, so an installed tree may be moved as a whole.
 #pragma once

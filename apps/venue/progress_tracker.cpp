@@ -103,8 +103,8 @@ void ProgressTracker::open(const std::string& dataPath, engine::Log& log) {
         return;
     }
     log.warning(path_ + ": " + error + "; progress is counted afresh");
-    std::string asideError;
-    if (!engine::moveFileAside(path_, &asideError)) log.warning(asideError);
+    if (const engine::Status aside = engine::moveFileAside(path_); !aside)
+        log.warning(aside.message());
 }
 
 bool ProgressTracker::decode(const std::string& text, Saved& saved, std::string& error) {
@@ -146,11 +146,11 @@ void ProgressTracker::save() {
     if (path_.empty()) return;
     savedAt_ = playedSeconds();
     const std::string json = engine::toJson(record(), true) + "\n";
-    std::string error;
-    if (engine::writeFileAtomically(path_, json.data(), json.size(), &error)) {
+    const engine::Status saved = engine::writeFileAtomically(path_, json.data(), json.size());
+    if (saved) {
         warnedSave_ = false;
     } else if (!warnedSave_ && log_) {
-        log_->warning(error);  // once, until a save succeeds again
+        log_->warning(saved.message());  // once, until a save succeeds again
         warnedSave_ = true;
     }
 }

@@ -10,7 +10,9 @@
 #include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/input_recorder.h"
+#include "apps/venue/inspector/inspector.h"
 #include "apps/venue/install_layout.h"
+#include "apps/venue/live_reload.h"
 #include "apps/venue/sdl_input.h"
 #include "apps/venue/sound_cues.h"
 #include "engine/audio/sdl_audio_output.h"
@@ -140,7 +142,9 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     stepOptions.frames = options.frames;
     stepOptions.narrateTo = options.narrateTo;
     stepOptions.autoplay = options.autoplay;
-    stepOptions.timings = options.timings;
+    engine::FrameTimings ownTimings;  // for the inspector when the run was not asked for them
+    stepOptions.timings = options.timings ? options.timings : &ownTimings;
+    Inspector inspector(window.window, session, stepOptions.timings);
     FrameStep frame(session, std::move(stepOptions));
     // Frames at the game's rate whatever the display's; after a stall at most kMaxCatchUp of
     // simulation at once.
@@ -177,14 +181,22 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
                 resize();
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                exposed = true;  // drawn again even while paused
+                exposed = true;         // drawn again even while paused
+            if (inspector.handle(e)) {  // the game does not hear it: a held pointer lets go
+                sdlInput.releasePointer(input);
+                exposed = true;  // the panels answer at once, even while the game waits
+                continue;
+            }
             sdlInput.handle(e, input);
         }
+        const double now = clock();
+        if (options.liveReload && options.liveReload->poll(now))
+            exposed = true;  // between frames, paused or not: a new scene or its failure shows
         bool stepped = false;
         if (paused) {
-            pacer.restart(clock());  // paused time is not owed
+            pacer.restart(now);  // paused time is not owed
         } else {
-            for (int due = pacer.tick(clock()); running && due > 0; --due) {
+            for (int due = pacer.tick(now); running && due > 0; --due) {
                 frame.run(record);
                 running = !frame.over();
                 stepped = true;
@@ -205,6 +217,10 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             engine::FrameTimings::Scope timed(options.timings, engine::FrameTimings::Drawing);
             renderer->renderFrame(session.scene(), static_cast<int>(pixels.x),
                                   static_cast<int>(pixels.y));
+            if (options.liveReload)
+                options.liveReload->drawOverlay(*renderer, static_cast<int>(pixels.x),
+                                                static_cast<int>(pixels.y));
+            inspector.draw();
         }
         {
             const engine::DriverAllocations driver;
@@ -218,8 +234,12 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
         const engine::DriverAllocations driver;
         platform.audio.setOutput(nullptr);
     }
-    if (!options.recordPath.empty() && !recorder.save(options.recordPath, error))
-        return std::nullopt;
+    if (!options.recordPath.empty()) {
+        if (const engine::Status saved = recorder.save(options.recordPath); !saved) {
+            error = saved.message();
+            return std::nullopt;
+        }
+    }
     return frame.frames();
 }
 

@@ -10,6 +10,7 @@
 namespace venue {
 
 class GameSession;
+class LiveReload;
 
 // Plays a session in a window (SDL2 with an OpenGL ES 3.0 context). Each simulation frame is the
 // headless runner's own, FrameStep at the fixed step 1 / fps (scene loads, the bot, the trace,
@@ -28,6 +29,9 @@ public:
     struct Options : FrameStep::Options {
         int width = 540, height = 960;  // the window, in points
         std::string recordPath;         // empty: no recording
+        // Content edits played as they are saved, polled each pass; null: none (the venue
+        // executable gives one to every window).
+        LiveReload* liveReload = nullptr;
         // Tests: runs before each pass of the loop reads its events (may push SDL events); the
         // argument counts the passes, which are not the game's frames.
         std::function<void(long pass)> beforeEvents;

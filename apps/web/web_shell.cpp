@@ -144,7 +144,7 @@ void WebShell::resize(engine::Vec2 cssSize, double pixelRatio) {
 
 void WebShell::saveNow(double now) {
     if (session_) {
-        session_->prefs().flush();
+        (void)session_->prefs().flush();  // a failed write warns by itself
         session_->progress().save();
     }
     storage_.update(now, true);

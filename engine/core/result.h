@@ -51,6 +51,12 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
+    // Holds a value equal to `other` (a failed result equals no value).
+    template <class U>
+    bool operator==(const U& other) const {
+        return ok() && *value_ == other;
+    }
+
     // The value, or `fallback` when there is none.
     T valueOr(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
 

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-Status Status::failure(std::string message) {
+Status Status::failure(std::string message, Kind kind) {
     if (message.empty()) message = "failed";
-    return Status(true, std::move(message));
+    return Status(true, std::move(message), kind);
 }
 
 Status Status::fault(const FaultPlace& place, const std::string& what) {
@@ -23,7 +23,7 @@ Status Status::fault(const FaultPlace& place, const std::string& what) {
 
 Status Status::inFile(const std::string& file) const {
     if (ok() || file.empty() || message_.rfind(file + ":", 0) == 0) return *this;
-    return Status(true, file + ": " + message_);
+    return Status(true, file + ": " + message_, kind_);
 }
 
 }  // namespace engine

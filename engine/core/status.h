@@ -20,27 +20,35 @@ struct FaultPlace {
 
 class [[nodiscard]] Status {
 public:
+    // What a caller may need to tell apart beyond the message: a file that is not there is
+    // often a first run, not a fault, and one too large is damaged rather than unreadable.
+    enum class Kind { Failed, NotFound, TooLarge };
+
     Status() = default;  // ok
 
     static Status success() { return {}; }
     // A failure with a message already composed (non-empty; an empty one reads "failed").
-    static Status failure(std::string message);
+    static Status failure(std::string message, Kind kind = Kind::Failed);
     // A failure at a place: `file: entity "E", field "F": what`.
     static Status fault(const FaultPlace& place, const std::string& what);
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
+    // Failed for an ok status too; only a failure says NotFound or TooLarge.
+    Kind kind() const { return kind_; }
     // Empty when ok.
     const std::string& message() const { return message_; }
 
-    // The same failure with `file: ` ahead of its message, unless it names that file already;
-    // an ok status stays ok.
+    // The same failure (and kind) with `file: ` ahead of its message, unless it names that file
+    // already; an ok status stays ok.
     Status inFile(const std::string& file) const;
 
 private:
-    Status(bool failed, std::string message) : failed_(failed), message_(std::move(message)) {}
+    Status(bool failed, std::string message, Kind kind)
+        : failed_(failed), kind_(kind), message_(std::move(message)) {}
 
     bool failed_ = false;
+    Kind kind_ = Kind::Failed;
     std::string message_;
 };
 

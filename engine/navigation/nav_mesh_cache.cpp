@@ -119,7 +119,7 @@ void NavMeshCache::store(const NavMeshSource& source, const NavMesh& mesh) const
     put64(file, bytes.size());
     put64(file, checksum(bytes.data(), bytes.size()));
     file.insert(file.end(), bytes.begin(), bytes.end());
-    if (writeFileAtomically(pathFor(source), file.data(), file.size(), nullptr)) prune();
+    if (writeFileAtomically(pathFor(source), file.data(), file.size())) prune();
 }
 
 // The oldest files go once there are more than kMaxFiles.

@@ -51,7 +51,7 @@ public:
         // A TrueType font for every Text (Debian's fonts-dejavu-core).
         std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
         ShadowQuality shadows = ShadowQuality::Map;
-        int shadowMapSize = 2048;     // texels a side, clamped to the device's texture limit
+        int shadowMapSize = 1024;     // texels a side, clamped to the device's texture limit
         float shadowStrength = 0.8f;  // how much of the sun a shadow takes away
     };
 
@@ -68,6 +68,12 @@ public:
     // The frame drawn offscreen at this size (clamped to 1..maxTargetSize()) and read back;
     // the camera's targetTexture is ignored.
     PixelImage renderImage(Scene& scene, int width, int height, RenderStats* stats = nullptr);
+
+    // Only the scene's screen canvases, laid out for this size and drawn over the picture the
+    // last frame left in its target (the screen after renderFrame, the read-back picture after
+    // renderImage), without clearing it: for what a shell shows over the game, such as a
+    // message, from a scene of its own.
+    RenderStats renderOverlay(Scene& scene, int width, int height);
 
     // The next frames' shadows.
     void setShadowQuality(ShadowQuality quality);

@@ -24,7 +24,8 @@ namespace engine {
 // normals, or whose attributes disagree in length; an index or joint out of range; a node with
 // a matrix instead of translation, rotation and scale, with two parents, or in a cycle; a skin
 // of more than kMaxJoints joints; a skinned primitive on a node without a skin; a clip whose
-// times go back or whose values do not match its times; cubic-spline keys; external buffers.
+// times go back or whose values do not match its times; cubic-spline keys; external buffers;
+// buffer views in the compact form (impl/word_deltas.h) whose coding cannot be undone.
 //
 // As an asset: {"id": "guestModel", "type": "Model", "fields": {"file": "models/guest.glb"}},
 // the file named relative to the content directory and read when the asset loads.

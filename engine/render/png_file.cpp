@@ -30,9 +30,7 @@ std::vector<uint8_t> encodePng(const PixelImage& image) {
 WriteResult writePng(const std::string& path, const PixelImage& image) {
     const std::vector<uint8_t> png = encodePng(image);
     if (png.empty()) return Status::failure(path + ": there is no picture to write");
-    std::string error;
-    if (!writeOutputFile(path, png.data(), png.size(), &error)) return Status::failure(error);
-    return {};
+    return writeOutputFile(path, png.data(), png.size());
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/sound_file.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
+#include "engine/scene/content_schema.h"
 #include "engine/scene/data_template.h"
 #include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
@@ -56,7 +57,8 @@ std::string inQuotes(const std::string& s) {
 
 bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
     for (const auto& member : v.members())
-        if (std::none_of(keys.begin(), keys.end(),
+        if (member.first != kSchemaKey &&
+            std::none_of(keys.begin(), keys.end(),
                          [&](const char* k) { return member.first == k; })) {
             bad = member.first;
             return false;

@@ -28,6 +28,7 @@ LoadResult SceneDirector::open(const std::string& path) {
     if (!loaded.ok()) return loaded;
     // A file outside the build list plays under its own name but cannot be reloaded.
     scene_ = std::move(scene);
+    scenePath_ = path;
     platform_.scenes.setActiveScene(scene_->name());
     return loaded;
 }
@@ -49,6 +50,7 @@ bool SceneDirector::applyRequestedLoad() {
     if (LoadResult r = loadInto(*scene_, entry.path); !r.ok())
         platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.message());
     scene_->setName(entry.name);
+    scenePath_ = entry.path;
     platform_.scenes.setActiveScene(entry.name);
     ++loadCount_;
     scene_->start();

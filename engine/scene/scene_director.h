@@ -42,6 +42,9 @@ public:
     // Loads the first scene, unstarted (the caller starts it).
     [[nodiscard]] LoadResult open(const std::string& path);
     Scene& scene() const { return *scene_; }
+    // The file the playing scene was loaded from (the opened one, or the last build-list entry
+    // loaded), so the same scene can be loaded again.
+    const std::string& scenePath() const { return scenePath_; }
 
     // Carries out a requested load, if any; tells whether the scene changed.
     bool applyRequestedLoad();
@@ -57,6 +60,7 @@ private:
     Check check_;
     BuildList buildList_;
     std::unique_ptr<Scene> scene_;
+    std::string scenePath_;
     int loadCount_ = 0;
 };
 

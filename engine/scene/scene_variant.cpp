@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/content_schema.h"
 #include "engine/scene/json_reader.h"
 
 namespace engine {
@@ -151,7 +152,8 @@ Status SceneVariant::resolve(DataValue& doc, const std::string& file) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
     for (const auto& member : doc.members())
         if (member.first != "scene" && member.first != "variantOf" && member.first != "overrides" &&
-            member.first != "types" && member.first != "layers" && member.first != "entities")
+            member.first != "types" && member.first != "layers" && member.first != "entities" &&
+            member.first != kSchemaKey)
             return fail("unknown key \"" + member.first +
                         "\" (expected scene, variantOf, overrides, types, layers, entities)");
     if (!baseName->isString() || baseName->asString().empty())

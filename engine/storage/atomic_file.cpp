@@ -1,6 +1,7 @@
 #include "engine/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 uint64_t changeCount = 0;  // only the main thread saves
 
-void setError(std::string* error, const std::string& what, const std::string& path, int err) {
-    if (error != nullptr) *error = what + " " + path + ": " + std::strerror(err);
+Status systemFault(const std::string& what, const std::string& path, int err) {
+    return Status::failure(what + " " + path + ": " + std::strerror(err));
 }
 
 // Writes everything or reports why not. A short write is followed by another write, which
@@ -61,17 +62,14 @@ bool resolveLinks(std::string& path, int& err) {
 }
 
 // Writes into an existing pipe or device as it is: there is nothing to replace atomically.
-bool writeInPlace(const std::string& path, const void* data, size_t size, std::string* error) {
+Status writeInPlace(const std::string& path, const void* data, size_t size) {
     // O_NONBLOCK: opening a pipe without a reader fails at once (ENXIO) instead of waiting.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENXIO) {
-            if (error != nullptr) *error = "cannot write " + path + ": no one reads the pipe";
-        } else {
-            setError(error, "cannot open", path, err);
-        }
-        return false;
+        if (err == ENXIO)
+            return Status::failure("cannot write " + path + ": no one reads the pipe");
+        return systemFault("cannot open", path, err);
     }
     // The reader is there; from now on a full pipe waits for it to read.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -79,8 +77,100 @@ bool writeInPlace(const std::string& path, const void* data, size_t size, std::s
     int err = 0;
     const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size, err);
     const bool closed = ::close(fd) == 0;
+    if (!written || !closed) return systemFault("cannot write", path, written ? errno : err);
+    return Status::success();
+}
+
+// Swaps two names in one step, where the kernel can (renameat2's exchange).
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+constexpr bool kCanSwapNames = true;
+bool swapNames(const std::string& a, const std::string& b) {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+#else
+constexpr bool kCanSwapNames = false;
+bool swapNames(const std::string&, const std::string&) {
+    errno = ENOSYS;
+    return false;
+}
+#endif
+
+bool swappingRefused = false;  // the data directory's file system cannot swap names
+
+// There is deliberately no fsync. Saves happen on every frame in which the player moves, and
+// the failure to guard against is the process dying mid-save, not the machine losing power.
+//
+// The steps keep a whole record on disk at every moment:
+// 1. the new bytes go to a fresh temporary file (any stale one is removed first);
+// 2. only once it is complete is the old file removed (or, with `keepOldAs`, renamed to that
+//    name if it is a regular file), and
+// 3. the temporary file takes its name.
+// A crash before step 2 leaves the old file; between 2 and 3, the complete temporary file, which
+// restoreInterruptedSave() puts in place on the next load. The file is neither truncated nor
+// renamed over an existing name: on ext4 either makes the file system allocate and flush the
+// data at once, which costs several times the save itself on every frame.
+Status replaceThroughTemporary(const std::string& path, const void* data, size_t size,
+                               const std::string* keepOldAs) {
+    // An empty name would put the temporary file ".tmp" in the working directory and leave it.
+    if (path.empty() || path.back() == '/')
+        return Status::failure("cannot save to \"" + path + "\": no file name");
+    const std::string tmp = temporaryPathFor(path);
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
+        return systemFault("cannot remove", tmp, errno);
+    // O_EXCL and O_NOFOLLOW: the temporary name is ours; never write through a link put there.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return systemFault("cannot create", tmp, errno);
+    int err = 0;
+    const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size, err);
+    // close() can report a write-back failure of its own; it counts as a failed save.
+    const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        setError(error, "cannot write", path, written ? errno : err);
+        if (written) err = errno;
+        ::unlink(tmp.c_str());
+        return systemFault("cannot write", tmp, err);
+    }
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        ::unlink(tmp.c_str());
+        return systemFault("cannot replace", path, EISDIR);
+    }
+    const bool keptAside = exists && keepOldAs != nullptr && S_ISREG(st.st_mode) &&
+                           ::rename(path.c_str(), keepOldAs->c_str()) == 0;
+    if (!keptAside && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        return systemFault("cannot replace", path, err);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        // The old file is gone; the new bytes stay in the temporary file for the next load.
+        return systemFault("cannot rename into place", tmp, errno);
+    }
+    ++changeCount;
+    return Status::success();
+}
+
+// Writes the bytes over the spare's and swaps the spare with `path`. False if any step was not
+// possible; nothing that is ever read has changed then. Bytes written over bytes already there
+// cost the file system no allocation, and the swap neither creates nor frees a file.
+bool writeSpareAndSwap(const std::string& path, const std::string& spare, const void* data,
+                       size_t size) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Checked before opening it: a pipe or a device under the spare's name is never opened.
+    if (::lstat(spare.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int err = 0;
+    // A spare with another hard link is someone else's file too: it is not written into.
+    bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                   writeAll(fd, static_cast<const uint8_t*>(data), size, err) &&
+                   (static_cast<uint64_t>(st.st_size) <= size ||
+                    ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+    written = ::close(fd) == 0 && written;
+    if (!written) return false;
+    if (!swapNames(spare, path)) {
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) swappingRefused = true;
         return false;
     }
     return true;
@@ -96,82 +186,35 @@ std::string damagedPathFor(const std::string& path) {
     return path + ".damaged";
 }
 
-// There is deliberately no fsync. Saves happen on every frame in which the player moves, and
-// the failure to guard against is the process dying mid-save, not the machine losing power.
-//
-// The steps keep a whole record on disk at every moment:
-// 1. the new bytes go to a fresh temporary file (any stale one is removed first);
-// 2. only once it is complete is the old file removed, and
-// 3. the temporary file takes its name.
-// A crash before step 2 leaves the old file; between 2 and 3, the complete temporary file, which
-// restoreInterruptedSave() puts in place on the next load. The file is neither truncated nor
-// renamed over an existing name: on ext4 either makes the file system allocate and flush the
-// data at once, which costs several times the save itself on every frame.
-bool writeFileAtomically(const std::string& path, const void* data, size_t size,
-                         std::string* error) {
-    // An empty name would put the temporary file ".tmp" in the working directory and leave it.
-    if (path.empty() || path.back() == '/') {
-        if (error != nullptr) *error = "cannot save to \"" + path + "\": no file name";
-        return false;
-    }
-    const std::string tmp = temporaryPathFor(path);
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
-        setError(error, "cannot remove", tmp, errno);
-        return false;
-    }
-    // O_EXCL and O_NOFOLLOW: the temporary name is ours; never write through a link put there.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        setError(error, "cannot create", tmp, errno);
-        return false;
-    }
-    int err = 0;
-    const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size, err);
-    // close() can report a write-back failure of its own; it counts as a failed save.
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        if (written) err = errno;
-        ::unlink(tmp.c_str());
-        setError(error, "cannot write", tmp, err);
-        return false;
-    }
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::unlink(tmp.c_str());
-        setError(error, "cannot replace", path, EISDIR);
-        return false;
-    }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        err = errno;
-        ::unlink(tmp.c_str());
-        setError(error, "cannot replace", path, err);
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        // The old file is gone; the new bytes stay in the temporary file for the next load.
-        setError(error, "cannot rename into place", tmp, errno);
-        return false;
-    }
-    ++changeCount;
-    return true;
+std::string sparePathFor(const std::string& path) {
+    return path + ".spare";
 }
 
-bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string* error) {
+Status writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    return replaceThroughTemporary(path, data, size, nullptr);
+}
+
+Status rewriteFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (!kCanSwapNames || swappingRefused || path.empty() || path.back() == '/')
+        return replaceThroughTemporary(path, data, size, nullptr);
+    const std::string spare = sparePathFor(path);
+    if (writeSpareAndSwap(path, spare, data, size)) {
+        ++changeCount;
+        return Status::success();
+    }
+    return replaceThroughTemporary(path, data, size, swappingRefused ? nullptr : &spare);
+}
+
+Status writeOutputFile(const std::string& path, const void* data, size_t size) {
     std::string target = path;
     int err = 0;
-    if (!resolveLinks(target, err)) {
-        setError(error, "cannot follow the link", path, err);
-        return false;
-    }
+    if (!resolveLinks(target, err)) return systemFault("cannot follow the link", path, err);
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) {
-            setError(error, "cannot write", target, EISDIR);
-            return false;
-        }
-        return writeInPlace(target, data, size, error);
+        if (S_ISDIR(st.st_mode)) return systemFault("cannot write", target, EISDIR);
+        return writeInPlace(target, data, size);
     }
-    return writeFileAtomically(target, data, size, error);
+    return writeFileAtomically(target, data, size);
 }
 
 bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWhole,
@@ -182,7 +225,7 @@ bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWho
     if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (isWhole) {
         // A first save cut short leaves a temporary file and no record: it is no record either.
-        const std::optional<std::vector<uint8_t>> bytes = readFile(tmp, maxBytes);
+        const Result<std::vector<uint8_t>> bytes = readFile(tmp, maxBytes);
         if (!bytes || !isWhole(*bytes)) {
             if (::unlink(tmp.c_str()) == 0) ++changeCount;
             return false;
@@ -193,27 +236,25 @@ bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWho
     return true;
 }
 
-std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes,
-                                             ReadFileError* error) {
-    auto fail = [&](ReadFileError::Kind kind, const std::string& message) {
-        if (error != nullptr) *error = {kind, message};
-        return std::nullopt;
+Result<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes) {
+    auto fail = [](Status::Kind kind, const std::string& message) {
+        return Status::failure(message, kind);
     };
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer; the check below refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
-        return fail(err == ENOENT ? ReadFileError::Kind::NotFound : ReadFileError::Kind::Unreadable,
+        return fail(err == ENOENT ? Status::Kind::NotFound : Status::Kind::Failed,
                     "cannot open " + path + ": " + std::strerror(err));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(ReadFileError::Kind::Unreadable, "not a regular file: " + path);
+        return fail(Status::Kind::Failed, "not a regular file: " + path);
     }
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
-        return fail(ReadFileError::Kind::TooLarge,
+        return fail(Status::Kind::TooLarge,
                     "file too large: " + path + " (" + std::to_string(st.st_size) + " bytes)");
     }
     // Read until end of file, one byte past the limit at most, in case the file grew.
@@ -229,26 +270,23 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t max
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            return fail(ReadFileError::Kind::Unreadable,
-                        "cannot read " + path + ": " + std::strerror(err));
+            return fail(Status::Kind::Failed, "cannot read " + path + ": " + std::strerror(err));
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
     }
     ::close(fd);
-    if (used > maxBytes) return fail(ReadFileError::Kind::TooLarge, "file too large: " + path);
+    if (used > maxBytes) return fail(Status::Kind::TooLarge, "file too large: " + path);
     bytes.resize(used);
     return bytes;
 }
 
-bool moveFileAside(const std::string& path, std::string* error) {
+Status moveFileAside(const std::string& path) {
     const std::string aside = damagedPathFor(path);
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-        setError(error, "cannot move aside", path, errno);
-        return false;
-    }
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return systemFault("cannot move aside", path, errno);
     ++changeCount;
-    return true;
+    return Status::success();
 }
 
 uint64_t savedFileChangeCount() {

@@ -32,13 +32,10 @@ std::optional<std::string> systemEnv(const char* name) {
     return std::string(value);
 }
 
-std::optional<DataDirectory> DataDirectory::resolve(const std::optional<std::string>& explicitDir,
-                                                    const EnvLookup& env, std::string* error) {
+Result<DataDirectory> DataDirectory::resolve(const std::optional<std::string>& explicitDir,
+                                             const EnvLookup& env) {
     if (explicitDir) {
-        if (explicitDir->empty()) {
-            if (error != nullptr) *error = "the data directory given is empty";
-            return std::nullopt;
-        }
+        if (explicitDir->empty()) return Status::failure("the data directory given is empty");
         return DataDirectory(withoutTrailingSlashes(*explicitDir));
     }
     if (std::optional<std::string> xdg = absoluteEnv(env, "XDG_DATA_HOME"))
@@ -46,15 +43,12 @@ std::optional<DataDirectory> DataDirectory::resolve(const std::optional<std::str
     if (std::optional<std::string> home = absoluteEnv(env, "HOME"))
         return DataDirectory(
             joinPath(joinPath(withoutTrailingSlashes(*home), ".local/share"), kAppDirName));
-    if (error != nullptr)
-        *error =
-            "no data directory: give --data-dir or set HOME (or XDG_DATA_HOME) to an "
-            "absolute path";
-    return std::nullopt;
+    return Status::failure(
+        "no data directory: give --data-dir or set HOME (or XDG_DATA_HOME) to an absolute path");
 }
 
-bool DataDirectory::ensureExists(std::string* error) const {
-    return createDirectories(path_, error);
+Status DataDirectory::ensureExists() const {
+    return createDirectories(path_);
 }
 
 std::string joinPath(const std::string& dir, const std::string& name) {
@@ -89,26 +83,18 @@ bool directoryExists(const std::string& path) {
 
 // mkdir for each prefix in turn; EEXIST is fine as long as what exists is a directory, which
 // the final check confirms.
-bool createDirectories(const std::string& path, std::string* error) {
-    if (path.empty()) {
-        if (error != nullptr) *error = "cannot create a directory with an empty name";
-        return false;
-    }
+Status createDirectories(const std::string& path) {
+    if (path.empty()) return Status::failure("cannot create a directory with an empty name");
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         if (!prefix.empty() && prefix.back() != '/' && ::mkdir(prefix.c_str(), 0777) != 0 &&
-            errno != EEXIST) {
-            if (error != nullptr)
-                *error = "cannot create directory " + prefix + ": " + std::strerror(errno);
-            return false;
-        }
+            errno != EEXIST)
+            return Status::failure("cannot create directory " + prefix + ": " +
+                                   std::strerror(errno));
         if (slash == std::string::npos) break;
     }
-    if (!directoryExists(path)) {
-        if (error != nullptr) *error = "not a directory: " + path;
-        return false;
-    }
-    return true;
+    if (!directoryExists(path)) return Status::failure("not a directory: " + path);
+    return Status::success();
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/result.h"
+#include "engine/core/status.h"
+
 namespace engine {
 
 // Reads one environment variable; nullopt when it is not set. Injectable for tests.
@@ -16,18 +19,16 @@ std::optional<std::string> systemEnv(const char* name);
 class DataDirectory {
 public:
     // Picks the directory: `explicitDir` (from --data-dir) when given; else $XDG_DATA_HOME/venue
-    // when XDG_DATA_HOME is set to an absolute path; else $HOME/.local/share/venue. Returns
-    // nullopt, with the reason in `error`, when none applies (empty --data-dir, no usable HOME).
-    // Nothing is created yet.
-    static std::optional<DataDirectory> resolve(const std::optional<std::string>& explicitDir,
-                                                const EnvLookup& env = systemEnv,
-                                                std::string* error = nullptr);
+    // when XDG_DATA_HOME is set to an absolute path; else $HOME/.local/share/venue. Fails, with
+    // the reason, when none applies (empty --data-dir, no usable HOME). Nothing is created yet.
+    static Result<DataDirectory> resolve(const std::optional<std::string>& explicitDir,
+                                         const EnvLookup& env = systemEnv);
 
     // The directory without a trailing slash, so that "/player.pemra" can be appended.
     const std::string& path() const { return path_; }
 
     // Creates the directory and its parents unless they exist.
-    bool ensureExists(std::string* error = nullptr) const;
+    Status ensureExists() const;
 
 private:
     explicit DataDirectory(std::string path) : path_(std::move(path)) {}
@@ -49,7 +50,7 @@ std::string nonRegularKind(const std::string& path);
 // True for an existing directory (after following symlinks).
 bool directoryExists(const std::string& path);
 
-// Creates `path` and any missing parents; true if it exists as a directory afterwards.
-bool createDirectories(const std::string& path, std::string* error = nullptr);
+// Creates `path` and any missing parents; ok if it exists as a directory afterwards.
+Status createDirectories(const std::string& path);
 
 }  // namespace engine

@@ -163,10 +163,14 @@ public:
     Reader(const uint8_t* data, size_t size, const NrbfSchema& schema)
         : in_(data, size), schema_(schema) {}
 
-    std::optional<NrbfRecord> read() {
-        if (!header() || !library() || !classInfo() || !memberValues() || !arrays() ||
-            !in_.expectByte(nrbf::kMessageEnd) || in_.remaining() != 0)
-            return std::nullopt;
+    Result<NrbfRecord> read() {
+        if (!header()) return Status::failure("not an object stream (header)");
+        if (!library()) return Status::failure("no library record of the expected name");
+        if (!classInfo()) return Status::failure("not a " + schema_.className + " record layout");
+        if (!memberValues()) return Status::failure("damaged member values");
+        if (!arrays()) return Status::failure("damaged or missing arrays");
+        if (!in_.expectByte(nrbf::kMessageEnd)) return Status::failure("no end of the stream");
+        if (in_.remaining() != 0) return Status::failure("bytes after the end of the stream");
         return std::move(record_);
     }
 
@@ -327,8 +331,11 @@ private:
 
 }  // namespace
 
-std::optional<NrbfRecord> readNrbf(const uint8_t* data, size_t size, const NrbfSchema& expected) {
-    if (data == nullptr || size > kNrbfMaxStreamBytes) return std::nullopt;
+Result<NrbfRecord> readNrbf(const uint8_t* data, size_t size, const NrbfSchema& expected) {
+    if (data == nullptr) return Status::failure("no stream");
+    if (size > kNrbfMaxStreamBytes)
+        return Status::failure("stream too large (" + std::to_string(size) + " bytes)",
+                               Status::Kind::TooLarge);
     return Reader(data, size, expected).read();
 }
 

@@ -153,24 +153,24 @@ void PreferenceStore::load() {
             return decode(std::string(bytes.begin(), bytes.end()), values);
         },
         kMaxFileBytes);
-    ReadFileError readError;
-    std::optional<std::vector<uint8_t>> bytes = readFile(filePath_, kMaxFileBytes, &readError);
-    if (!bytes && readError.kind == ReadFileError::Kind::NotFound) return;
-    if (!bytes && readError.kind == ReadFileError::Kind::Unreadable) {
-        lastError_ = readError.message;
-        warn("preferences not loaded, starting empty: " + readError.message);
+    Result<std::vector<uint8_t>> bytes = readFile(filePath_, kMaxFileBytes);
+    if (!bytes && bytes.status().kind() == Status::Kind::NotFound) return;
+    if (!bytes && bytes.status().kind() == Status::Kind::Failed) {
+        status_ = bytes.status();
+        warn("preferences not loaded, starting empty: " + bytes.message());
         return;
     }
     if (bytes && decode(std::string(bytes->begin(), bytes->end()), values_)) return;
 
     values_.clear();
-    std::string moveError;
-    if (moveFileAside(filePath_, &moveError)) {
+    const Status moved = moveFileAside(filePath_);
+    if (moved) {
         warn("preferences file " + filePath_ + " is damaged; moved it to " +
              damagedPathFor(filePath_) + " and starting empty");
     } else {
-        lastError_ = moveError;
-        warn("preferences file " + filePath_ + " is damaged, starting empty (" + moveError + ")");
+        status_ = moved;
+        warn("preferences file " + filePath_ + " is damaged, starting empty (" + moved.message() +
+             ")");
     }
 }
 
@@ -205,26 +205,24 @@ void PreferenceStore::deleteAll() {
     save();
 }
 
-bool PreferenceStore::flush() {
-    return save();
+Status PreferenceStore::flush() {
+    save();
+    return status_;
 }
 
-bool PreferenceStore::save() {
+void PreferenceStore::save() {
     const std::string text = encode(values_);
-    std::string error;
-    if (writeFileAtomically(filePath_, text.data(), text.size(), &error)) {
+    status_ = writeFileAtomically(filePath_, text.data(), text.size());
+    if (status_) {
         dirty_ = false;
         failing_ = false;
-        lastError_.clear();
-        return true;
+        return;
     }
     dirty_ = true;
-    lastError_ = error;
     if (!failing_) {
         failing_ = true;
-        warn("preferences not saved, keeping them in memory: " + error);
+        warn("preferences not saved, keeping them in memory: " + status_.message());
     }
-    return false;
 }
 
 void PreferenceStore::warn(const std::string& message) {

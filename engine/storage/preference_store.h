@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // Integer values under string keys, kept in one file. Every change rewrites the whole file
 // atomically (temporary file, then rename), so a crash loses no key and tears none.
 //
 // A failing write never throws and never stops the game: the values stay in memory, the next
-// change or flush() tries again, lastError() tells what went wrong and the warning sink hears
+// change or flush() tries again, status() tells what went wrong and the warning sink hears
 // of it once per run of failures (again only after a write has succeeded in between).
 //
 // File format, line by line, each line ending in '\n':
@@ -33,16 +35,20 @@ public:
     explicit PreferenceStore(std::string filePath, WarningSink sink = {});
 
     int getInt(const std::string& key, int defaultValue = 0) const;
+    // Every key and its value, in key order (for tools that show them).
+    const std::map<std::string, int32_t>& values() const { return values_; }
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    // Writes the file now; false if that failed (see lastError()).
-    bool flush();
+    // Writes the file now; the failure says why it could not (and is status() until a write
+    // succeeds). The store has warned of it already: callers that only want the values on disk
+    // may drop it.
+    Status flush();
 
-    // The reason of the last failed write or load, empty once a write has succeeded.
-    const std::string& lastError() const { return lastError_; }
+    // Why the last write or load failed; ok once a write has succeeded.
+    const Status& status() const { return status_; }
 
     // Receives warnings; warnings raised before a sink was set are delivered to it now.
     void setWarningSink(WarningSink sink);
@@ -58,14 +64,14 @@ public:
 
 private:
     void load();
-    bool save();
+    void save();
     void warn(const std::string& message);
 
     std::string filePath_;
     std::map<std::string, int32_t> values_;
     WarningSink sink_;
     std::vector<std::string> pendingWarnings_;
-    std::string lastError_;
+    Status status_;
     bool dirty_ = false;    // memory holds changes the file lacks
     bool failing_ = false;  // the last write failed (and was reported)
 };

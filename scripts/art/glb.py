@@ -5,6 +5,10 @@ handed); glTF is right handed with +x to a model's left, so the writer mirrors x
 (positions, normals, translations; rotations become (x, -y, -z, w)). Readers that mirror back
 see exactly what the recipes built. Output is deterministic: the same recipe gives the same
 bytes, which `make test` relies on.
+
+Indices and points are written in the engine's compact form (engine/render/impl/word_deltas.h):
+each 16 or 32-bit word stored as its difference from the word one index or one vertex before,
+which the download's compression then packs several times tighter. Lossless, same length.
 """
 
 import json
@@ -14,6 +18,17 @@ FLOAT, BYTE, UBYTE, SHORT, USHORT = 5126, 5120, 5121, 5122, 5123
 # Skinned meshes keep their points in this many metres a step (a quarter millimetre).
 POSITION_UNIT = 1.0 / 4096
 ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
+WORD_DELTAS = "VENUE_word_deltas"
+
+
+def word_deltas(data, word_size, distance):
+    """Each little-endian word of `data` as its difference (modulo the word's range) from the
+    word `distance` bytes before it; the first `distance` bytes stay as they are."""
+    fmt = "<%d%s" % (len(data) // word_size, "H" if word_size == 2 else "I")
+    words = struct.unpack(fmt, data)
+    back, mask = distance // word_size, (1 << (8 * word_size)) - 1
+    return struct.pack(fmt, *[(w - (words[i - back] if i >= back else 0)) & mask
+                              for i, w in enumerate(words)])
 
 
 def mirror_vec(v):
@@ -54,14 +69,20 @@ class GlbWriter:
         self.blob = bytearray()
         self._times = {}
         self.quantized = False
+        self.coded = False
 
     # -- raw data -------------------------------------------------------------------------
-    def _view(self, data, target=None):
+    def _view(self, data, target=None, deltas=None):
+        """deltas: (word size, distance) to store the view in the compact form."""
         while len(self.blob) % 4:
             self.blob.append(0)
         view = {"buffer": 0, "byteOffset": len(self.blob), "byteLength": len(data)}
         if target:
             view["target"] = target
+        if deltas:
+            data = word_deltas(data, *deltas)
+            view["extensions"] = {WORD_DELTAS: {"wordSize": deltas[0], "distance": deltas[1]}}
+            self.coded = True
         self.blob.extend(data)
         self.doc["bufferViews"].append(view)
         return len(self.doc["bufferViews"]) - 1
@@ -75,7 +96,8 @@ class GlbWriter:
         self.doc["accessors"].append(acc)
         return len(self.doc["accessors"]) - 1
 
-    def floats(self, rows, type_, target=None, minmax=False):
+    def floats(self, rows, type_, target=None, minmax=False, deltas=False):
+        """deltas: store each float's bits as their difference from the row before's."""
         width = len(rows[0])
         flat = [clean(x) for row in rows for x in row]
         data = struct.pack("<%df" % len(flat), *flat)
@@ -86,7 +108,8 @@ class GlbWriter:
             # Rounded outwards, so the bounds still hold every value.
             mm = ([short(x - abs(x) * 1e-5 - 1e-7) for x in mm[0]],
                   [short(x + abs(x) * 1e-5 + 1e-7) for x in mm[1]])
-        return self._accessor(self._view(data, target), FLOAT, len(rows), type_, minmax=mm)
+        view = self._view(data, target, (4, 4 * width) if deltas else None)
+        return self._accessor(view, FLOAT, len(rows), type_, minmax=mm)
 
     def normals(self, rows):
         """Unit vectors as signed bytes (KHR_mesh_quantization), each padded to four bytes."""
@@ -107,7 +130,7 @@ class GlbWriter:
             if any(abs(c) > 32767 for c in q):
                 raise ValueError("a point beyond the quantized range")
             data += struct.pack("<3hxx", *q)
-        view = self._view(bytes(data), ARRAY_BUFFER)
+        view = self._view(bytes(data), ARRAY_BUFFER, (2, 8))
         self.doc["bufferViews"][view]["byteStride"] = 8
         self.quantized = True
         mm = ([min(q[i] for q in ints) for i in range(3)], [max(q[i] for q in ints) for i in range(3)])
@@ -122,7 +145,7 @@ class GlbWriter:
     def indices(self, tris):
         flat = [i for t in tris for i in t]
         data = struct.pack("<%dH" % len(flat), *flat)
-        return self._accessor(self._view(data, ELEMENT_ARRAY_BUFFER), USHORT, len(flat),
+        return self._accessor(self._view(data, ELEMENT_ARRAY_BUFFER, (2, 2)), USHORT, len(flat),
                               "SCALAR")
 
     # -- document parts ----------------------------------------------------------------------
@@ -140,7 +163,7 @@ class GlbWriter:
             points = [mirror_vec(v) for v in p["positions"]]
             attrs = {
                 "POSITION": self.positions(points, POSITION_UNIT) if "joints" in p else
-                self.floats(points, "VEC3", ARRAY_BUFFER, minmax=True),
+                self.floats(points, "VEC3", ARRAY_BUFFER, minmax=True, deltas=True),
                 "NORMAL": self.normals([mirror_vec(n) for n in p["normals"]]),
                 "COLOR_0": self.ubytes(p["colors"], "VEC4", True),
             }
@@ -220,9 +243,11 @@ class GlbWriter:
         for key in ("materials", "meshes"):
             if not self.doc[key]:
                 del self.doc[key]
-        if self.quantized:
-            self.doc["extensionsUsed"] = ["KHR_mesh_quantization"]
-            self.doc["extensionsRequired"] = ["KHR_mesh_quantization"]
+        extensions = ((["KHR_mesh_quantization"] if self.quantized else []) +
+                      ([WORD_DELTAS] if self.coded else []))
+        if extensions:
+            self.doc["extensionsUsed"] = extensions
+            self.doc["extensionsRequired"] = list(extensions)
         text = json.dumps(self.doc, separators=(",", ":")).encode()
         while len(text) % 4:
             text += b" "

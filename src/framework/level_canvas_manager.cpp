@@ -34,7 +34,7 @@ void LevelCanvasManager::onCreate() {
     } else {
         setActive(levelStartCanvas, true);
         prefs.setInt(PreferenceKeyConstants::DISPLAY_START_CANVAS_KEY, -1);
-        prefs.flush();
+        (void)prefs.flush();  // a failed write warns by itself
     }
     particleWait = particleDelay;
     endScreenWait = endScreenDelay;
@@ -61,7 +61,7 @@ void LevelCanvasManager::onDestroy() {
 void LevelCanvasManager::onQuit() {
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     prefs.setInt(PreferenceKeyConstants::DISPLAY_START_CANVAS_KEY, 0);
-    prefs.flush();
+    (void)prefs.flush();  // a failed write warns by itself
 }
 
 void LevelCanvasManager::DisplayStartCanvas() {

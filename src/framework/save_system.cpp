@@ -47,7 +47,7 @@ void SaveSystem::LevelCompleted(LevelType levelType) {
     const int counter = currentLevelsForEachGameType[static_cast<size_t>(type)];
     prefs.setInt(typeKey(type), counter + 1);
     prefs.setInt(PreferenceKeyConstants::CURRENT_LEVEL_KEY, currentLevel);
-    prefs.flush();
+    (void)prefs.flush();  // a failed write warns by itself
 }
 
 void SaveSystem::onQuit() {
@@ -55,7 +55,7 @@ void SaveSystem::onQuit() {
     engine::PreferenceStore& prefs = *scene().platform().prefs;
     for (int type = 0; type < kLevelTypeCount; ++type) prefs.deleteKey(typeKey(type));
     prefs.deleteKey(PreferenceKeyConstants::CURRENT_LEVEL_KEY);
-    prefs.flush();
+    (void)prefs.flush();  // a failed write warns by itself
     scene().platform().log.info("Reset save file successful!");
 }
 

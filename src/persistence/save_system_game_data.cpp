@@ -38,7 +38,7 @@ void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
 
 std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
-    std::optional<engine::NrbfRecord> record =
+    engine::Result<engine::NrbfRecord> record =
         load(player.scene(), playerPath(platform), PlayerData::schema(), &PlayerData::inRange);
     if (!record) return std::nullopt;
     return PlayerData::fromRecord(*record);
@@ -53,7 +53,7 @@ void SaveSystemGameData::SaveUnlockableContent(const UnlockableContentScript& un
 std::optional<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
     const UnlockableContentScript& unlockableContent) {
     engine::Platform& platform = unlockableContent.scene().platform();
-    std::optional<engine::NrbfRecord> record =
+    engine::Result<engine::NrbfRecord> record =
         load(unlockableContent.scene(), unlockablePath(platform, unlockableContent.unlockableId),
              UnlockableContentData::schema(), &UnlockableContentData::inRange);
     if (!record) return std::nullopt;
@@ -64,33 +64,36 @@ void SaveSystemGameData::save(engine::Scene& scene, const std::string& path,
                               const engine::NrbfRecord& record) {
     RecordSaves& saves = scene.system<RecordSaves>();
     engine::writeNrbf(record, saves.buffer);
-    std::string error;
-    if (engine::writeFileAtomically(path, saves.buffer.data(), saves.buffer.size(), &error)) {
+    const engine::Status saved =
+        engine::rewriteFileAtomically(path, saves.buffer.data(), saves.buffer.size());
+    if (saved) {
         saves.failingFiles.erase(path);
         return;
     }
     if (saves.failingFiles.insert(path).second)
         scene.platform().log.warning("could not save " + path +
-                                     " (the previous record is kept): " + error);
+                                     " (the previous record is kept): " + saved.message());
 }
 
-std::optional<engine::NrbfRecord> SaveSystemGameData::decode(const std::vector<uint8_t>& bytes,
-                                                             const engine::NrbfSchema& schema,
-                                                             RecordCheck inRange) {
-    std::optional<engine::NrbfRecord> record = engine::readNrbf(bytes.data(), bytes.size(), schema);
-    if (record && inRange && !inRange(*record)) return std::nullopt;
+engine::Result<engine::NrbfRecord> SaveSystemGameData::decode(const std::vector<uint8_t>& bytes,
+                                                              const engine::NrbfSchema& schema,
+                                                              RecordCheck inRange) {
+    engine::Result<engine::NrbfRecord> record =
+        engine::readNrbf(bytes.data(), bytes.size(), schema);
+    if (record && inRange && !inRange(*record))
+        return engine::Status::failure("values no play can produce");
     return record;
 }
 
-std::optional<engine::NrbfRecord> SaveSystemGameData::load(engine::Scene& scene,
-                                                           const std::string& path,
-                                                           const engine::NrbfSchema& schema,
-                                                           RecordCheck inRange) {
+engine::Result<engine::NrbfRecord> SaveSystemGameData::load(engine::Scene& scene,
+                                                            const std::string& path,
+                                                            const engine::NrbfSchema& schema,
+                                                            RecordCheck inRange) {
     // Only a temporary file that holds a whole record takes the record's place.
     engine::restoreInterruptedSave(
         path,
         [&schema, inRange](const std::vector<uint8_t>& b) {
-            return decode(b, schema, inRange).has_value();
+            return decode(b, schema, inRange).ok();
         },
         kMaxRecordBytes);
     engine::Platform& platform = scene.platform();
@@ -98,25 +101,27 @@ std::optional<engine::NrbfRecord> SaveSystemGameData::load(engine::Scene& scene,
     if (!other.empty()) {
         // Read as no record. This one warning stands for the saves that then fail on it too (a
         // directory is never replaced); a FIFO is replaced by the first save.
+        const std::string what = path + " is " + other + ", not a " + schema.className + " record";
         if (scene.system<RecordSaves>().failingFiles.insert(path).second)
-            platform.log.warning(path + " is " + other + ", not a " + schema.className +
-                                 " record; starting without it");
-        return std::nullopt;
+            platform.log.warning(what + "; starting without it");
+        return engine::Status::failure(what);
     }
-    if (!engine::fileExists(path)) return std::nullopt;
-    engine::ReadFileError readError;
-    std::optional<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes, &readError);
-    std::optional<engine::NrbfRecord> record;
-    if (bytes) record = decode(*bytes, schema, inRange);
+    if (!engine::fileExists(path))
+        return engine::Status::failure("no record at " + path, engine::Status::Kind::NotFound);
+    const engine::Result<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes);
+    engine::Result<engine::NrbfRecord> record =
+        bytes ? decode(*bytes, schema, inRange)
+              : engine::Result<engine::NrbfRecord>(bytes.status());
     if (record) return record;
 
     // Keep the bytes a player might still recover before the next save replaces them.
-    std::string moveError;
-    const bool kept = engine::moveFileAside(path, &moveError);
+    const engine::Status kept = engine::moveFileAside(path);
+    const std::string what =
+        path + " holds no readable " + schema.className + " record (" + record.message() + ")";
     platform.log.warning(
-        path + " holds no readable " + schema.className + " record; starting without it" +
-        (kept ? " (kept as " + engine::damagedPathFor(path) + ")" : " (" + moveError + ")"));
-    return std::nullopt;
+        what + "; starting without it" +
+        (kept ? " (kept as " + engine::damagedPathFor(path) + ")" : " (" + kept.message() + ")"));
+    return engine::Status::failure(what);
 }
 
 }  // namespace venue

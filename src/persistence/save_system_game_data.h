@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+#include "engine/storage/nrbf_record.h"
 #include "persistence/player_data.h"
 #include "persistence/unlockable_content_data.h"
 
 namespace engine {
 class Scene;
 struct Platform;
-struct NrbfRecord;
-struct NrbfSchema;
 }  // namespace engine
 
 namespace venue {
@@ -50,12 +50,15 @@ private:
 
     static void save(engine::Scene& scene, const std::string& path,
                      const engine::NrbfRecord& record);
-    static std::optional<engine::NrbfRecord> decode(const std::vector<uint8_t>& bytes,
-                                                    const engine::NrbfSchema& schema,
-                                                    RecordCheck inRange);
-    static std::optional<engine::NrbfRecord> load(engine::Scene& scene, const std::string& path,
-                                                  const engine::NrbfSchema& schema,
-                                                  RecordCheck inRange = nullptr);
+    static engine::Result<engine::NrbfRecord> decode(const std::vector<uint8_t>& bytes,
+                                                     const engine::NrbfSchema& schema,
+                                                     RecordCheck inRange);
+    // The record at `path`, or why there is none: no file (Status::Kind::NotFound), something
+    // else in its place, or a damaged record (then kept aside). Every case but a missing file
+    // has been warned of already; the caller starts without the record.
+    static engine::Result<engine::NrbfRecord> load(engine::Scene& scene, const std::string& path,
+                                                   const engine::NrbfSchema& schema,
+                                                   RecordCheck inRange = nullptr);
 };
 
 }  // namespace venue

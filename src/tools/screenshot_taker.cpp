@@ -65,16 +65,17 @@ bool ScreenshotTaker::usable(int width, int height) const {
 
 void ScreenshotTaker::OpenFolders() {
     engine::Log& log = scene().platform().log;
-    std::string error;
     const std::string root = engine::joinPath(scene().platform().dataPath, "Screenshots");
-    if (!engine::directoryExists(root) && !engine::createDirectories(root, &error))
-        log.warning("screenshots: " + error);
+    if (!engine::directoryExists(root))
+        if (const engine::Status made = engine::createDirectories(root); !made)
+            log.warning("screenshots: " + made.message());
     for (const engine::Vec2& r : Resolutions) {
         const int w = static_cast<int>(r.x), h = static_cast<int>(r.y);
         if (!usable(w, h)) continue;  // warned about when its turn comes
         const std::string folder = folderFor(w, h);
-        if (!engine::directoryExists(folder) && !engine::createDirectories(folder, &error))
-            log.warning("screenshots: " + error);
+        if (engine::directoryExists(folder)) continue;
+        if (const engine::Status made = engine::createDirectories(folder); !made)
+            log.warning("screenshots: " + made.message());
     }
 }
 

@@ -21,4 +21,9 @@ metainfo="$root/usr/share/metainfo/io.github.venue.Venue.metainfo.xml"
 desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refuses $metainfo"
 grep -q '^Exec=venue$' "$entry" || fail "the desktop entry does not start the installed venue"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -n "$icon" ] || fail "the desktop entry names no icon"
+ls "$root"/usr/share/icons/hicolor/*/apps/"$icon".png >/dev/null 2>&1 ||
+    fail "no icon $icon.png installed under share/icons/hicolor"
+grep -q "<icon type=\"stock\">$icon</icon>" "$metainfo" || fail "the metadata names another icon"
 echo "desktop entry and metadata validate"

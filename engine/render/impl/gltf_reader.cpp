@@ -13,6 +13,8 @@
 #include <cstring>
 #include <set>
 
+#include "engine/render/impl/word_deltas.h"
+
 namespace engine {
 namespace {
 
@@ -175,6 +177,34 @@ Quat mirroredRotation(double x, double y, double z, double w) {
     return Quat{static_cast<float>(x), static_cast<float>(-y), static_cast<float>(-z),
                 static_cast<float>(w)}
         .normalized();
+}
+
+// Views in the compact form (word_deltas.h) are made plain again before anything reads them.
+bool undoWordDeltas(gltf::Model& in, const std::string& file, std::string& error) {
+    for (size_t i = 0; i < in.bufferViews.size(); ++i) {
+        const gltf::BufferView& v = in.bufferViews[i];
+        const auto coded = v.extensions.find(WordDeltas::kExtension);
+        if (coded == v.extensions.end()) continue;
+        auto fail = [&](const std::string& what) {
+            error = file + ": buffer view " + std::to_string(i) + ": " + WordDeltas::kExtension +
+                    ": " + what;
+            return false;
+        };
+        const gltf::Value& e = coded->second;
+        if (!e.IsObject() || !e.Get("wordSize").IsInt() || !e.Get("distance").IsInt() ||
+            e.Get("distance").GetNumberAsInt() < 0)
+            return fail("needs a whole wordSize and distance");
+        const WordDeltas deltas{e.Get("wordSize").GetNumberAsInt(),
+                                static_cast<size_t>(e.Get("distance").GetNumberAsInt())};
+        if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= in.buffers.size())
+            return fail("names a buffer that does not exist");
+        std::vector<unsigned char>& data = in.buffers[static_cast<size_t>(v.buffer)].data;
+        if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
+            return fail("reaches past the end of its buffer");
+        if (const Status s = deltas.check(v.byteLength); !s) return fail(s.message());
+        deltas.undo(data.data() + v.byteOffset, v.byteLength);
+    }
+    return true;
 }
 
 }  // namespace
@@ -563,6 +593,7 @@ bool GltfReader::read(const std::vector<uint8_t>& bytes, const std::string& name
             name + ": not a glTF binary file we can read: " + (err.empty() ? "unknown error" : err);
         return false;
     }
+    if (!undoWordDeltas(in, name, error)) return false;
     Model converted;
     converted.fileName_ = name;
     GltfConversion conversion(in, converted, name);

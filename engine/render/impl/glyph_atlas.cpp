@@ -67,10 +67,9 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
 }
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::load(const std::string& fontPath, std::string& error) {
-    ReadFileError readError;
-    std::optional<std::vector<uint8_t>> bytes = readFile(fontPath, kMaxFontBytes, &readError);
+    Result<std::vector<uint8_t>> bytes = readFile(fontPath, kMaxFontBytes);
     if (!bytes) {
-        error = "font " + fontPath + ": " + readError.message;
+        error = "font " + fontPath + ": " + bytes.message();
         return nullptr;
     }
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas());

@@ -63,6 +63,16 @@ struct Glb {
     }
 };
 
+// The buffer view of the first primitive's indices, and its compact form's settings.
+json& indexView(Glb& g) {
+    const int accessor = g.doc["meshes"][0]["primitives"][0]["indices"];
+    const int view = g.doc["accessors"][accessor]["bufferView"];
+    return g.doc["bufferViews"][view];
+}
+json& codedIndices(Glb& g) {
+    return indexView(g)["extensions"]["VENUE_word_deltas"];
+}
+
 TEST(Model, AGeneratedFigureLoadsWithItsTreeSkinAndClips) {
     std::string error;
     std::unique_ptr<Model> m = Model::readFile(kMouse, error);
@@ -206,6 +216,15 @@ TEST(Model, BadFilesAreRefusedNamingWhatIsWrong) {
          "clip 1 \"idle\": has the name of an earlier clip"},
         {"a buffer in another file", [](Glb& g) { g.doc["buffers"][0]["uri"] = "elsewhere.bin"; },
          "not a glTF binary file we can read"},
+        {"compact indices of three-byte words", [](Glb& g) { codedIndices(g)["wordSize"] = 3; },
+         ": VENUE_word_deltas: word size 3, expected 2 or 4"},
+        {"compact indices a byte apart", [](Glb& g) { codedIndices(g)["distance"] = 1; },
+         ": VENUE_word_deltas: distance 1 is not a whole number of words of 2 bytes"},
+        {"compact indices without a distance", [](Glb& g) { codedIndices(g).erase("distance"); },
+         ": VENUE_word_deltas: needs a whole wordSize and distance"},
+        {"compact indices past the buffer",
+         [](Glb& g) { indexView(g)["byteOffset"] = g.bin.size(); },
+         ": VENUE_word_deltas: reaches past the end of its buffer"},
     };
     for (const Case& c : cases) {
         Glb glb(good);

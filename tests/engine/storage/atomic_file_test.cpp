@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/storage/data_directory.h"
 #include "tests/engine/storage/temp_dir.h"
 #include "tests/support/fifo.h"
 
@@ -24,7 +25,20 @@ using testing::TempDir;
 using testing::writeText;
 
 bool save(const std::string& path, const std::string& text, std::string* error = nullptr) {
-    return writeFileAtomically(path, text.data(), text.size(), error);
+    const Status saved = writeFileAtomically(path, text.data(), text.size());
+    if (error != nullptr) *error = saved.message();
+    return saved.ok();
+}
+
+bool rewrite(const std::string& path, const std::string& text, std::string* error = nullptr) {
+    const Status saved = rewriteFileAtomically(path, text.data(), text.size());
+    if (error != nullptr) *error = saved.message();
+    return saved.ok();
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 // Makes the kernel refuse file growth past `bytes` for this process: a write that crosses the
@@ -173,12 +187,11 @@ TEST(AtomicFile, ReadingAFifoNeitherBlocksNorReads) {
     TempDir dir;
     const std::string path = dir.file("player.pemra");
     ASSERT_TRUE(makeFifo(path));
-    ReadFileError error;
-    std::optional<std::vector<uint8_t>> bytes;
-    EXPECT_TRUE(returnsWithoutBlocking(path, [&] { bytes = readFile(path, 100, &error); }));
+    Result<std::vector<uint8_t>> bytes = Status::failure("not read");
+    EXPECT_TRUE(returnsWithoutBlocking(path, [&] { bytes = readFile(path, 100); }));
     EXPECT_FALSE(bytes);
-    EXPECT_EQ(error.kind, ReadFileError::Kind::Unreadable);
-    EXPECT_NE(error.message.find("not a regular file"), std::string::npos) << error.message;
+    EXPECT_EQ(bytes.status().kind(), Status::Kind::Failed);
+    EXPECT_NE(bytes.message().find("not a regular file"), std::string::npos) << bytes.message();
 }
 
 // Output the user names (a report, a picture) goes where the name leads: into a pipe that is
@@ -189,9 +202,9 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     ASSERT_TRUE(makeFifo(pipe));
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    std::string error;
     const std::string text = "{\"frames\": 6}\n";
-    EXPECT_TRUE(writeOutputFile(pipe, text.data(), text.size(), &error)) << error;
+    const Status intoPipe = writeOutputFile(pipe, text.data(), text.size());
+    EXPECT_TRUE(intoPipe) << intoPipe.message();
     char got[64] = {};
     EXPECT_EQ(::read(reader, got, sizeof got), static_cast<ssize_t>(text.size()));
     EXPECT_EQ(std::string(got), text);
@@ -201,11 +214,10 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 
     // Nobody reading: refused at once, the pipe stays.
-    bool written = true;
-    EXPECT_TRUE(
-        returnsWithoutBlocking(pipe, [&] { written = writeOutputFile(pipe, "x", 1, &error); }));
+    Status written;
+    EXPECT_TRUE(returnsWithoutBlocking(pipe, [&] { written = writeOutputFile(pipe, "x", 1); }));
     EXPECT_FALSE(written);
-    EXPECT_NE(error.find("no one reads"), std::string::npos) << error;
+    EXPECT_NE(written.message().find("no one reads"), std::string::npos) << written.message();
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
@@ -217,7 +229,8 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     ASSERT_EQ(::symlink("shots/new.png", dir.file("dangling").c_str()), 0);
     for (const char* link : {"outer", "dangling"}) {
         SCOPED_TRACE(link);
-        EXPECT_TRUE(writeOutputFile(dir.file(link), "new", 3, &error)) << error;
+        const Status throughLink = writeOutputFile(dir.file(link), "new", 3);
+        EXPECT_TRUE(throughLink) << throughLink.message();
         ASSERT_EQ(::lstat(dir.file(link).c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
         EXPECT_EQ(readText(dir.file(link)), "new");
@@ -225,9 +238,11 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
     EXPECT_EQ(listDir(dir.file("shots")), (std::vector<std::string>{"last.png", "new.png"}));
 
     ASSERT_EQ(::symlink("loop", dir.file("loop").c_str()), 0);
-    EXPECT_FALSE(writeOutputFile(dir.file("loop"), "x", 1, &error));
-    EXPECT_FALSE(writeOutputFile(dir.file("shots"), "x", 1, &error));
-    EXPECT_NE(error.find("directory"), std::string::npos) << error;
+    EXPECT_FALSE(writeOutputFile(dir.file("loop"), "x", 1));
+    const Status ontoDirectory = writeOutputFile(dir.file("shots"), "x", 1);
+    EXPECT_FALSE(ontoDirectory);
+    EXPECT_NE(ontoDirectory.message().find("directory"), std::string::npos)
+        << ontoDirectory.message();
 }
 
 TEST(AtomicFile, MissingDirectoryIsReported) {
@@ -261,16 +276,22 @@ TEST(AtomicFile, ReadFileHonoursTheSizeLimit) {
     writeText(path, "0123456789");
     writeText(dir.file("empty"), "");
 
-    ReadFileError error;
     EXPECT_EQ(readFile(path, 10),
               std::vector<uint8_t>(std::begin("0123456789"), std::end("0123456789") - 1));
     EXPECT_EQ(readFile(dir.file("empty"), 0), std::vector<uint8_t>{});
-    EXPECT_FALSE(readFile(path, 9, &error));
-    EXPECT_EQ(error.kind, ReadFileError::Kind::TooLarge);
-    EXPECT_FALSE(readFile(dir.file("absent"), 10, &error));
-    EXPECT_EQ(error.kind, ReadFileError::Kind::NotFound);
-    EXPECT_FALSE(readFile(dir.path(), 10, &error));
-    EXPECT_EQ(error.kind, ReadFileError::Kind::Unreadable);
+    struct Case {
+        std::string path;
+        size_t maxBytes;
+        Status::Kind kind;
+    };
+    for (const Case& c : {Case{path, 9, Status::Kind::TooLarge},
+                          Case{dir.file("absent"), 10, Status::Kind::NotFound},
+                          Case{dir.path(), 10, Status::Kind::Failed}}) {
+        const Result<std::vector<uint8_t>> bytes = readFile(c.path, c.maxBytes);
+        EXPECT_FALSE(bytes) << c.path;
+        EXPECT_EQ(bytes.status().kind(), c.kind) << c.path;
+        EXPECT_NE(bytes.message().find(c.path), std::string::npos) << bytes.message();
+    }
 }
 
 TEST(AtomicFile, MoveAsideReplacesAnOlderDamagedFile) {
@@ -278,13 +299,13 @@ TEST(AtomicFile, MoveAsideReplacesAnOlderDamagedFile) {
     const std::string path = dir.file("prefs");
     writeText(damagedPathFor(path), "older");
     writeText(path, "newer");
-    ASSERT_TRUE(moveFileAside(path, nullptr));
+    ASSERT_TRUE(moveFileAside(path));
     EXPECT_EQ(readText(damagedPathFor(path)), "newer");
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"prefs.damaged"});
 
-    std::string error;
-    EXPECT_FALSE(moveFileAside(path, &error));
-    EXPECT_NE(error.find(path), std::string::npos);
+    const Status again = moveFileAside(path);
+    EXPECT_FALSE(again);
+    EXPECT_NE(again.message().find(path), std::string::npos);
 }
 
 // The browser shell copies the data directory to the browser's storage when this count moves:
@@ -300,9 +321,11 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
     const std::vector<Step> steps = {
         {"save", [&] { return save(path, "one"); }, true},
         {"save over it", [&] { return save(path, "two"); }, true},
+        {"rewrite, keeping a spare", [&] { return rewrite(path, "two'"); }, true},
+        {"rewrite through the spare", [&] { return rewrite(path, "two''"); }, true},
         {"save into a missing directory", [&] { return save(dir.file("no/file"), "x"); }, false},
-        {"move aside", [&] { return moveFileAside(path, nullptr); }, true},
-        {"move aside what is gone", [&] { return moveFileAside(path, nullptr); }, false},
+        {"move aside", [&] { return moveFileAside(path).ok(); }, true},
+        {"move aside what is gone", [&] { return moveFileAside(path).ok(); }, false},
         {"restore with no temporary file", [&] { return restoreInterruptedSave(path); }, false},
         {"drop a torn first save",
          [&] {
@@ -324,6 +347,163 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
         EXPECT_EQ(step.act(), step.counts);
         EXPECT_EQ(savedFileChangeCount() - before, step.counts ? 1u : 0u);
     }
+}
+
+// A file saved over and over: the first save makes the file, the second keeps the replaced one
+// as the spare, and from then on each save goes into the spare, which swaps names with the file.
+// Every save reads back exactly, longer or shorter than the bytes it writes over.
+TEST(AtomicFile, RewriteGoesThroughTheSpareAndReadsBackExactly) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    const std::string spare = sparePathFor(path);
+    ASSERT_TRUE(rewrite(path, "first"));
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
+    ASSERT_TRUE(rewrite(path, "second"));
+    EXPECT_EQ(listDir(dir.path()),
+              (std::vector<std::string>{"player.pemra", "player.pemra.spare"}));
+    EXPECT_EQ(readText(spare), "first");
+
+    std::string previous = "second";
+    for (const std::string text : {"third, the longest of them all", "4th", "", "fifth"}) {
+        SCOPED_TRACE(text);
+        const ino_t spareBefore = inodeOf(spare);
+        ASSERT_TRUE(rewrite(path, text));
+        EXPECT_EQ(readText(path), text);
+        EXPECT_EQ(readText(spare), previous);
+        EXPECT_EQ(inodeOf(path), spareBefore) << "the spare was not written and swapped";
+        EXPECT_EQ(listDir(dir.path()),
+                  (std::vector<std::string>{"player.pemra", "player.pemra.spare"}));
+        previous = text;
+    }
+}
+
+// The spare is never read: a spare left over (torn by a crash while it was written) next to a
+// missing file is no file, and the next save writes the whole new bytes over it.
+TEST(AtomicFile, LeftoverSpareIsNeverReadBack) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    writeText(sparePathFor(path), "a torn, older and longer record");
+    EXPECT_FALSE(restoreInterruptedSave(path));
+    EXPECT_FALSE(fileExists(path));
+
+    ASSERT_TRUE(rewrite(path, "new"));
+    EXPECT_EQ(readText(path), "new");
+    ASSERT_TRUE(rewrite(path, "newer"));
+    EXPECT_EQ(readText(path), "newer");
+    EXPECT_EQ(readText(sparePathFor(path)), "new");
+}
+
+// Something else under the spare's name is never opened or written through; the save goes
+// the way of a fresh temporary file, and the thing is replaced by a spare of our own (a pipe,
+// a link) or, a directory, left as it was.
+TEST(AtomicFile, RewriteNeverWritesIntoWhatTheSpareNameHolds) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& spare, const std::string& other)> make;
+        bool replaced;  // the spare's name holds our own spare afterwards
+    };
+    const Case cases[] = {
+        {"empty directory",
+         [](const std::string& s, const std::string&) { ::mkdir(s.c_str(), 0755); }, false},
+        {"directory with a file",
+         [](const std::string& s, const std::string&) {
+             ::mkdir(s.c_str(), 0755);
+             writeText(s + "/inside", "x");
+         },
+         false},
+        {"pipe nobody reads", [](const std::string& s, const std::string&) { makeFifo(s); }, true},
+        {"link to another file",
+         [](const std::string& s, const std::string& other) {
+             writeText(other, "keep");
+             ::symlink(other.c_str(), s.c_str());
+         },
+         true},
+        {"file with a second hard link",
+         [](const std::string& s, const std::string& other) {
+             writeText(other, "keep");
+             ::link(other.c_str(), s.c_str());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = dir.file("player.pemra");
+        const std::string spare = sparePathFor(path);
+        const std::string other = dir.file("other");
+        ASSERT_TRUE(rewrite(path, "old"));
+        c.make(spare, other);
+        for (const std::string text : {"new", "newer", "newest"}) {
+            bool saved = false;
+            std::string error;
+            EXPECT_TRUE(
+                returnsWithoutBlocking(spare, [&] { saved = rewrite(path, text, &error); }));
+            EXPECT_TRUE(saved) << error;
+            EXPECT_EQ(readText(path), text);
+        }
+        if (fileExists(other)) {
+            EXPECT_EQ(readText(other), "keep");
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(spare.c_str(), &st), 0);
+        EXPECT_EQ(S_ISREG(st.st_mode), c.replaced);
+        if (!c.replaced) {
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+        }
+        if (fileExists(spare + "/inside")) {
+            EXPECT_EQ(readText(spare + "/inside"), "x");
+        }
+    }
+}
+
+// A save that cannot be written (the disk full) keeps the previous file whole, reports it like
+// writeFileAtomically, and the bytes it left half-written in the spare never reach the file.
+TEST(AtomicFile, FailedRewriteLeavesThePreviousFileWhole) {
+    TempDir dir;
+    const std::string path = dir.file("player.pemra");
+    const std::string previous(200, 'p');
+    ASSERT_TRUE(rewrite(path, "older"));
+    ASSERT_TRUE(rewrite(path, previous));
+    std::string error;
+    bool saved;
+    {
+        FileSizeLimit full(199);
+        ASSERT_TRUE(full.ok());
+        saved = rewrite(path, std::string(300, 'n'), &error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readText(path), previous);
+    EXPECT_NE(error.find(temporaryPathFor(path)), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_FALSE(fileExists(temporaryPathFor(path)));
+    for (const std::string text : {"after", "after that"}) {
+        ASSERT_TRUE(rewrite(path, text));
+        EXPECT_EQ(readText(path), text);
+    }
+}
+
+// What is in the file's place decides as it does for writeFileAtomically: a directory is
+// refused and left alone, a pipe or a link is replaced by the file (and kept nowhere).
+TEST(AtomicFile, RewriteTreatsTheFilesPlaceAsWriteFileAtomicallyDoes) {
+    TempDir dir;
+    const std::string taken = dir.file("taken");
+    ASSERT_EQ(::mkdir(taken.c_str(), 0755), 0);
+    writeText(sparePathFor(taken), "spare");
+    std::string error;
+    EXPECT_FALSE(rewrite(taken, "data", &error));
+    EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
+    EXPECT_TRUE(directoryExists(taken));
+    EXPECT_EQ(readText(sparePathFor(taken)), "spare");
+
+    const std::string pipe = dir.file("pipe");
+    ASSERT_TRUE(makeFifo(pipe));
+    writeText(sparePathFor(pipe), "spare");
+    EXPECT_TRUE(returnsWithoutBlocking(pipe, [&] { EXPECT_TRUE(rewrite(pipe, "data")); }));
+    EXPECT_EQ(readText(pipe), "data");
+    EXPECT_EQ(readText(sparePathFor(pipe)), "spare");
+
+    EXPECT_FALSE(rewrite("", "data", &error));
+    EXPECT_NE(error.find("no file name"), std::string::npos) << error;
 }
 
 }  // namespace

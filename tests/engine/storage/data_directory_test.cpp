@@ -42,16 +42,14 @@ TEST(DataDirectory, ResolvesInOrderOfPrecedence) {
         {std::nullopt, {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        std::string error;
-        const std::optional<DataDirectory> dir =
-            DataDirectory::resolve(c.explicitDir, fakeEnv(c.env), &error);
+        const Result<DataDirectory> dir = DataDirectory::resolve(c.explicitDir, fakeEnv(c.env));
         const std::string label = c.explicitDir ? "'" + *c.explicitDir + "'" : "(none)";
         if (c.expected) {
-            ASSERT_TRUE(dir.has_value()) << label << ": " << error;
+            ASSERT_TRUE(dir.ok()) << label << ": " << dir.message();
             EXPECT_EQ(dir->path(), *c.expected) << label;
         } else {
-            EXPECT_FALSE(dir.has_value()) << label << " gave " << (dir ? dir->path() : "");
-            EXPECT_FALSE(error.empty()) << label;
+            EXPECT_FALSE(dir.ok()) << label << " gave " << (dir ? dir->path() : "");
+            EXPECT_FALSE(dir.message().empty()) << label;
         }
     }
 }
@@ -59,7 +57,7 @@ TEST(DataDirectory, ResolvesInOrderOfPrecedence) {
 TEST(DataDirectory, EnsureExistsCreatesParents) {
     TempDir tmp;
     const auto dir = DataDirectory::resolve(std::nullopt, fakeEnv({{"HOME", tmp.path()}}));
-    ASSERT_TRUE(dir.has_value());
+    ASSERT_TRUE(dir.ok());
     EXPECT_FALSE(directoryExists(dir->path()));
     ASSERT_TRUE(dir->ensureExists());
     EXPECT_TRUE(directoryExists(tmp.path() + "/.local/share/venue"));
@@ -69,11 +67,12 @@ TEST(DataDirectory, EnsureExistsCreatesParents) {
 TEST(DataDirectory, CreateDirectoriesReportsAFileInTheWay) {
     TempDir tmp;
     writeText(tmp.file("file"), "x");
-    std::string error;
-    EXPECT_FALSE(createDirectories(tmp.file("file"), &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(createDirectories(tmp.file("file/below"), &error));
-    EXPECT_NE(error.find(tmp.file("file/below")), std::string::npos) << error;
+    const Status onFile = createDirectories(tmp.file("file"));
+    EXPECT_FALSE(onFile);
+    EXPECT_FALSE(onFile.message().empty());
+    const Status below = createDirectories(tmp.file("file/below"));
+    EXPECT_FALSE(below);
+    EXPECT_NE(below.message().find(tmp.file("file/below")), std::string::npos) << below.message();
 }
 
 TEST(DataDirectory, FileAndDirectoryChecksTellThemApart) {

@@ -52,7 +52,7 @@ namespace {
 size_t largestAllocationWhileReading(const std::vector<uint8_t>& bytes, const NrbfSchema& schema) {
     gLargestRequest = 0;
     gWatching = true;
-    const bool accepted = readNrbf(bytes.data(), bytes.size(), schema).has_value();
+    const bool accepted = readNrbf(bytes.data(), bytes.size(), schema).ok();
     gWatching = false;
     EXPECT_FALSE(accepted);
     return gLargestRequest;

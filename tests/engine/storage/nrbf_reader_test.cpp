@@ -15,15 +15,15 @@ using testing::referenceCases;
 using testing::referenceStream;
 using testing::unlockableSchema;
 
-std::optional<NrbfRecord> read(const std::vector<uint8_t>& bytes, const NrbfSchema& schema) {
+Result<NrbfRecord> read(const std::vector<uint8_t>& bytes, const NrbfSchema& schema) {
     return readNrbf(bytes.data(), bytes.size(), schema);
 }
 
 TEST(NrbfReader, ReadsTheReferenceStreams) {
     for (const auto& c : referenceCases()) {
         SCOPED_TRACE(c.file);
-        const std::optional<NrbfRecord> record = read(referenceStream(c.file), c.schema);
-        ASSERT_TRUE(record.has_value());
+        const Result<NrbfRecord> record = read(referenceStream(c.file), c.schema);
+        ASSERT_TRUE(record.ok());
         EXPECT_EQ(*record, c.record);
     }
 }
@@ -43,8 +43,8 @@ TEST(NrbfReader, RoundTripsEveryMemberType) {
     NrbfSchema schema{"AllTypes", {}};
     for (const NrbfMember& m : r.members) schema.members.push_back({m.name, nrbfTypeOf(m.value)});
 
-    const std::optional<NrbfRecord> back = read(writeNrbf(r), schema);
-    ASSERT_TRUE(back.has_value());
+    const Result<NrbfRecord> back = read(writeNrbf(r), schema);
+    ASSERT_TRUE(back.ok());
     EXPECT_EQ(*back, r);
     EXPECT_TRUE(std::signbit(std::get<float>(back->members[3].value)));
 }
@@ -54,7 +54,7 @@ TEST(NrbfReader, RefusesEveryTruncation) {
         const std::vector<uint8_t> full = referenceStream(c.file);
         for (size_t n = 0; n < full.size(); ++n) {
             const std::vector<uint8_t> cut(full.begin(), full.begin() + n);
-            EXPECT_FALSE(read(cut, c.schema).has_value()) << c.file << " cut to " << n;
+            EXPECT_FALSE(read(cut, c.schema).ok()) << c.file << " cut to " << n;
         }
     }
 }
@@ -68,7 +68,7 @@ TEST(NrbfReader, SingleByteChangesAreRefusedOrOnlyChangeValues) {
             for (int v = 0; v < 256; ++v) {
                 std::vector<uint8_t> bytes = original;
                 bytes[at] = static_cast<uint8_t>(v);
-                const std::optional<NrbfRecord> record = read(bytes, c.schema);
+                const Result<NrbfRecord> record = read(bytes, c.schema);
                 if (record) {
                     EXPECT_EQ(writeNrbf(*record), bytes) << c.file << " @" << at;
                 }
@@ -129,9 +129,9 @@ TEST(NrbfReader, RefusesStructuralDamage) {
     for (const Patch& p : kStructuralPatches) {
         std::vector<uint8_t> bytes = original;
         std::copy(p.bytes.begin(), p.bytes.end(), bytes.begin() + p.offset);
-        EXPECT_FALSE(read(bytes, playerSchema()).has_value()) << p.what;
+        EXPECT_FALSE(read(bytes, playerSchema()).ok()) << p.what;
         // Also without a fixed array length, so that the length checks themselves are reached.
-        EXPECT_FALSE(read(bytes, playerSchema(std::nullopt)).has_value()) << p.what;
+        EXPECT_FALSE(read(bytes, playerSchema(std::nullopt)).ok()) << p.what;
     }
 }
 

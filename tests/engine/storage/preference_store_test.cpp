@@ -193,16 +193,18 @@ TEST_F(PreferenceStoreTest, WriteFailuresKeepValuesAndWarnOnce) {
     store.setInt("firstWeddingFinished", 1);
     store.setInt("hiredAssistantLevel", 2);
     store.deleteKey("absent");
-    EXPECT_FALSE(store.flush());
+    const engine::Status flushed = store.flush();
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(flushed.message(), store.status().message());
     EXPECT_EQ(store.getInt("firstWeddingFinished"), 1);
     EXPECT_EQ(store.getInt("hiredAssistantLevel"), 2);
-    EXPECT_NE(store.lastError().find(sub), std::string::npos) << store.lastError();
+    EXPECT_NE(store.status().message().find(sub), std::string::npos) << store.status().message();
     ASSERT_EQ(warnings_.size(), 1u);
 
     // Setting an unchanged value still writes, because the file is behind.
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
     store.setInt("hiredAssistantLevel", 2);
-    EXPECT_TRUE(store.lastError().empty());
+    EXPECT_TRUE(store.status().ok());
     PreferenceStore reloaded(sub + "/preferences");
     EXPECT_EQ(reloaded.getInt("firstWeddingFinished"), 1);
     EXPECT_EQ(reloaded.getInt("hiredAssistantLevel"), 2);

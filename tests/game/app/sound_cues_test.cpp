@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/sound_file.h"
@@ -10,7 +11,8 @@
 namespace venue::testing {
 namespace {
 
-// The sound files the script writes: short, audible and unclipped, and ending without a click.
+// The sound files the script writes (WAV or Ogg Vorbis): short, audible and unclipped, and ending
+// without a click, which a lossy encoding must keep too.
 TEST(GameSounds, EverySoundIsShortAudibleAndUnclipped) {
     struct Case {
         const char* name;
@@ -20,8 +22,9 @@ TEST(GameSounds, EverySoundIsShortAudibleAndUnclipped) {
                           {"chairPlaced", 0.2},   {"guestSeated", 0.25}, {"ceremony", 2.0},
                           {"backgroundTune", 6.0}};
     for (const Case& c : cases) {
-        engine::Result<engine::SoundClip> clip =
-            engine::readSoundFile(std::string(VENUE_CONTENT_DIR) + "/sounds/" + c.name + ".wav");
+        const std::string stem = std::string(VENUE_CONTENT_DIR) + "/sounds/" + c.name;
+        engine::Result<engine::SoundClip> clip = engine::readSoundFile(
+            std::filesystem::exists(stem + ".ogg") ? stem + ".ogg" : stem + ".wav");
         ASSERT_TRUE(clip) << clip.message();
         EXPECT_GT(clip->seconds(), 0.03) << c.name;
         EXPECT_LE(clip->seconds(), c.maxSeconds) << c.name;

@@ -45,8 +45,8 @@ struct UpgradesRun : VenueRun {
         d.chairStackMaxCapacity = 5;
         d.playerPosition = at;
         auto bytes = engine::writeNrbf(d.toRecord());
-        ASSERT_TRUE(engine::writeFileAtomically(data + "/player.pemra", bytes.data(), bytes.size(),
-                                                nullptr));
+        ASSERT_TRUE(
+            engine::writeFileAtomically(data + "/player.pemra", bytes.data(), bytes.size()));
     }
 };
 

@@ -73,7 +73,7 @@ TEST_F(Records, ReferenceStreamsReadBackMemberForMember) {
 TEST_F(Records, RecordsFromAnotherLibraryLoadAndAreSavedAsOurs) {
     const std::string path = dir.str() + "/player.pemra";
     auto other = reference("player-other-library.pemra");
-    ASSERT_TRUE(engine::writeFileAtomically(path, other.data(), other.size(), nullptr));
+    ASSERT_TRUE(engine::writeFileAtomically(path, other.data(), other.size()));
     start();
     EXPECT_EQ(gm->totalMoney, 340);
     EXPECT_EQ(playerScript->chairStackMaxCapacity, 8);
@@ -104,7 +104,7 @@ TEST_F(Records, DamagedRecordIsKeptAsideAndReadAsAbsent) {
     auto good = reference("player.pemra");
     std::vector<uint8_t> damaged(good.begin(), good.begin() + 100);
     const std::string path = dir.str() + "/player.pemra";
-    ASSERT_TRUE(engine::writeFileAtomically(path, damaged.data(), damaged.size(), nullptr));
+    ASSERT_TRUE(engine::writeFileAtomically(path, damaged.data(), damaged.size()));
     player->setPosition({3, 0, 3});
     start();
     EXPECT_EQ(gm->totalMoney, 0);
@@ -129,7 +129,7 @@ TEST_F(Records, TornFirstSaveIsDroppedNotSetAside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(engine::writeFileAtomically(engine::temporaryPathFor(path), c.bytes.data(),
-                                                c.bytes.size(), nullptr));
+                                                c.bytes.size()));
         buildScene();
         player->setPosition({3, 0, 3});
         platform.log.clearCaptured();
@@ -157,7 +157,7 @@ TEST_F(Records, NonFinitePositionsAreDamaged) {
             r.members[1].value = int32_t{5};
             r.members[2].value = position;
             const auto bytes = engine::writeNrbf(r);
-            ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
+            ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size()));
             buildScene();
             player->setPosition({3, 0, 3});
             start();
@@ -188,7 +188,7 @@ TEST_F(Records, ImpossibleMoneyOrCapacityIsDamaged) {
         d.chairStackMaxCapacity = c.capacity;
         d.playerPosition = {1, 0, 2};
         const auto bytes = engine::writeNrbf(d.toRecord());
-        ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
+        ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size()));
         buildScene();
         player->setPosition({3, 0, 3});
         start();
@@ -263,8 +263,8 @@ namespace {
 TEST_F(Records, SaveInterruptedAtItsLastStepIsRecoveredOnLoad) {
     auto bytes = reference("player.pemra");
     const std::string path = dir.str() + "/player.pemra";
-    ASSERT_TRUE(engine::writeFileAtomically(engine::temporaryPathFor(path), bytes.data(),
-                                            bytes.size(), nullptr));
+    ASSERT_TRUE(
+        engine::writeFileAtomically(engine::temporaryPathFor(path), bytes.data(), bytes.size()));
     start();
     EXPECT_EQ(gm->totalMoney, 95);
     EXPECT_EQ(playerScript->chairStackMaxCapacity, 6);

@@ -25,8 +25,8 @@ struct MoneyStack : GameFixture {
         d.chairStackMaxCapacity = capacity;
         d.playerPosition = {at.x, at.y, at.z};
         auto bytes = engine::writeNrbf(d.toRecord());
-        ASSERT_TRUE(engine::writeFileAtomically(dir.str() + "/player.pemra", bytes.data(),
-                                                bytes.size(), nullptr));
+        ASSERT_TRUE(
+            engine::writeFileAtomically(dir.str() + "/player.pemra", bytes.data(), bytes.size()));
     }
     engine::Entity& loosePiece(Vec3 at) {
         engine::Entity& piece = scene->instantiate(*moneyTemplate, at, engine::Quat::identity());

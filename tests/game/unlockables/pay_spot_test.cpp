@@ -42,10 +42,11 @@ TEST_F(PaySpot, PriceFallsByOneMoneyValuePerPaymentAndUnlocksAtZero) {
 
     // Paid spots take nothing more: price, record and fill stay.
     auto before = engine::readFile(dir.str() + "/unlockables7.pemra", 4096);
+    ASSERT_TRUE(before) << before.message();
     s.script->PayToUnlock();
     seconds(0.1);
     EXPECT_EQ(s.script->price, 0);
-    EXPECT_EQ(engine::readFile(dir.str() + "/unlockables7.pemra", 4096), before);
+    EXPECT_EQ(engine::readFile(dir.str() + "/unlockables7.pemra", 4096), *before);
 }
 
 TEST_F(PaySpot, PlayerPaysAfterOneSecondUntilThePriceIsPaid) {

@@ -65,7 +65,7 @@ struct SpotFixture : GameFixture {
         d.isDecorativeUnlockable = revealed;
         auto bytes = engine::writeNrbf(d.toRecord());
         const std::string path = dir.str() + "/unlockables" + std::to_string(id) + ".pemra";
-        ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size(), nullptr));
+        ASSERT_TRUE(engine::writeFileAtomically(path, bytes.data(), bytes.size()));
     }
 
     // Pays until the spot's price is 0 (one money value each).
