@@ -170,6 +170,7 @@ bool ContentLibrary::Staging::addAssets(const std::string& file, const DataValue
     std::string bad;
     if (!onlyKeys(doc, {"assets"}, bad))
         return fail("unknown key " + inQuotes(bad) + " (expected assets)");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& list = *doc.find("assets");
     if (!list.isArray()) return fail("assets: expected an array, got " + got(list));
     for (size_t i = 0; i < list.items().size(); ++i) {
@@ -229,6 +230,7 @@ bool ContentLibrary::Staging::addTemplate(const std::string& file, const DataVal
     static const std::initializer_list<const char*> keys = {"template", "layers", "entity"};
     if (!onlyKeys(doc, keys, bad))
         return fail("unknown key " + inQuotes(bad) + " (expected " + keyList(keys) + ")");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& id = *doc.find("template");
     if (!id.isString()) return fail("template: expected a string, got " + got(id));
     if (id.asString().empty()) return fail("template: is empty");

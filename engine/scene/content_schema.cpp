@@ -232,6 +232,14 @@ DataValue sortedKeys(const DataValue& v) {
 
 }  // namespace
 
+Status checkSchemaKey(const DataValue& doc) {
+    const DataValue* schema = doc.isObject() ? doc.find(kSchemaKey) : nullptr;
+    if (!schema || schema->isString()) return Status::success();
+    return Status::failure(std::string(kSchemaKey) +
+                           ": expected the file name or address of a schema, got " +
+                           DataValue::describe(schema->kind()));
+}
+
 DataValue ContentSchema::fieldSchema(const ValueShape& shape) {
     Members out;
     switch (shape.kind) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_value.h"
 
@@ -12,6 +13,9 @@ namespace engine {
 // The key a content file may name its schema with ("$schema": "../schemas/scene.schema.json");
 // every loader accepts it at the top of a file and ignores it.
 inline constexpr const char* kSchemaKey = "$schema";
+// A "$schema" that is not a string is refused ("$schema: expected ..."), like any key of the
+// wrong type; ok without one.
+Status checkSchemaKey(const DataValue& doc);
 
 // JSON Schemas (draft-07) of the content files, written from the registered component and asset
 // types and their declared fields (ValueShape), so that an editor completes and checks a file

@@ -37,6 +37,7 @@ bool readScene(const std::string& text, const std::string& file, const Component
         if (member.first != "scene" && member.first != "layers" && member.first != "entities" &&
             member.first != kSchemaKey)
             return fail("unknown key \"" + member.first + "\" (expected scene, layers, entities)");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue* name = doc.find("scene");
     if (!name) return fail("missing required key \"scene\"");
     if (!name->isString()) return fail("scene: expected a string, got " + got(*name));

@@ -156,6 +156,7 @@ Status SceneVariant::resolve(DataValue& doc, const std::string& file) {
             member.first != kSchemaKey)
             return fail("unknown key \"" + member.first +
                         "\" (expected scene, variantOf, overrides, types, layers, entities)");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     if (!baseName->isString() || baseName->asString().empty())
         return fail("variantOf: expected the name of a scene file, got " + got(*baseName));
     // Only a file beside the variant: a scene cannot send the loader elsewhere.
