@@ -31,9 +31,10 @@ public:
         : dir((std::filesystem::temp_directory_path() / name).string()) {
         std::filesystem::remove_all(dir);
         std::string error;
-        session = GameSession::open(
-            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0},
-            error);
+        auto sessionOpened = GameSession::open(
+            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
+        error = sessionOpened.message();
+        session = std::move(sessionOpened).valueOr(nullptr);
         if (!session) throw std::runtime_error(error);
         if (beforeStart) beforeStart(*session);
         scene().start();

@@ -24,8 +24,10 @@ double secondsSince(Clock::time_point t) {
 
 std::unique_ptr<venue::GameSession> openVenue(const std::string& dir) {
     std::string error;
-    auto session = venue::GameSession::open(
-        {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0}, error);
+    auto sessionOpened = venue::GameSession::open(
+        {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
+    error = sessionOpened.message();
+    auto session = std::move(sessionOpened).valueOr(nullptr);
     if (!session) throw std::runtime_error(error);
     return session;
 }

@@ -27,9 +27,8 @@ bool GameSession::applyRequestedLoad() {
     if (freshStart_) {
         freshStart_ = false;
         prefs_->deleteAll();
-        std::string error;
-        if (!SavedRecords::erase(platform_.dataPath, error))
-            platform_.log.warning("fresh start: " + error);
+        if (const engine::Status erased = SavedRecords::erase(platform_.dataPath); !erased)
+            platform_.log.warning("fresh start: " + erased.message());
     } else {
         progress_->save();  // the tracker goes with the scene; the next one reads its record
     }
@@ -112,19 +111,13 @@ void GameSession::registerTypes(engine::ComponentRegistry& registry) {
     registerToolTypes(registry);
 }
 
-std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, std::string& error) {
+engine::Result<std::unique_ptr<GameSession>> GameSession::open(const SessionOptions& options) {
     std::unique_ptr<GameSession> s(new GameSession());
 
     engine::Result<engine::DataDirectory> dir =
         engine::DataDirectory::resolve(options.dataDir, engine::systemEnv);
-    if (!dir) {
-        error = dir.message();
-        return nullptr;
-    }
-    if (const engine::Status made = dir->ensureExists(); !made) {
-        error = made.message();
-        return nullptr;
-    }
+    if (!dir) return dir.status();
+    if (const engine::Status made = dir->ensureExists(); !made) return made;
     s->platform_.dataPath = dir->path();
     s->platform_.navMeshCachePath = dir->path() + "/navmesh";
     s->platform_.log.setWarningsToStderr(true);
@@ -141,27 +134,18 @@ std::unique_ptr<GameSession> GameSession::open(const SessionOptions& options, st
     s->contentRoot_ = options.contentRoot;
     s->library_ = std::make_unique<engine::ContentLibrary>();
     engine::LoadResult content = s->library_->loadDirectory(options.contentRoot, s->registry_);
-    if (!content.ok()) {
-        error = content.message();
-        return nullptr;
-    }
+    if (!content.ok()) return content;
     s->director_ = std::make_unique<engine::SceneDirector>(s->platform_, s->registry_, *s->library_,
                                                            SceneWiring::check);
     const std::string buildPath = options.contentRoot + "/scenes/build.json";
     if (std::filesystem::exists(buildPath)) {
         engine::BuildList list;
         engine::LoadResult build = engine::BuildList::load(buildPath, list);
-        if (!build.ok()) {
-            error = build.message();
-            return nullptr;
-        }
+        if (!build.ok()) return build;
         s->director_->setBuildList(std::move(list));
     }
     engine::LoadResult scene = s->director_->open(options.scenePath);
-    if (!scene.ok()) {
-        error = scene.message();
-        return nullptr;
-    }
+    if (!scene.ok()) return scene;
     s->progress_ = &s->scene().system<ProgressTracker>();
     s->progress_->open(dir->path(), log);
     s->scene().system<SoundCues>();

@@ -38,7 +38,7 @@ class GameSession {
 public:
     // Opens the data directory, loads the content library, the build list and the scene.
     // On failure returns null with a message naming what is wrong.
-    static std::unique_ptr<GameSession> open(const SessionOptions& options, std::string& error);
+    static engine::Result<std::unique_ptr<GameSession>> open(const SessionOptions& options);
     // Every type the shipped scenes may name (the engine's, the game's, the framework's and the
     // tools'), as a session registers them; for whatever else loads those scenes.
     static void registerTypes(engine::ComponentRegistry& registry);

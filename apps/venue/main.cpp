@@ -275,9 +275,9 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<venue::GameSession> session =
-        venue::GameSession::open({dataDir, contentRoot, scenePath, seed}, error);
-    if (!session) return fail(error, kRunFailure);
+    auto opened = venue::GameSession::open({dataDir, contentRoot, scenePath, seed});
+    if (!opened) return fail(opened.message(), kRunFailure);
+    std::unique_ptr<venue::GameSession> session = std::move(*opened);
     if (!headless) {
         venue::WindowRunner::Options play;
         play.frames = secondsOpt->count() > 0 ? run.frames : -1;
@@ -288,8 +288,8 @@ int main(int argc, char** argv) {
         play.timings = timingsOrNull;
         venue::LiveReload reload(*session);
         play.liveReload = &reload;
-        const std::optional<long> played = venue::WindowRunner::run(*session, play, error);
-        if (!played) return fail(error, kRunFailure);
+        const engine::Result<long> played = venue::WindowRunner::run(*session, play);
+        if (!played) return fail(played.message(), kRunFailure);
         return writeReport(*session, reportPath, *played, fps, timingsOrNull);
     }
     // Only a run that takes a picture needs GL; it lays the screen out at the picture's size.

@@ -107,8 +107,8 @@ std::vector<SavedRecords::Record> SavedRecords::read(const std::string& dataPath
     return records;
 }
 
-bool SavedRecords::erase(const std::string& dataPath, std::string& error) {
-    error.clear();
+engine::Status SavedRecords::erase(const std::string& dataPath) {
+    std::string error;
     std::error_code ec;
     std::vector<std::filesystem::path> doomed;
     for (const auto& entry : std::filesystem::directory_iterator(dataPath, ec)) {
@@ -123,7 +123,7 @@ bool SavedRecords::erase(const std::string& dataPath, std::string& error) {
         if (removeError && error.empty())
             error = "cannot remove " + path.string() + ": " + removeError.message();
     }
-    return error.empty();
+    return error.empty() ? engine::Status::success() : engine::Status::failure(error);
 }
 
 }  // namespace venue

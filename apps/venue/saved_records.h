@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace venue {
 
 // The records a run keeps in its data directory besides the preference keys: the player record
@@ -22,8 +24,8 @@ public:
     // The same records, read and decoded; nothing is written.
     static std::vector<Record> read(const std::string& dataPath);
     // Removes every record file (and any temporary file a save left); false with the first
-    // failure in `error` (the others are still removed).
-    static bool erase(const std::string& dataPath, std::string& error);
+    // failure (the others are still removed).
+    static engine::Status erase(const std::string& dataPath);
 
     // Whether `name` is the name of a record file.
     static bool isRecordFile(const std::string& name);

@@ -31,12 +31,11 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 
-    bool open(const WindowRunner::Options& options, std::string& error) {
+    engine::Status open(const WindowRunner::Options& options) {
         const engine::DriverAllocations driver;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("cannot start the window system: ") + SDL_GetError();
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return engine::Status::failure(std::string("cannot start the window system: ") +
+                                           SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -45,17 +44,14 @@ struct Window {
         window = SDL_CreateWindow(
             "Venue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
+        if (!window)
+            return engine::Status::failure(std::string("cannot open a window: ") + SDL_GetError());
         context = SDL_GL_CreateContext(window);
-        if (!context) {
-            error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-            return false;
-        }
+        if (!context)
+            return engine::Status::failure(std::string("no OpenGL ES 3.0 context: ") +
+                                           SDL_GetError());
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive, else vsync
-        return true;
+        return engine::Status::success();
     }
     ~Window() {
         const engine::DriverAllocations driver;
@@ -97,13 +93,12 @@ bool resumesPlay(const SDL_Event& e) {
 // (noted in the log), as headless runs do: plays are recorded by name either way.
 void openSound(engine::Audio& audio, engine::Log& log) {
     const engine::DriverAllocations driver;
-    std::string error;
-    if (std::unique_ptr<engine::SdlAudioOutput> device =
-            engine::SdlAudioOutput::open(SoundCues::kDeviceRate, &error)) {
-        audio.setOutput(std::move(device));
-    } else {
-        log.info(error + "; playing without sound");
-    }
+    engine::Result<std::unique_ptr<engine::SdlAudioOutput>> device =
+        engine::SdlAudioOutput::open(SoundCues::kDeviceRate);
+    if (device)
+        audio.setOutput(std::move(*device));
+    else
+        log.info(device.message() + "; playing without sound");
 }
 
 }  // namespace
@@ -116,22 +111,16 @@ bool WindowRunner::displayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::optional<long> WindowRunner::run(GameSession& session, const Options& options,
-                                      std::string& error) {
-    if (!displayAvailable()) {
-        error =
+engine::Result<long> WindowRunner::run(GameSession& session, const Options& options) {
+    if (!displayAvailable())
+        return engine::Status::failure(
             "there is no display for a window (no DISPLAY or WAYLAND_DISPLAY); play with "
-            "--headless --seconds S";
-        return std::nullopt;
-    }
+            "--headless --seconds S");
     Window window;
-    if (!window.open(options, error)) return std::nullopt;
+    if (engine::Status opened = window.open(options); !opened) return opened;
     engine::Result<std::unique_ptr<engine::GlRenderer>> made =
         engine::GlRenderer::create({InstallLayout::fontPath()});
-    if (!made) {
-        error = made.message();
-        return std::nullopt;
-    }
+    if (!made) return made.status();
     std::unique_ptr<engine::GlRenderer> renderer = std::move(*made);
 
     engine::Platform& platform = session.platform();
@@ -240,8 +229,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     }
     if (!options.recordPath.empty()) {
         if (const engine::Status saved = recorder.save(options.recordPath); !saved) {
-            error = saved.message();
-            return std::nullopt;
+            return saved;
         }
     }
     return frame.frames();

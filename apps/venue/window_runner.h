@@ -39,10 +39,9 @@ public:
         std::function<void(long frames)> presented;
     };
 
-    // Returns the number of frames played, or nothing with a message when no window can be
+    // Returns the number of frames played, or fails with a message when no window can be
     // opened (no display, no ES 3.0) or the recording cannot be written.
-    [[nodiscard]] static std::optional<long> run(GameSession& session, const Options& options,
-                                                 std::string& error);
+    static engine::Result<long> run(GameSession& session, const Options& options);
 
     // Whether SDL can show a window here: a display server, or a video driver asked for by
     // name (SDL_VIDEODRIVER, as tests ask for "offscreen").

@@ -34,14 +34,14 @@ WebShell::~WebShell() {
 }
 
 bool WebShell::start() {
-    std::string error;
     const std::optional<std::string> named = namedScenePath();
-    session_ = GameSession::open(
-        {options_.dataDir, options_.contentRoot, named.value_or(options_.scenePath), 0}, error);
-    if (!session_) {
-        std::fprintf(stderr, "venue: %s\n", error.c_str());
+    auto sessionOpened = GameSession::open(
+        {options_.dataDir, options_.contentRoot, named.value_or(options_.scenePath), 0});
+    if (!sessionOpened) {
+        std::fprintf(stderr, "venue: %s\n", sessionOpened.message().c_str());
         return false;
     }
+    session_ = std::move(*sessionOpened);
     storage_.setLog(&session_->platform().log);
     // The page's data directory is copied into the browser's storage on every save: built
     // navigation meshes stay out of it.

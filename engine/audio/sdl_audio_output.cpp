@@ -60,12 +60,10 @@ void preferSoundServers() {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate, std::string* error) {
+Result<std::unique_ptr<SdlAudioOutput>> SdlAudioOutput::open(int sampleRate) {
     preferSoundServers();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = std::string("no sound: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return Status::failure(std::string("no sound: ") + SDL_GetError());
     SDL_AudioSpec want{};
     want.freq = sampleRate;
     want.format = AUDIO_F32SYS;
@@ -75,9 +73,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate, std::string
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        if (error) *error = std::string("no sound: ") + SDL_GetError();
+        const Status failed = Status::failure(std::string("no sound: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return failed;
     }
     SDL_PauseAudioDevice(device, 0);
     return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, sampleRate));

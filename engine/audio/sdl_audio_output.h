@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_output.h"
 #include "engine/audio/sound_mixer.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ public:
     static constexpr double kLeadSeconds = 0.05;
 
     // Null, with `error` set, when there is no device to open.
-    static std::unique_ptr<SdlAudioOutput> open(int sampleRate, std::string* error);
+    static Result<std::unique_ptr<SdlAudioOutput>> open(int sampleRate);
     ~SdlAudioOutput() override;
 
     void start(std::shared_ptr<const SoundClip> clip, float pitch) override;

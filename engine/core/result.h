@@ -59,6 +59,7 @@ public:
 
     // The value, or `fallback` when there is none.
     T valueOr(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
+    T valueOr(T fallback) && { return ok() ? std::move(*value_) : std::move(fallback); }
 
 private:
     std::optional<T> value_;

@@ -76,9 +76,9 @@ TEST(Audio, RecordsWhatPlaysAndMutingSilencesBoth) {
 // SDL's dummy driver takes samples like a device without a sound card.
 TEST(SdlAudioOutput, QueuesAheadOfTheDeviceOnlyWhileSomethingPlays) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    std::unique_ptr<engine::SdlAudioOutput> out = engine::SdlAudioOutput::open(22050, &error);
-    ASSERT_TRUE(out) << error;
+    auto opened = engine::SdlAudioOutput::open(22050);
+    ASSERT_TRUE(opened) << opened.message();
+    std::unique_ptr<engine::SdlAudioOutput> out = std::move(*opened);
     out->pump();
     EXPECT_EQ(out->queuedSamples(), 0u);
     // A clip at half the rate is stretched to the device's.

@@ -88,10 +88,11 @@ struct AutoplayPictures : ::testing::Test {
 
 TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
     std::string error;
-    auto session =
+    auto sessionOpened =
         venue::GameSession::open({dir.str() + "/data", VENUE_CONTENT_DIR,
-                                  std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
-                                 error);
+                                  std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
+    error = sessionOpened.message();
+    auto session = std::move(sessionOpened).valueOr(nullptr);
     ASSERT_TRUE(session) << error;
     auto opened = venue::OffscreenView::open(session->platform());
     ASSERT_TRUE(opened) << opened.message();

@@ -18,8 +18,10 @@ constexpr double kFps = 60;
 
 std::unique_ptr<venue::GameSession> open(const std::string& data) {
     std::string error;
-    auto s = venue::GameSession::open(
-        {data, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7}, error);
+    auto sessionOpened = venue::GameSession::open(
+        {data, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
+    error = sessionOpened.message();
+    auto s = std::move(sessionOpened).valueOr(nullptr);
     EXPECT_TRUE(s) << error;
     return s;
 }

@@ -21,10 +21,11 @@ struct LevelSession : ::testing::Test {
     // A fresh data directory each run: the boot scene then loads level1.
     std::unique_ptr<GameSession> play(double seconds, const std::string& timeline) {
         std::string error;
-        auto session =
+        auto sessionOpened =
             GameSession::open({dir.str() + "/" + std::to_string(runs++), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/levels/boot.json", 0},
-                              error);
+                               std::string(VENUE_CONTENT_DIR) + "/scenes/levels/boot.json", 0});
+        error = sessionOpened.message();
+        auto session = std::move(sessionOpened).valueOr(nullptr);
         EXPECT_TRUE(session) << error;
         if (!session) return nullptr;
         HeadlessRunner::Options options;

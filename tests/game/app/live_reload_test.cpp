@@ -78,8 +78,10 @@ struct LiveReloadTest : ::testing::Test {
         data = fs::path(dir.str()) / "data";
         fs::copy(VENUE_CONTENT_DIR, content, fs::copy_options::recursive);
         std::string error;
-        session = venue::GameSession::open(
-            {data.string(), content.string(), (content / "scenes/venue.json").string(), 3}, error);
+        auto sessionOpened = venue::GameSession::open(
+            {data.string(), content.string(), (content / "scenes/venue.json").string(), 3});
+        error = sessionOpened.message();
+        session = std::move(sessionOpened).valueOr(nullptr);
         ASSERT_TRUE(session) << error;
     }
     fs::path config() const { return content / "assets/game_config.json"; }
@@ -183,7 +185,8 @@ TEST_F(LiveReloadTest, TheWindowReloadsAGoodChangeAndShowsABadOneOverTheLastGood
         }
     };
     std::string error;
-    ASSERT_TRUE(venue::WindowRunner::run(*session, options, error)) << error;
+    const engine::Result<long> played = venue::WindowRunner::run(*session, options);
+    ASSERT_TRUE(played) << played.message();
     EXPECT_EQ(step, 7) << "the run ended before every step was taken";
 }
 

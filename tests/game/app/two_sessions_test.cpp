@@ -48,8 +48,10 @@ struct TwoSessions : VenueRun, ::testing::WithParamInterface<SessionRun> {
     std::string play(const SessionRun& run, std::unique_ptr<GameSession>* keep = nullptr) {
         const std::string content = VENUE_CONTENT_DIR;
         std::string error;
-        std::unique_ptr<GameSession> session = GameSession::open(
-            {freshDataDir(), content, content + "/scenes/" + run.scene, 7}, error);
+        auto sessionOpened =
+            GameSession::open({freshDataDir(), content, content + "/scenes/" + run.scene, 7});
+        error = sessionOpened.message();
+        std::unique_ptr<GameSession> session = std::move(sessionOpened).valueOr(nullptr);
         EXPECT_TRUE(session) << error;
         if (!session) return "";
         HeadlessRunner::Options options;

@@ -69,9 +69,11 @@ struct VenueFraming : ::testing::TestWithParam<Screen> {
 
     void SetUp() override {
         std::string error;
-        session = GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                                     std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0},
-                                    error);
+        auto sessionOpened =
+            GameSession::open({dir.str(), VENUE_CONTENT_DIR,
+                               std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
+        error = sessionOpened.message();
+        session = std::move(sessionOpened).valueOr(nullptr);
         ASSERT_TRUE(session) << error;
         const Screen screen = GetParam();
         session->platform().input.setScreenSize(

@@ -18,9 +18,10 @@ namespace {
 TEST(VenueScreenshots, EscapeWritesOnePictureForEachPhoneSize) {
     venue::testing::TempDir dir;
     std::string error;
-    auto session = venue::GameSession::open(
-        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
-        error);
+    auto sessionOpened = venue::GameSession::open(
+        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
+    error = sessionOpened.message();
+    auto session = std::move(sessionOpened).valueOr(nullptr);
     ASSERT_TRUE(session) << error;
     auto opened = venue::OffscreenView::open(session->platform());
     ASSERT_TRUE(opened) << opened.message();

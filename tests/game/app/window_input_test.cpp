@@ -30,9 +30,10 @@ struct WindowInput : ::testing::Test {
 
     std::unique_ptr<venue::GameSession> open(const std::string& data) {
         std::string error;
-        auto s = venue::GameSession::open(
-            {data, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
-            error);
+        auto sessionOpened = venue::GameSession::open(
+            {data, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
+        error = sessionOpened.message();
+        auto s = std::move(sessionOpened).valueOr(nullptr);
         EXPECT_TRUE(s) << error;
         return s;
     }
@@ -49,7 +50,8 @@ struct WindowInput : ::testing::Test {
         options.recordPath = record;
         options.beforeEvents = [&s, feed = std::move(feed)](long) { feed(s.scene().frameCount()); };
         std::string error;
-        EXPECT_EQ(venue::WindowRunner::run(s, options, error), kFrames) << error;
+        const engine::Result<long> played = venue::WindowRunner::run(s, options);
+        EXPECT_EQ(played.valueOr(-1), kFrames) << played.message();
         EXPECT_EQ(s.scene().frameCount(), kFrames);
         return playerPosition(s);
     }
@@ -184,7 +186,8 @@ TEST_F(WindowInput, EachPicturePresentedShowsAFrameNotShownBefore) {
     options.frames = 20;
     options.presented = [&](long frames) { shown.push_back(frames); };
     std::string error;
-    ASSERT_EQ(venue::WindowRunner::run(*session, options, error), 20) << error;
+    const engine::Result<long> played = venue::WindowRunner::run(*session, options);
+    ASSERT_EQ(played.valueOr(-1), 20) << played.message();
     ASSERT_FALSE(shown.empty());
     long again = 0;
     for (size_t i = 1; i < shown.size(); ++i) again += shown[i] == shown[i - 1];
@@ -214,9 +217,9 @@ TEST_F(WindowInput, TheBotEndsEitherRunASecondAfterTheProgressionIsComplete) {
              options.frames = kAskedFor;
              options.autoplay = true;
              std::string error;
-             const std::optional<long> played = venue::WindowRunner::run(s, options, error);
-             EXPECT_TRUE(played) << error;
-             return played.value_or(-1);
+             const engine::Result<long> played = venue::WindowRunner::run(s, options);
+             EXPECT_TRUE(played) << played.message();
+             return played.valueOr(-1);
          }},
     };
     for (const Case& c : cases) {
@@ -239,8 +242,9 @@ TEST_F(WindowInput, NoDisplayIsSaidPlainly) {
     auto session = open(dir.str() + "/data");
     ASSERT_TRUE(session);
     std::string error;
-    EXPECT_FALSE(venue::WindowRunner::run(*session, {}, error));
-    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    const engine::Result<long> played = venue::WindowRunner::run(*session, {});
+    EXPECT_FALSE(played);
+    EXPECT_NE(played.message().find("no display"), std::string::npos) << played.message();
 }
 
 }  // namespace

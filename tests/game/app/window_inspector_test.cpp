@@ -57,9 +57,10 @@ TEST(WindowInspector, F1OpensItOverThePictureAndAClickPicksTheEntityThere) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     venue::testing::TempDir dir;
     std::string error;
-    auto session = venue::GameSession::open(
-        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
-        error);
+    auto sessionOpened = venue::GameSession::open(
+        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
+    error = sessionOpened.message();
+    auto session = std::move(sessionOpened).valueOr(nullptr);
     ASSERT_TRUE(session) << error;
     session->platform().log.setCapture(true);
     engine::Entity* player = session->scene().find("Player");
@@ -91,7 +92,8 @@ TEST(WindowInspector, F1OpensItOverThePictureAndAClickPicksTheEntityThere) {
     };
     engine::PixelImage last;
     options.presented = [&](long) { last = readPicture(); };
-    ASSERT_EQ(venue::WindowRunner::run(*session, options, error), kFrames) << error;
+    const engine::Result<long> played = venue::WindowRunner::run(*session, options);
+    ASSERT_EQ(played.valueOr(-1), kFrames) << played.message();
 
     const engine::Log& log = session->platform().log;
     EXPECT_TRUE(log.contains("inspector: open")) << "F1 did not open the inspector";

@@ -33,10 +33,11 @@ struct ShippedVenue : ::testing::Test {
 
     std::unique_ptr<GameSession> open(const char* scene, uint64_t seed = 0) {
         std::string error;
-        auto session =
+        auto sessionOpened =
             GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/" + scene, seed},
-                              error);
+                               std::string(VENUE_CONTENT_DIR) + "/scenes/" + scene, seed});
+        error = sessionOpened.message();
+        auto session = std::move(sessionOpened).valueOr(nullptr);
         EXPECT_TRUE(session) << error;
         return session;
     }

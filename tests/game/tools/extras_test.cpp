@@ -191,10 +191,11 @@ struct ExtrasScene : ::testing::Test {
 
     std::unique_ptr<GameSession> open(uint64_t seed) {
         std::string error;
-        auto session =
+        auto sessionOpened =
             GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/extras.json", seed},
-                              error);
+                               std::string(VENUE_CONTENT_DIR) + "/scenes/extras.json", seed});
+        error = sessionOpened.message();
+        auto session = std::move(sessionOpened).valueOr(nullptr);
         EXPECT_TRUE(session) << error;
         return session;
     }
