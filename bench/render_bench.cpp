@@ -1,7 +1,8 @@
 // Drawing the venue offscreen at the 1080 x 1920 reference: the whole frame (with the shadow map,
 // and with the blob shadows of slow devices) against a frame of only the clear and the screen
 // UI, and the draw calls of the venue as it is and with ten times as many entities (money
-// pieces, the most numerous thing in play), reported as counters.
+// pieces, the most numerous thing in play), reported as counters. The CPU time is the whole
+// process's: a software rasteriser's worker threads do most of a frame's work.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -68,7 +69,7 @@ void BM_VenueFrame(benchmark::State& state) {
     for (auto _ : state) stats = v.draw();
     report(state, stats);
 }
-BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_VenueFrameBlobShadows(benchmark::State& state) {
     using Quality = engine::GlRenderer::ShadowQuality;
@@ -80,7 +81,10 @@ void BM_VenueFrameBlobShadows(benchmark::State& state) {
     renderer.setShadowQuality(Quality::Map);
     report(state, stats);
 }
-BENCHMARK(BM_VenueFrameBlobShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VenueFrameBlobShadows)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // No main camera: the renderer clears and draws the screen canvases only.
 void BM_ClearPlusUiFrame(benchmark::State& state) {
@@ -90,7 +94,10 @@ void BM_ClearPlusUiFrame(benchmark::State& state) {
     for (auto _ : state) stats = v.draw();
     report(state, stats);
 }
-BENCHMARK(BM_ClearPlusUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClearPlusUiFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The venue's own entities, then ten times as many: the draw calls stay where they are.
 void BM_VenueFrameScaled(benchmark::State& state) {
@@ -102,7 +109,12 @@ void BM_VenueFrameScaled(benchmark::State& state) {
     report(state, stats);
     state.counters["entities"] = static_cast<double>(v.scene().entities().size());
 }
-BENCHMARK(BM_VenueFrameScaled)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VenueFrameScaled)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Animated guests: each picture poses every one of them (the simulation's frame, not timed
 // here, pays nothing for poses); the draw calls stay flat however many there are.

@@ -22,12 +22,13 @@ PLAY_PACKAGES=(
   libbenchmark-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libstb-dev libtinygltf-dev
+  libimgui-dev
   fonts-dejavu-core
 )
 DEV_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
-  python3
+  python3 python3-jsonschema
   desktop-file-utils appstream dpkg-dev lintian
   vorbis-tools
 )

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "apps/venue/progress_tracker.h"
+#include "apps/venue/saved_records.h"
 #include "apps/venue/scene_wiring.h"
 #include "apps/venue/sound_cues.h"
 #include "core/game_manager.h"
@@ -23,11 +24,26 @@ GameSession::~GameSession() {
 
 bool GameSession::applyRequestedLoad() {
     if (!platform_.scenes.requested()) return false;
-    progress_->save();  // the tracker goes with the scene; the next one reads its record
+    if (freshStart_) {
+        freshStart_ = false;
+        prefs_->deleteAll();
+        std::string error;
+        if (!SavedRecords::erase(platform_.dataPath, error))
+            platform_.log.warning("fresh start: " + error);
+    } else {
+        progress_->save();  // the tracker goes with the scene; the next one reads its record
+    }
     if (!director_->applyRequestedLoad()) return false;
     progress_ = &scene().system<ProgressTracker>();
     progress_->open(platform_.dataPath, platform_.log);
     scene().system<SoundCues>();
+    return true;
+}
+
+bool GameSession::requestFreshStart() {
+    const int index = platform_.scenes.activeSceneBuildIndex();
+    if (index < 0 || !platform_.scenes.loadScene(index)) return false;
+    freshStart_ = true;
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     // The scene playing now; another one after a scene load.
     engine::Scene& scene() { return director_->scene(); }
     engine::PreferenceStore& prefs() { return *prefs_; }
+    // Every type the scenes may name, with its declared fields (for the inspector).
+    const engine::ComponentRegistry& registry() const { return registry_; }
     // The content library the scenes are loaded from (its templates, for tools and benchmarks).
     const engine::ContentLibrary& library() const { return *library_; }
     // The on-screen joystick the game manager reads, and its deflection (0 without one).
@@ -61,6 +63,12 @@ public:
 
     // Carries out a scene load that the playing scene asked for; tells whether it changed.
     bool applyRequestedLoad();
+    // Forgets what the game keeps between runs (every preference key and the record files,
+    // SavedRecords) and plays the active scene again from its start, as on a first run. It is
+    // carried out with the next frame's scene load, after the scene playing now has stopped
+    // saving and before the new one reads anything. False, changing nothing, when the active
+    // scene is not in the build list (it cannot be loaded again).
+    bool requestFreshStart();
     // Loads the content folder, the build list and the playing scene's file afresh (for a
     // designer's edits while the game plays) and, only when all of them load, plays the new
     // scene in place of the old one: the old one is torn down as by a scene load, the new one
@@ -83,6 +91,7 @@ private:
     std::unique_ptr<engine::ContentLibrary> library_;
     std::unique_ptr<engine::SceneDirector> director_;
     ProgressTracker* progress_ = nullptr;  // a system of the playing scene
+    bool freshStart_ = false;              // the requested load starts from no saves
     std::string contentRoot_;
     ChangeTrace trace_;
 };

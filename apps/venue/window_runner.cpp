@@ -9,6 +9,7 @@
 #include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/input_recorder.h"
+#include "apps/venue/inspector/inspector.h"
 #include "apps/venue/install_layout.h"
 #include "apps/venue/live_reload.h"
 #include "apps/venue/sdl_input.h"
@@ -139,7 +140,9 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     stepOptions.frames = options.frames;
     stepOptions.narrateTo = options.narrateTo;
     stepOptions.autoplay = options.autoplay;
-    stepOptions.timings = options.timings;
+    engine::FrameTimings ownTimings;  // for the inspector when the run was not asked for them
+    stepOptions.timings = options.timings ? options.timings : &ownTimings;
+    Inspector inspector(window.window, session, stepOptions.timings);
     FrameStep frame(session, std::move(stepOptions));
     const double step = 1.0 / options.fps;
 
@@ -172,7 +175,12 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
                 resize();
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                exposed = true;  // drawn again even while paused
+                exposed = true;         // drawn again even while paused
+            if (inspector.handle(e)) {  // the game does not hear it: a held pointer lets go
+                sdlInput.releasePointer(input);
+                exposed = true;  // the panels answer at once, even while the game waits
+                continue;
+            }
             sdlInput.handle(e, input);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -205,6 +213,7 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             if (options.liveReload)
                 options.liveReload->drawOverlay(*renderer, static_cast<int>(pixels.x),
                                                 static_cast<int>(pixels.y));
+            inspector.draw();
         }
         {
             const engine::DriverAllocations driver;

@@ -271,9 +271,7 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list, RenderStats& stats) {
         ++stats.drawCalls;
         stats.shadowCasters += batch.count();
     }
-    // Models throw their shadows too; with no colour target only their depth is kept.
-    stats.drawCalls += models.draw(list.models, list.lightViewProjection,
-                                   {list.toLight, list.lightColor, list.ambientColor});
+    stats.drawCalls += models.drawDepth(list.models, list.lightViewProjection);
     for (const render::ModelBatch& b : list.models.batches) stats.shadowCasters += b.count();
     shadowMap.end();
 }
@@ -362,10 +360,19 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    drawMeshes(list.opaque, list, stats);
+    // Models (figures, props) before the primitives, whose ground comes last (see the draw
+    // list's order): the depth test then spares the floor under them.
+    render::ModelDrawer::Shadows sun;
+    if (shadowQuality == ShadowQuality::Map) {
+        sun.texture = shadowMap.texture();
+        sun.lightViewProjection = list.lightViewProjection;
+        sun.strength = shadowStrength;
+        sun.texel = 1.0f / static_cast<float>(shadowMap.size());
+    }
     stats.drawCalls += models.draw(list.models, list.viewProjection,
-                                   {list.toLight, list.lightColor, list.ambientColor});
+                                   {list.toLight, list.lightColor, list.ambientColor}, sun);
     for (const render::ModelBatch& b : list.models.batches) stats.modelInstances += b.count();
+    drawMeshes(list.opaque, list, stats);
 
     // Blended layers keep the target opaque, so read-back pictures have no holes.
     glEnable(GL_BLEND);
@@ -390,7 +397,7 @@ RenderStats GlRenderer::Impl::drawCamera(Scene& scene, Camera* camera, GLuint fb
     DrawList list;
     {
         ScreenSizeOverride screen(scene.platform().input, width, height);
-        list = render::gatherDrawList(scene, camera, width, height, atlas.get());
+        list = render::gatherDrawList(scene, camera, width, height, atlas.get(), shadowMap.size());
     }
     particles = camera ? render::gatherParticles(scene, camera) : render::ParticleList{};
     draw(list, fbo, width, height, stats);
@@ -457,7 +464,8 @@ RenderStats GlRenderer::renderOverlay(Scene& scene, int width, int height) {
     DrawList list;
     {
         ScreenSizeOverride screen(scene.platform().input, width, height);
-        list = render::gatherDrawList(scene, nullptr, width, height, impl_->atlas.get());
+        list = render::gatherDrawList(scene, nullptr, width, height, impl_->atlas.get(),
+                                      impl_->shadowMap.size());
     }
     const DriverAllocations driver;
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->activeFbo);

@@ -51,7 +51,7 @@ public:
         // A TrueType font for every Text (Debian's fonts-dejavu-core).
         std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
         ShadowQuality shadows = ShadowQuality::Map;
-        int shadowMapSize = 2048;     // texels a side, clamped to the device's texture limit
+        int shadowMapSize = 1024;     // texels a side, clamped to the device's texture limit
         float shadowStrength = 0.8f;  // how much of the sun a shadow takes away
     };
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -28,9 +29,20 @@ class ComponentRegistry {
 public:
     using FieldSetter =
         std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
+    // One declared field as tools see it (the inspector): its kind and, for the plain kinds,
+    // its live value; and what a file may write for it (the content schema).
+    struct FieldInfo {
+        std::string name;
+        FieldKind kind = FieldKind::Other;
+        // The value as a scene file would write it; null when the field cannot be read back.
+        std::function<DataValue(const Object&)> get;
+        ValueShape shape;
+    };
     struct TypeInfo {
         std::string name;
         std::vector<std::string> fieldNames;
+        std::vector<FieldInfo> fields;  // the same fields, in declared order
+        ComponentTypeId typeId = 0;     // components only
         // Sets one field; null when the type has no field of that name.
         std::function<const FieldSetter*(const std::string&)> field;
         // Methods scene data may call (buttons, input areas), by name.
@@ -46,7 +58,9 @@ public:
     void addComponent(const std::string& name) {
         auto info = describe<T>(name);
         info->createComponent = [](Entity& e) -> Component& { return e.addComponent<T>(); };
+        info->typeId = componentTypeId<T>();
         components_[name] = info;
+        byTypeId_.emplace(info->typeId, info);
     }
     template <class T>
     void addAsset(const std::string& name, AssetFields fields = AssetFields::MayBeOmitted) {
@@ -63,7 +77,18 @@ public:
         for (const auto& entry : components_) names.push_back(entry.first);
         return names;
     }
+    // The registered type a live component was created as; null when its class is not one.
+    const TypeInfo* componentOf(const Component& c) const {
+        auto it = byTypeId_.find(c.typeId());
+        return it == byTypeId_.end() ? nullptr : it->second.get();
+    }
     const TypeInfo* asset(const std::string& name) const { return lookup(assets_, name); }
+    // Every registered asset type's name, in name order.
+    std::vector<std::string> assetNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : assets_) names.push_back(entry.first);
+        return names;
+    }
     // The same description, shared: templates keep it so they build without the registry.
     std::shared_ptr<const TypeInfo> componentType(const std::string& name) const {
         auto it = components_.find(name);
@@ -88,10 +113,15 @@ private:
         info->name = name;
         for (const auto& f : fields->all()) {
             info->fieldNames.push_back(f.name);
-            auto set = f.set;
-            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx,
-                                       std::string& err) {
-                return set(static_cast<T&>(o), v, ctx, err);
+            FieldInfo field{f.name, f.kind, nullptr, f.shape};
+            if (f.get)
+                field.get = [get = f.get](const Object& o) {
+                    return get(static_cast<const T&>(o));
+                };
+            info->fields.push_back(std::move(field));
+            (*setters)[f.name] = [f](Object& o, const DataValue& v, const LoadContext& ctx,
+                                     std::string& err) {
+                return f.apply(static_cast<T&>(o), v, ctx, err);
             };
         }
         if constexpr (std::is_base_of_v<Component, T>)
@@ -119,6 +149,7 @@ private:
 
     std::map<std::string, std::shared_ptr<TypeInfo>> components_;
     std::map<std::string, std::shared_ptr<TypeInfo>> assets_;
+    std::map<ComponentTypeId, std::shared_ptr<TypeInfo>> byTypeId_;  // the first name a class got
     LayerLookup layerLookup_;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/scene/fields.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -53,7 +55,57 @@ bool refId(const DataValue& v, const char* key, std::string& id, std::string& er
     return true;
 }
 
+DataValue numbers(std::initializer_list<float> values) {
+    std::vector<DataValue> items;
+    for (float v : values) items.push_back(DataValue::number(v));
+    return DataValue::array(std::move(items));
+}
+
 }  // namespace
+
+const char* fieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vec2:
+            return "Vec2";
+        case FieldKind::Vec3:
+            return "Vec3";
+        case FieldKind::Color:
+            return "Color";
+        case FieldKind::Other:
+            break;
+    }
+    return "other";
+}
+
+DataValue writeValue(bool v) {
+    return DataValue::boolean(v);
+}
+DataValue writeValue(int v) {
+    return DataValue::number(v);
+}
+DataValue writeValue(float v) {
+    return DataValue::number(v);
+}
+DataValue writeValue(const std::string& v) {
+    return DataValue::string(v);
+}
+DataValue writeValue(Vec2 v) {
+    return numbers({v.x, v.y});
+}
+DataValue writeValue(Vec3 v) {
+    return numbers({v.x, v.y, v.z});
+}
+DataValue writeValue(Color v) {
+    return numbers({v.r, v.g, v.b, v.a});
+}
 
 bool readValue(const DataValue& v, bool& out, const LoadContext&, std::string& error) {
     if (!expect(v, DataValue::Kind::Bool, error)) return false;

@@ -16,6 +16,7 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/value_shape.h"
 
 namespace engine {
 
@@ -33,6 +34,41 @@ bool readValue(const DataValue& v, Vec3& out, const LoadContext& ctx, std::strin
 bool readValue(const DataValue& v, Color& out, const LoadContext& ctx, std::string& error);
 bool readValue(const DataValue& v, TemplateRef& out, const LoadContext& ctx, std::string& error);
 bool readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx, std::string& error);
+
+// What a field holds, as tools show it. The plain kinds can be read back from a live object as
+// a scene file would write them, and set again through the field's own setter; Other is
+// everything else (references, lists, enums, maps), which tools show by name only.
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Other };
+const char* fieldKindName(FieldKind kind);
+
+template <class V>
+constexpr FieldKind fieldKindOf() {
+    if constexpr (std::is_same_v<V, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_same_v<V, int>)
+        return FieldKind::Int;
+    else if constexpr (std::is_same_v<V, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<V, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<V, Vec2>)
+        return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<V, Vec3>)
+        return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<V, Color>)
+        return FieldKind::Color;
+    else
+        return FieldKind::Other;
+}
+
+// A plain value as a scene file writes it (what readValue reads back).
+DataValue writeValue(bool v);
+DataValue writeValue(int v);
+DataValue writeValue(float v);
+DataValue writeValue(const std::string& v);
+DataValue writeValue(Vec2 v);
+DataValue writeValue(Vec3 v);
+DataValue writeValue(Color v);
 
 // Low-level lookups behind the reference readers below.
 Component* readComponentRef(const DataValue& v, const LoadContext& ctx, std::string& error,
@@ -123,36 +159,97 @@ template <class T>
 class Fields {
 public:
     using Setter = std::function<bool(T&, const DataValue&, const LoadContext&, std::string&)>;
+    // The live value as a scene file would write it.
+    using Getter = std::function<DataValue(const T&)>;
     struct Field {
         std::string name;
         Setter set;
+        FieldKind kind = FieldKind::Other;
+        // Null for a field the type applies through its own code, and for the Other kind.
+        Getter get;
+        ValueShape shape;  // what a file may write for it (value_shape.h)
+
+        // Reads the value into the field, then checks the declared limits.
+        bool apply(T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) const {
+            return set(obj, v, ctx, err) && shape.withinLimits(v, err);
+        }
     };
 
     // The member may be one T inherits from a base (a class template shared by several types).
     template <class V, class Owner, std::enable_if_t<std::is_base_of_v<Owner, T>, int> = 0>
     Fields& add(const std::string& name, V Owner::*member) {
+        Getter get;
+        if constexpr (fieldKindOf<V>() != FieldKind::Other)
+            get = [member](const T& obj) { return writeValue(obj.*member); };
         fields_.push_back(
-            {name, [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
+            {name,
+             [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
                  return readValue(v, obj.*member, ctx, err);
-             }});
+             },
+             fieldKindOf<V>(), std::move(get), valueShape<V>()});
         return *this;
     }
     // A field applied through the type's own code (private state, validation, side effects).
     template <class V>
     Fields& add(const std::string& name, std::function<bool(T&, const V&, std::string&)> apply) {
         fields_.push_back(
-            {name, [apply](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
+            {name,
+             [apply](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
                  V value{};
                  return readValue(v, value, ctx, err) && apply(obj, value, err);
-             }});
+             },
+             fieldKindOf<V>(), nullptr, valueShape<V>()});
+        return *this;
+    }
+    // For the field just added through code: where tools read its live value (the member the
+    // code sets), so it can be shown and edited like a plain member.
+    template <class V, class Owner, std::enable_if_t<std::is_base_of_v<Owner, T>, int> = 0>
+    Fields& readFrom(V Owner::*member) {
+        static_assert(fieldKindOf<V>() != FieldKind::Other, "only plain values are read back");
+        if (!fields_.empty())
+            fields_.back().get = [member](const T& obj) { return writeValue(obj.*member); };
         return *this;
     }
 
     // A field that reads its value itself, with the load's context (a file named relative to
-    // the content directory).
-    Fields& addWithContext(const std::string& name, Setter set) {
-        fields_.push_back({name, std::move(set)});
+    // the content directory); `shape` says what it reads.
+    Fields& addWithContext(const std::string& name, Setter set, ValueShape shape) {
+        fields_.push_back({name, std::move(set), FieldKind::Other, nullptr, std::move(shape)});
         return *this;
+    }
+
+    // Limits of the field added last, kept by the loader and written into the content schema:
+    //   f.add("radius", &SphereCollider::radius).atLeast(0);
+    // A number's limits bound each number of a vector or of a list of numbers. A value the
+    // field's own code refuses keeps that code's message; these catch what it lets through.
+    Fields& atLeast(double low) {
+        return limit([low](ValueShape& s) { s.minimum = low; });
+    }
+    Fields& above(double low) {
+        return limit([low](ValueShape& s) {
+            s.minimum = low;
+            s.exclusiveMinimum = true;
+        });
+    }
+    Fields& atMost(double high) {
+        return limit([high](ValueShape& s) { s.maximum = high; });
+    }
+    Fields& below(double high) {
+        return limit([high](ValueShape& s) {
+            s.maximum = high;
+            s.exclusiveMaximum = true;
+        });
+    }
+    // The texts the field accepts (an enum's names, enum_field.h).
+    template <class E, size_t N>
+    Fields& choices(const EnumName<E> (&names)[N]) {
+        return limit([list = enumNames(names)](ValueShape& s) { s.choices = list; });
+    }
+    Fields& choices(std::vector<std::string> names) {
+        return limit([list = std::move(names)](ValueShape& s) { s.choices = list; });
+    }
+    Fields& nonEmpty() {
+        return limit([](ValueShape& s) { s.nonEmpty = true; });
     }
 
     // A method that scene data may bind a button or an input area to:
@@ -185,6 +282,20 @@ public:
     }
 
 private:
+    // Applies `change` to the last field's shape (or its items' for a list).
+    template <class Change>
+    Fields& limit(Change change) {
+        Field& f = fields_.back();
+        if (f.shape.kind == ValueShape::Kind::List && f.shape.item) {
+            ValueShape item = *f.shape.item;
+            change(item);
+            f.shape.item = std::make_shared<const ValueShape>(std::move(item));
+        } else {
+            change(f.shape);
+        }
+        return *this;
+    }
+
     std::vector<Field> fields_;
     std::vector<Method> methods_;
     std::vector<Rule> rules_;

@@ -35,6 +35,8 @@ public:
     explicit PreferenceStore(std::string filePath, WarningSink sink = {});
 
     int getInt(const std::string& key, int defaultValue = 0) const;
+    // Every key and its value, in key order (for tools that show them).
+    const std::map<std::string, int32_t>& values() const { return values_; }
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);

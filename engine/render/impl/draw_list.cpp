@@ -71,6 +71,39 @@ MeshBatch batchFor(MeshRenderer::Mesh mesh, const Material* material, Color colo
     return batch;
 }
 
+// Half the primitive's size along its own axes; every primitive is centred on its origin.
+glm::vec3 halfExtents(MeshRenderer::Mesh mesh) {
+    switch (mesh) {
+        case MeshRenderer::Mesh::Cylinder:
+        case MeshRenderer::Mesh::Capsule:
+            return {0.5f, 1, 0.5f};
+        case MeshRenderer::Mesh::Plane:
+            return {5, 0, 5};
+        case MeshRenderer::Mesh::Quad:
+            return {0.5f, 0.5f, 0};
+        default:
+            return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// The height of the highest corner of a primitive's box placed by `model`.
+float topOf(const glm::mat4& model, glm::vec3 half) {
+    return model[3].y + std::fabs(model[0].y) * half.x + std::fabs(model[1].y) * half.y +
+           std::fabs(model[2].y) * half.z;
+}
+
+// The opaque batches in an order that lets the depth test spare hidden fragments: what casts
+// shadows (props, walls) first, then the ground that casts none, highest layer first, so floor
+// tiles laid over a floor over the lawn hide what lies under them instead of being painted
+// over it. The fragments, not the draws, are what a software rasteriser pays for. Layers at the
+// same height keep the scene's order, which decides which of two coplanar ones shows.
+void orderForDepth(std::vector<MeshBatch>& opaque) {
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshBatch& a, const MeshBatch& b) {
+        if (a.castsShadows != b.castsShadows) return a.castsShadows;
+        return !a.castsShadows && a.top > b.top;
+    });
+}
+
 void gatherMeshes(const Scene& scene, DrawList& out) {
     std::map<std::pair<int, const Material*>, size_t> slots;
     for (const auto& owned : scene.entities()) {
@@ -96,6 +129,7 @@ void gatherMeshes(const Scene& scene, DrawList& out) {
             MeshBatch& batch = list[it->second];
             const glm::mat4 model = worldMatrix(e.position(), e.rotation(), scale);
             const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+            batch.top = std::max(batch.top, topOf(model, halfExtents(r->mesh)));
             const float* m = glm::value_ptr(model);
             const float* n = glm::value_ptr(normal);
             batch.instances.insert(batch.instances.end(), m, m + 16);
@@ -314,7 +348,7 @@ void gatherUi(const Scene& scene, const Camera* camera, int width, int height,
 }  // namespace
 
 DrawList gatherDrawList(const Scene& scene, const Camera* camera, int width, int height,
-                        const GlyphAtlas* atlas) {
+                        const GlyphAtlas* atlas, int shadowMapSize) {
     DrawList out;
     if (camera) {
         const float aspect =
@@ -323,8 +357,11 @@ DrawList gatherDrawList(const Scene& scene, const Camera* camera, int width, int
         out.clearColor = camera->backgroundColor;
         out.clearColor.a = 1;
         gatherLight(scene, out);
-        out.lightViewProjection = ShadowFrustum{}.viewProjection(out.viewProjection, out.toLight);
+        ShadowFrustum sun;
+        sun.mapSize = shadowMapSize;
+        out.lightViewProjection = sun.viewProjection(out.viewProjection, out.toLight);
         gatherMeshes(scene, out);
+        orderForDepth(out.opaque);
         out.models = ModelBatches::gather(scene);
         gatherShadows(scene, out);
     }

@@ -29,6 +29,7 @@ struct MeshBatch {
     Surface surface = Plain;
     Color patternColor{0, 0, 0, 0};
     Color lineColor{0, 0, 0, 0};
+    float top = -1e30f;  // the highest point of any instance, in world metres
     // Per instance: the model matrix (16 floats, column major), then the normal matrix (9).
     std::vector<float> instances;
     static constexpr int kFloatsPerInstance = 25;
@@ -71,8 +72,9 @@ struct DrawList {
 };
 
 // Gathers the scene as seen by `camera` (may be null: UI only) on a target of this size.
-// Screen canvases are laid out for that size.
+// Screen canvases are laid out for that size; the sun's view is fitted to a shadow map of
+// `shadowMapSize` texels a side.
 DrawList gatherDrawList(const Scene& scene, const Camera* camera, int width, int height,
-                        const GlyphAtlas* atlas);
+                        const GlyphAtlas* atlas, int shadowMapSize);
 
 }  // namespace engine::render

@@ -31,31 +31,13 @@ void main() {
 }
 )";
 
-// Sun plus a hemisphere ambient: faces turned to the sky take the sky's colour, faces turned
-// down the ground's, so sides that the sun misses keep their shape. Built in variants (see
-// meshFragmentShader): with SHADOWS, where the shadow map says the sun is hidden only the
-// ambient (and `1 - uShadowStrength` of the sun) is left, four hardware-filtered taps a texel
-// and a half apart softening the edge. SURFACE 1: floor tiles of 2 m, laid from the world's
-// origin, every other one mixed towards uPatternColor (by its alpha) and edged by uLineColor
-// lines of 4 cm; SURFACE 2: grass, the colour mixed towards uPatternColor in soft patches a few
-// metres across.
-const char* const kMeshFragmentBody = R"(
+const char* const kSunVisibility = R"(
 precision mediump float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
-in highp vec3 vWorld;
 in highp vec4 vLightPosition;
-uniform vec4 uColor;
-uniform vec4 uPatternColor;
-uniform vec4 uLineColor;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientColor;
-uniform vec3 uGroundColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform highp float uShadowTexel;
-out vec4 fragColor;
 float sunVisibility() {
 #if SHADOWS
     highp vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
@@ -70,6 +52,32 @@ float sunVisibility() {
     return 1.0;
 #endif
 }
+)";
+
+std::string withSunVisibility(const char* body, bool shadows, const std::string& defines) {
+    return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" +
+           defines + kSunVisibility + body;
+}
+
+// Sun plus a hemisphere ambient: faces turned to the sky take the sky's colour, faces turned
+// down the ground's, so sides that the sun misses keep their shape. Built in variants (see
+// meshFragmentShader): with SHADOWS, where the shadow map says the sun is hidden only the
+// ambient (and `1 - uShadowStrength` of the sun) is left, four hardware-filtered taps a texel
+// and a half apart softening the edge. SURFACE 1: floor tiles of 2 m, laid from the world's
+// origin, every other one mixed towards uPatternColor (by its alpha) and edged by uLineColor
+// lines of 4 cm; SURFACE 2: grass, the colour mixed towards uPatternColor in soft patches a few
+// metres across.
+const char* const kMeshFragmentBody = R"(
+in vec3 vNormal;
+in highp vec3 vWorld;
+uniform vec4 uColor;
+uniform vec4 uPatternColor;
+uniform vec4 uLineColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientColor;
+uniform vec3 uGroundColor;
+out vec4 fragColor;
 #if SURFACE == 2
 highp float hash(highp vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
@@ -110,8 +118,8 @@ void main() {
 )";
 
 std::string meshFragmentShader(int surface, bool shadows) {
-    return std::string("#version 300 es\n#define SURFACE ") + std::to_string(surface) +
-           "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" + kMeshFragmentBody;
+    return withSunVisibility(kMeshFragmentBody, shadows,
+                             "#define SURFACE " + std::to_string(surface) + "\n");
 }
 
 const char* const kShadowVertexShader = R"(#version 300 es

@@ -11,6 +11,10 @@ extern const char* const kMeshVertexShader;
 // The mesh program's fragment shader for a surface pattern (0 plain, 1 floor tiles, 2 grass),
 // with or without the shadow map's test.
 std::string meshFragmentShader(int surface, bool shadows);
+// A fragment shader of `body` after `defines`, given sunVisibility(): the share of the sun
+// that reaches the fragment, from the shadow map at vLightPosition (uShadowMap, uShadowStrength,
+// uShadowTexel) when `shadows`, else always 1.
+std::string withSunVisibility(const char* body, bool shadows, const std::string& defines = "");
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kUiVertexShader;

@@ -9,7 +9,9 @@
 namespace engine::render {
 namespace {
 
-const char* const kModelVertexShader = R"(#version 300 es
+// With SHADOWS the vertex also gives its place in the sun's shadow map, looked up a little off
+// the surface so that faces do not shadow themselves.
+const char* const kModelVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -22,9 +24,13 @@ layout(location = 8) in vec4 aModel3;
 layout(location = 9) in vec4 aTint;
 layout(location = 10) in float aPalette;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform highp sampler2D uBones;
 out vec3 vNormal;
 out vec4 vColor;
+#if SHADOWS
+out highp vec4 vLightPosition;
+#endif
 const int kBonesPerRow = 256;
 mat4 bone(int index) {
     ivec2 at = ivec2((index % kBonesPerRow) * 3, index / kBonesPerRow);
@@ -51,14 +57,18 @@ void main() {
     // tiny normal underflows the fragment shader's medium precision.
     vNormal = normalize(mat3(model) * n);
     vColor = aColor * aTint;
-    gl_Position = uViewProjection * model * p;
+    vec4 world = model * p;
+#if SHADOWS
+    vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * 0.03, 1.0);
+#endif
+    gl_Position = uViewProjection * world;
 }
 )";
 
 // The meshes' light (sun, and an ambient a little stronger on faces turned to the sky), in the
 // vertex colour times the material's.
-const char* const kModelFragmentShader = R"(#version 300 es
-precision mediump float;
+// Where the shadow map hides the sun (see withSunVisibility), only the ambient is left.
+const char* const kModelFragmentShader = R"(
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uToLight;
@@ -67,11 +77,17 @@ uniform vec3 uAmbientColor;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uToLight), 0.0);
+    float sun = max(dot(n, uToLight), 0.0) * sunVisibility();
     float sky = 0.75 + 0.25 * n.y;
     vec3 lit = vColor.rgb * (uAmbientColor * sky + uLightColor * sun);
     fragColor = vec4(min(lit, vec3(1.0)), 1.0);
 }
+)";
+
+// The shadow map keeps only the depth.
+const char* const kCasterFragmentShader = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // Per vertex: position, normal (floats), colour, joints, weights (bytes): 36 bytes.
@@ -95,14 +111,28 @@ std::vector<uint8_t> interleave(const Model::Primitive& p) {
 
 }  // namespace
 
+bool ModelDrawer::Program::build(bool shadows, bool depthOnly, std::string& error) {
+    const std::string vertex = std::string("#version 300 es\n#define SHADOWS ") +
+                               (shadows ? "1" : "0") + "\n" + kModelVertexShader;
+    const std::string fragment = withSunVisibility(kModelFragmentShader, shadows);
+    id = buildProgram(vertex.c_str(), depthOnly ? kCasterFragmentShader : fragment.c_str(), error);
+    if (!id) return false;
+    viewProjection = glGetUniformLocation(id, "uViewProjection");
+    lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
+    toLight = glGetUniformLocation(id, "uToLight");
+    lightColor = glGetUniformLocation(id, "uLightColor");
+    ambient = glGetUniformLocation(id, "uAmbientColor");
+    bones = glGetUniformLocation(id, "uBones");
+    shadowMap = glGetUniformLocation(id, "uShadowMap");
+    shadowStrength = glGetUniformLocation(id, "uShadowStrength");
+    shadowTexel = glGetUniformLocation(id, "uShadowTexel");
+    return true;
+}
+
 bool ModelDrawer::init(std::string& error) {
-    program_ = buildProgram(kModelVertexShader, kModelFragmentShader, error);
-    if (!program_) return false;
-    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-    toLight_ = glGetUniformLocation(program_, "uToLight");
-    lightColor_ = glGetUniformLocation(program_, "uLightColor");
-    ambient_ = glGetUniformLocation(program_, "uAmbientColor");
-    bones_ = glGetUniformLocation(program_, "uBones");
+    if (!lit_.build(false, false, error) || !shadowed_.build(true, false, error) ||
+        !caster_.build(false, true, error))
+        return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenTextures(1, &paletteTexture_);
     glBindTexture(GL_TEXTURE_2D, paletteTexture_);
@@ -118,7 +148,8 @@ ModelDrawer::~ModelDrawer() {
     for (auto& [model, gpu] : models_) release(gpu);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (paletteTexture_) glDeleteTextures(1, &paletteTexture_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program* p : {&lit_, &shadowed_, &caster_})
+        if (p->id) glDeleteProgram(p->id);
 }
 
 void ModelDrawer::release(GpuModel& m) {
@@ -195,17 +226,38 @@ void ModelDrawer::uploadPalette(const std::vector<float>& palette) {
 }
 
 int ModelDrawer::draw(const ModelBatches& batches, const glm::mat4& viewProjection,
-                      const Light& light) {
+                      const Light& light, const Shadows& shadows) {
     if (batches.batches.empty()) return 0;
-    glUseProgram(program_);
+    const Program& p = shadows.texture ? shadowed_ : lit_;
+    glUseProgram(p.id);
+    glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
+    if (shadows.texture) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows.texture);
+        glUniform1i(p.shadowMap, 1);
+        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE,
+                           glm::value_ptr(shadows.lightViewProjection));
+        glUniform1f(p.shadowStrength, shadows.strength);
+        glUniform1f(p.shadowTexel, shadows.texel);
+    }
+    return drawBatches(p, batches, viewProjection);
+}
+
+int ModelDrawer::drawDepth(const ModelBatches& batches, const glm::mat4& lightViewProjection) {
+    if (batches.batches.empty()) return 0;
+    glUseProgram(caster_.id);
+    return drawBatches(caster_, batches, lightViewProjection);
+}
+
+int ModelDrawer::drawBatches(const Program& program, const ModelBatches& batches,
+                             const glm::mat4& viewProjection) {
     if (!batches.palette.empty()) uploadPalette(batches.palette);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, paletteTexture_);
-    glUniform1i(bones_, 0);
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(toLight_, 1, glm::value_ptr(light.toLight));
-    glUniform3fv(lightColor_, 1, glm::value_ptr(light.color));
-    glUniform3fv(ambient_, 1, glm::value_ptr(light.ambient));
+    glUniform1i(program.bones, 0);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const GLsizei stride = ModelBatch::kFloatsPerInstance * sizeof(float);
     int calls = 0;
     for (const ModelBatch& batch : batches.batches) {

@@ -27,12 +27,24 @@ public:
         glm::vec3 ambient{0.4f, 0.4f, 0.4f};
     };
 
-    // False with a message when the program does not build.
+    // The sun's shadow map, when the models take its shadows (texture 0: they do not).
+    struct Shadows {
+        GLuint texture = 0;  // a depth texture compared in hardware
+        glm::mat4 lightViewProjection{1.0f};
+        float strength = 0.8f;  // how much of the sun a shadow takes away
+        float texel = 1.0f / 1024;
+    };
+
+    // False with a message when a program does not build.
     bool init(std::string& error);
     ~ModelDrawer();
 
-    // Returns the draw calls made.
-    int draw(const ModelBatches& batches, const glm::mat4& viewProjection, const Light& light);
+    // Draws the models lit, shadowed by `shadows`; returns the draw calls made. The shadow map
+    // is bound to texture unit 1, the bone palette to unit 0.
+    int draw(const ModelBatches& batches, const glm::mat4& viewProjection, const Light& light,
+             const Shadows& shadows);
+    // Draws only the models' depth, for the shadow map; returns the draw calls made.
+    int drawDepth(const ModelBatches& batches, const glm::mat4& lightViewProjection);
 
     static constexpr int kBonesPerRow = 256;
 
@@ -46,12 +58,20 @@ private:
         std::vector<std::vector<GpuPrimitive>> meshes;
     };
 
+    struct Program {
+        GLuint id = 0;
+        GLint viewProjection = -1, lightViewProjection = -1, toLight = -1, lightColor = -1,
+              ambient = -1, bones = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1;
+        bool build(bool shadows, bool depthOnly, std::string& error);
+    };
+
     const GpuModel& upload(const Model& model);
     void release(GpuModel& m);
     void uploadPalette(const std::vector<float>& palette);
+    int drawBatches(const Program& program, const ModelBatches& batches,
+                    const glm::mat4& viewProjection);
 
-    GLuint program_ = 0;
-    GLint viewProjection_ = -1, toLight_ = -1, lightColor_ = -1, ambient_ = -1, bones_ = -1;
+    Program lit_, shadowed_, caster_;
     GLuint instanceBuffer_ = 0;
     GLuint paletteTexture_ = 0;
     int paletteRows_ = 0;

@@ -18,7 +18,7 @@ struct ShadowFrustum {
     float casterHeight = 3;
     float maxDistance = 60;
     float casterReach = 30;
-    int mapSize = 2048;
+    int mapSize = 1024;
 
     glm::mat4 viewProjection(const glm::mat4& cameraViewProjection, glm::vec3 toLight) const;
 };

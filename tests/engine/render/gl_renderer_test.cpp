@@ -23,16 +23,7 @@ constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
-// Sets the shared renderer's shadows for one test and puts them back.
-struct ShadowQualityScope {
-    GlRenderer& renderer;
-    GlRenderer::ShadowQuality saved;
-    ShadowQualityScope(GlRenderer& r, GlRenderer::ShadowQuality q)
-        : renderer(r), saved(r.shadowQuality()) {
-        r.setShadowQuality(q);
-    }
-    ~ShadowQualityScope() { renderer.setShadowQuality(saved); }
-};
+using engine::testing::ShadowQualityScope;
 
 struct Render : engine::testing::RenderFixture {
     // A screen canvas (at the reference resolution, scaled to the frame) and one element on it.

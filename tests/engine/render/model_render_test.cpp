@@ -4,10 +4,12 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/model.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace engine;
+using engine::testing::ShadowQualityScope;
 
 namespace {
 
@@ -98,6 +100,58 @@ TEST_F(ModelRender, AFigureWithoutAnAnimatorStandsAtRest) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) differ += !same(a.at(x, y), b.at(x, y));
     EXPECT_EQ(differ, 0);
+}
+
+// A figure under a slab that hides the sun from it (the sun behind the camera, high): with the
+// shadow map the figure is darker than when the slab casts nothing; in the blob setting the
+// slab changes nothing.
+TEST_F(ModelRender, AFigureInTheShadowOfASlabIsDarkerOnlyWithTheShadowMap) {
+    using Quality = GlRenderer::ShadowQuality;
+    Entity& sun = scene.createEntity("Sun");
+    sun.addComponent<DirectionalLight>();
+    sun.setEulerAngles({45, 0, 0});  // travelling along +z and down
+    Entity& slab =
+        shape("Slab", MeshRenderer::Mesh::Box, {0, 3, -2}, {2, 0.1f, 2}, material({1, 1, 1, 1}));
+    MeshRenderer& slabRenderer = *slab.getComponent<MeshRenderer>();
+    slabRenderer.castShadows = false;
+    scene.start();
+    const ShadowQualityScope map(*renderer, Quality::Map);
+    const PixelImage floorOnly = frame();
+    Entity& statue = scene.createEntity("Statue");
+    statue.addComponent<MeshRenderer>().model = Ref<Model>(figure.get());
+    const PixelImage lit = frame();
+
+    // The mean brightness over the figure's pixels in a picture.
+    auto figureBrightness = [&](const PixelImage& img) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!same(lit.at(x, y), floorOnly.at(x, y))) {
+                    const Color c = img.at(x, y);
+                    sum += c.r + c.g + c.b;
+                    ++count;
+                }
+        return count > 0 ? sum / count : 0.0;
+    };
+    ASSERT_GT(figureBrightness(lit), 0.1);
+
+    struct Case {
+        const char* name;
+        Quality quality;
+        bool darker;
+    } cases[] = {{"map", Quality::Map, true}, {"blobs", Quality::Blob, false}};
+    for (const Case& c : cases) {
+        const ShadowQualityScope quality(*renderer, c.quality);
+        slabRenderer.castShadows = false;
+        const double open = figureBrightness(frame());
+        slabRenderer.castShadows = true;
+        const double shaded = figureBrightness(frame());
+        if (c.darker)
+            EXPECT_LT(shaded, open * 0.85) << c.name;
+        else
+            EXPECT_NEAR(shaded, open, 0.02) << c.name;
+    }
 }
 
 }  // namespace

@@ -80,6 +80,17 @@ struct RenderFixture : ::testing::Test {
     }
 };
 
+// Sets the shared renderer's shadows for one test and puts them back.
+struct ShadowQualityScope {
+    GlRenderer& renderer;
+    GlRenderer::ShadowQuality saved;
+    ShadowQualityScope(GlRenderer& r, GlRenderer::ShadowQuality q)
+        : renderer(r), saved(r.shadowQuality()) {
+        r.setShadowQuality(q);
+    }
+    ~ShadowQualityScope() { renderer.setShadowQuality(saved); }
+};
+
 inline bool near(Color a, Color b, float tolerance = 0.02f) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;

@@ -1,0 +1,111 @@
+// The inspector in the window, with SDL's offscreen video driver standing in for a display: F1
+// opens it over the picture and a click in the view picks the entity under it, instead of
+// reaching the game. With VENUE_INSPECTOR_PICTURE=<file.png> set, the last picture is kept there.
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "apps/venue/game_session.h"
+#include "apps/venue/window_runner.h"
+#include "engine/camera/camera.h"
+#include "engine/core/entity.h"
+#include "engine/render/pixel_image.h"
+#include "engine/render/png_file.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+constexpr long kFrames = 40;
+constexpr int kWidth = 540, kHeight = 960;
+
+void push(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void click(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+engine::PixelImage readPicture() {
+    engine::PixelImage image;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.rgba.resize(static_cast<size_t>(kWidth * kHeight * 4));
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL's rows go up from the bottom; the picture's go down from the top.
+    for (int y = 0; y < kHeight / 2; ++y)
+        std::swap_ranges(image.rgba.begin() + y * kWidth * 4,
+                         image.rgba.begin() + (y + 1) * kWidth * 4,
+                         image.rgba.begin() + (kHeight - 1 - y) * kWidth * 4);
+    return image;
+}
+
+TEST(WindowInspector, F1OpensItOverThePictureAndAClickPicksTheEntityThere) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    venue::testing::TempDir dir;
+    std::string error;
+    auto session = venue::GameSession::open(
+        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
+        error);
+    ASSERT_TRUE(session) << error;
+    session->platform().log.setCapture(true);
+    engine::Entity* player = session->scene().find("Player");
+    ASSERT_TRUE(player);
+    const engine::Vec3 start = player->position();
+
+    // F1 before any frame; the click on the character once the camera has settled on it.
+    enum class Step { OpenInspector, Click, Release, Done } step = Step::OpenInspector;
+    venue::WindowRunner::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.frames = kFrames;
+    options.beforeEvents = [&](long) {
+        const long played = session->scene().frameCount();
+        if (step == Step::OpenInspector) {
+            push(SDL_KEYDOWN, SDLK_F1);
+            push(SDL_KEYUP, SDLK_F1);
+            step = Step::Click;
+        } else if (step == Step::Click && played >= 10) {
+            const engine::Camera* camera = engine::Camera::main(session->scene());
+            ASSERT_TRUE(camera);
+            const engine::Vec2 at = camera->worldToScreen(player->position());
+            click(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), kHeight - static_cast<int>(at.y));
+            step = Step::Release;
+        } else if (step == Step::Release) {
+            click(SDL_MOUSEBUTTONUP, 0, 0);
+            step = Step::Done;
+        }
+    };
+    engine::PixelImage last;
+    options.presented = [&](long) { last = readPicture(); };
+    ASSERT_EQ(venue::WindowRunner::run(*session, options, error), kFrames) << error;
+
+    const engine::Log& log = session->platform().log;
+    EXPECT_TRUE(log.contains("inspector: open")) << "F1 did not open the inspector";
+    EXPECT_TRUE(log.contains("inspector: picked Player")) << "the click picked nothing";
+    // The click was the inspector's: the game's joystick never saw it.
+    EXPECT_LT(engine::distance(player->position(), start), 0.05f);
+    // The panels stand over the upper left of the picture: its background is dark there.
+    const engine::Color panel = last.at(40, 200);
+    EXPECT_LT(panel.r + panel.g + panel.b, 0.5f)
+        << "no panel drawn: " << panel.r << " " << panel.g << " " << panel.b;
+    if (const char* picture = std::getenv("VENUE_INSPECTOR_PICTURE")) {
+        const engine::Status written = engine::writePng(picture, last);
+        EXPECT_TRUE(written.ok()) << written.message();
+    }
+}
+
+}  // namespace
