@@ -81,6 +81,7 @@ void Camera::declareFields(Fields<Camera>& f) {
         c.fieldOfView = v;
         return true;
     });
+    f.readFrom(&Camera::fieldOfView);
     f.add<float>("nearClip", [](Camera& c, const float& v, std::string& err) {
         if (!positive(v)) {
             err = "must be positive";
@@ -89,6 +90,7 @@ void Camera::declareFields(Fields<Camera>& f) {
         c.nearClip = v;
         return true;
     });
+    f.readFrom(&Camera::nearClip);
     f.add<float>("farClip", [](Camera& c, const float& v, std::string& err) {
         if (!positive(v)) {
             err = "must be positive";
@@ -97,6 +99,7 @@ void Camera::declareFields(Fields<Camera>& f) {
         c.farClip = v;
         return true;
     });
+    f.readFrom(&Camera::farClip);
     f.add<float>("fitAspect", [](Camera& c, const float& v, std::string& err) {
         if (!(v >= 0)) {
             err = "must not be negative";
@@ -105,6 +108,7 @@ void Camera::declareFields(Fields<Camera>& f) {
         c.fitAspect = std::min(v, kMostFitAspect);
         return true;
     });
+    f.readFrom(&Camera::fitAspect);
     f.add("backgroundColor", &Camera::backgroundColor);
     f.add<float>("blendTime", [](Camera& c, const float& v, std::string& err) {
         if (!(v >= 0)) {
@@ -114,6 +118,7 @@ void Camera::declareFields(Fields<Camera>& f) {
         c.blendTime = std::min(v, 5.0f);
         return true;
     });
+    f.readFrom(&Camera::blendTime);
 }
 
 }  // namespace engine

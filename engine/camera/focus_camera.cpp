@@ -52,6 +52,7 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
         c.setPriority(p);
         return true;
     });
+    f.readFrom([](const FocusCamera& c) { return c.priority(); });
     f.add("follow", &FocusCamera::follow)
         .add("followOffset", &FocusCamera::followOffset)
         .add("lookAt", &FocusCamera::lookAt)
@@ -66,6 +67,7 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
         c.fieldOfView = v;
         return true;
     });
+    f.readFrom(&FocusCamera::fieldOfView);
 }
 
 }  // namespace engine

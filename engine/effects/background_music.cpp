@@ -31,6 +31,7 @@ void BackgroundMusic::declareFields(Fields<BackgroundMusic>& f) {
                         m.volume = v;
                         return true;
                     })
+        .readFrom(&BackgroundMusic::volume)
         .add("muteKey", &BackgroundMusic::muteKey);
 }
 

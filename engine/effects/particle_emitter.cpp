@@ -189,11 +189,13 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                    p.burstCount = v;
                    return true;
                })
+        .readFrom(&ParticleEmitter::burstCount)
         .add("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .add<float>("rate",
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         return checkNonNegative(v, err) && ((p.rate = v), true);
                     })
+        .readFrom(&ParticleEmitter::rate)
         .add<float>("lifetime",
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         if (!(v > 0)) {
@@ -203,6 +205,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         p.lifetime = v;
                         return true;
                     })
+        .readFrom(&ParticleEmitter::lifetime)
         .add("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
         .add("speedMin", &ParticleEmitter::speedMin)
         .add("speedMax", &ParticleEmitter::speedMax)
@@ -213,6 +216,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         return checkNonNegative(v, err) && ((p.drag = v), true);
                     })
+        .readFrom(&ParticleEmitter::drag)
         .add("startSize", &ParticleEmitter::startSize)
         .add("endSize", &ParticleEmitter::endSize)
         .add("startColor", &ParticleEmitter::startColor)
@@ -234,6 +238,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                       p.maxParticles = v;
                       return true;
                   })
+        .readFrom(&ParticleEmitter::maxParticles)
         .add("material", &ParticleEmitter::material)
         .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)
         .method("burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::burst));

@@ -25,6 +25,7 @@ void BoxCollider::declareFields(Fields<BoxCollider>& f) {
             c.size = v;
             return true;
         });
+    f.readFrom(&BoxCollider::size);
 }
 
 }  // namespace engine

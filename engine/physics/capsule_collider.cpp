@@ -32,11 +32,13 @@ void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
                         c.radius = v;
                         return true;
                     })
+        .readFrom(&CapsuleCollider::radius)
         .add<float>("height", [](CapsuleCollider& c, const float& v, std::string& err) {
             if (!notNegative(v, "height", err)) return false;
             c.height = v;
             return true;
         });
+    f.readFrom(&CapsuleCollider::height);
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@ void SphereCollider::declareFields(Fields<SphereCollider>& f) {
             c.radius = v;
             return true;
         });
+    f.readFrom(&SphereCollider::radius);
 }
 
 }  // namespace engine

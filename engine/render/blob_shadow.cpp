@@ -13,6 +13,7 @@ void BlobShadow::declareFields(Fields<BlobShadow>& f) {
         s.radius = v;
         return true;
     });
+    f.readFrom(&BlobShadow::radius);
     f.add<float>("opacity", [](BlobShadow& s, const float& v, std::string& err) {
         if (v != v) {
             err = "expected a number";
@@ -21,6 +22,7 @@ void BlobShadow::declareFields(Fields<BlobShadow>& f) {
         s.opacity = std::clamp(v, 0.0f, 1.0f);
         return true;
     });
+    f.readFrom(&BlobShadow::opacity);
     f.add("groundHeight", &BlobShadow::groundHeight);
 }
 

@@ -19,6 +19,7 @@ void addIntensity(Fields<DirectionalLight>& f, const char* name, float Direction
         l.*member = std::min(v, kMaxIntensity);
         return true;
     });
+    f.readFrom([member](const DirectionalLight& l) { return l.*member; });
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ void Image::declareFields(Fields<Image>& f) {
         img.setFillAmount(amount);
         return true;
     });
+    f.readFrom([](const Image& img) { return img.fillAmount(); });
 }
 
 }  // namespace engine

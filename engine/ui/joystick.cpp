@@ -129,6 +129,7 @@ void Joystick::declareFields(Fields<Joystick>& f) {
         j.handleRange = range;
         return true;
     });
+    f.readFrom(&Joystick::handleRange);
     f.add<float>("deadZone", [](Joystick& j, const float& zone, std::string& err) {
         if (!(zone >= 0 && zone < 1)) {
             err = "must lie in [0, 1)";
@@ -137,6 +138,7 @@ void Joystick::declareFields(Fields<Joystick>& f) {
         j.deadZone = zone;
         return true;
     });
+    f.readFrom(&Joystick::deadZone);
     f.add<std::string>("axisSnapping", [](Joystick& j, const std::string& s, std::string& err) {
         return parseEnum(s, kSnappings, "axis snapping", j.snapping, err);
     });

@@ -67,10 +67,12 @@ void RectTransform::declareFields(Fields<RectTransform>& f) {
         rt.sizeGiven_ = true;
         return true;
     });
+    f.readFrom(&RectTransform::sizeDelta);
     f.add<Vec2>("anchoredPosition", [](RectTransform& rt, const Vec2& p, std::string&) {
         rt.setAnchoredPosition(p);
         return true;
     });
+    f.readFrom([](const RectTransform& rt) { return rt.anchoredPosition(); });
     f.check([](const RectTransform& rt, std::string& err) {
         const Canvas* canvas = rt.canvas();
         if (rt.sizeGiven() || !canvas || canvas->renderMode != Canvas::RenderMode::WorldSpace)

@@ -20,6 +20,7 @@ void Text::declareFields(Fields<Text>& f) {
         t.fontSize = size;
         return true;
     });
+    f.readFrom(&Text::fontSize);
 }
 
 }  // namespace engine
