@@ -20,6 +20,7 @@
 #include "unlockables/unlockable_content_script.h"
 #include "wedding/carpet_roller.h"
 #include "wedding/civil_couple_parent_script.h"
+#include "wedding/door_swing.h"
 #include "wedding/groom_and_bride_script.h"
 #include "wedding/preparing_room_script.h"
 #include "wedding/wedding_table_script.h"
@@ -38,6 +39,7 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addComponent<WeddingTableScript>("WeddingTableScript");
     registry.addComponent<GroomAndBrideScript>("GroomAndBrideScript");
     registry.addComponent<CarpetRoller>("CarpetRoller");
+    registry.addComponent<DoorSwing>("DoorSwing");
     registry.addComponent<MoneyAreaScript>("MoneyAreaScript");
     registry.addComponent<MoneyScript>("MoneyScript");
     registry.addComponent<MoneyTakerScript>("MoneyTakerScript");

@@ -189,12 +189,14 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                    p.burstCount = v;
                    return true;
                })
+        .atLeast(0)
         .readFrom(&ParticleEmitter::burstCount)
         .add("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .add<float>("rate",
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         return checkNonNegative(v, err) && ((p.rate = v), true);
                     })
+        .atLeast(0)
         .readFrom(&ParticleEmitter::rate)
         .add<float>("lifetime",
                     [](ParticleEmitter& p, const float& v, std::string& err) {
@@ -205,6 +207,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         p.lifetime = v;
                         return true;
                     })
+        .above(0)
         .readFrom(&ParticleEmitter::lifetime)
         .add("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
         .add("speedMin", &ParticleEmitter::speedMin)
@@ -216,6 +219,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         return checkNonNegative(v, err) && ((p.drag = v), true);
                     })
+        .atLeast(0)
         .readFrom(&ParticleEmitter::drag)
         .add("startSize", &ParticleEmitter::startSize)
         .add("endSize", &ParticleEmitter::endSize)
@@ -228,6 +232,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                           [](ParticleEmitter& p, const std::string& s, std::string& err) {
                               return parseEnum(s, kShapes, "particle shape", p.shape, err);
                           })
+        .choices(kShapes)
         .add("seed", &ParticleEmitter::seed)
         .add<int>("maxParticles",
                   [](ParticleEmitter& p, const int& v, std::string& err) {
@@ -238,6 +243,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                       p.maxParticles = v;
                       return true;
                   })
+        .atLeast(1)
         .readFrom(&ParticleEmitter::maxParticles)
         .add("material", &ParticleEmitter::material)
         .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)

@@ -32,12 +32,15 @@ void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
                         c.radius = v;
                         return true;
                     })
+        .atLeast(0)
         .readFrom(&CapsuleCollider::radius)
-        .add<float>("height", [](CapsuleCollider& c, const float& v, std::string& err) {
-            if (!notNegative(v, "height", err)) return false;
-            c.height = v;
-            return true;
-        });
+        .add<float>("height",
+                    [](CapsuleCollider& c, const float& v, std::string& err) {
+                        if (!notNegative(v, "height", err)) return false;
+                        c.height = v;
+                        return true;
+                    })
+        .atLeast(0);
     f.readFrom(&CapsuleCollider::height);
 }
 
