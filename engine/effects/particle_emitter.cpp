@@ -39,12 +39,11 @@ Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
-bool checkNonNegative(float v, std::string& err) {
+Status checkNonNegative(float v) {
     if (!(v >= 0)) {
-        err = "must be zero or more";
-        return false;
+        return Status::failure("must be zero or more");
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
@@ -181,31 +180,34 @@ const std::vector<ParticleEmitter::Particle>& ParticleEmitter::step(double now) 
 
 void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
     f.add<int>("burstCount",
-               [](ParticleEmitter& p, const int& v, std::string& err) {
+               [](ParticleEmitter& p, const int& v) {
                    if (v < 0) {
-                       err = "must be zero or more";
-                       return false;
+                       return Status::failure("must be zero or more");
                    }
                    p.burstCount = v;
-                   return true;
+                   return Status::success();
                })
         .atLeast(0)
+        .readFrom(&ParticleEmitter::burstCount)
         .add("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .add<float>("rate",
-                    [](ParticleEmitter& p, const float& v, std::string& err) {
-                        return checkNonNegative(v, err) && ((p.rate = v), true);
+                    [](ParticleEmitter& p, const float& v) {
+                        if (Status s = checkNonNegative(v); !s) return s;
+                        p.rate = v;
+                        return Status::success();
                     })
         .atLeast(0)
+        .readFrom(&ParticleEmitter::rate)
         .add<float>("lifetime",
-                    [](ParticleEmitter& p, const float& v, std::string& err) {
+                    [](ParticleEmitter& p, const float& v) {
                         if (!(v > 0)) {
-                            err = "must be positive";
-                            return false;
+                            return Status::failure("must be positive");
                         }
                         p.lifetime = v;
-                        return true;
+                        return Status::success();
                     })
         .above(0)
+        .readFrom(&ParticleEmitter::lifetime)
         .add("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
         .add("speedMin", &ParticleEmitter::speedMin)
         .add("speedMax", &ParticleEmitter::speedMax)
@@ -213,10 +215,13 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
         .add("area", &ParticleEmitter::area)
         .add("gravity", &ParticleEmitter::gravity)
         .add<float>("drag",
-                    [](ParticleEmitter& p, const float& v, std::string& err) {
-                        return checkNonNegative(v, err) && ((p.drag = v), true);
+                    [](ParticleEmitter& p, const float& v) {
+                        if (Status s = checkNonNegative(v); !s) return s;
+                        p.drag = v;
+                        return Status::success();
                     })
         .atLeast(0)
+        .readFrom(&ParticleEmitter::drag)
         .add("startSize", &ParticleEmitter::startSize)
         .add("endSize", &ParticleEmitter::endSize)
         .add("startColor", &ParticleEmitter::startColor)
@@ -225,21 +230,21 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
         .add("spinMin", &ParticleEmitter::spinMin)
         .add("spinMax", &ParticleEmitter::spinMax)
         .add<std::string>("shape",
-                          [](ParticleEmitter& p, const std::string& s, std::string& err) {
-                              return parseEnum(s, kShapes, "particle shape", p.shape, err);
+                          [](ParticleEmitter& p, const std::string& s) {
+                              return parseEnum(s, kShapes, "particle shape", p.shape);
                           })
         .choices(kShapes)
         .add("seed", &ParticleEmitter::seed)
         .add<int>("maxParticles",
-                  [](ParticleEmitter& p, const int& v, std::string& err) {
+                  [](ParticleEmitter& p, const int& v) {
                       if (v < 1) {
-                          err = "must be at least 1";
-                          return false;
+                          return Status::failure("must be at least 1");
                       }
                       p.maxParticles = v;
-                      return true;
+                      return Status::success();
                   })
         .atLeast(1)
+        .readFrom(&ParticleEmitter::maxParticles)
         .add("material", &ParticleEmitter::material)
         .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)
         .method("burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::burst));
