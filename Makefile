@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test check tidy bootstrap bootstrap-play bootstrap-dev bootstrap-web build release \
-	asan fuzz bench deb format format-check format-check-sources art web web-serve web-test web-bench
+	asan fuzz bench deb format format-check format-check-sources art schemas web web-serve web-test web-bench
 
 # What each target needs, installed if missing (scripts/bootstrap.sh): `play` for `make run`,
 # `dev` for the test builds and the formatter, `web` for the browser build and its test.
@@ -89,6 +89,12 @@ test: format-check asan tidy fuzz web release
 
 bench: release
 	build/release/venue_bench
+
+# The JSON Schemas of the content files and of the report (schemas/), written again from the
+# registered types: run after a change to a component's or an asset's fields, and commit them
+# (a test checks they are current).
+schemas: build
+	build/debug/venue --schema schemas
 
 # The models of content/models/, made again from their recipes (Python 3's standard library).
 art:

@@ -28,7 +28,7 @@ PLAY_PACKAGES=(
 DEV_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy-14
   libgtest-dev libgmock-dev
-  python3
+  python3 python3-jsonschema
   desktop-file-utils appstream dpkg-dev lintian
   vorbis-tools
 )

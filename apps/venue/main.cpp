@@ -19,9 +19,12 @@
 #include "apps/venue/live_reload.h"
 #include "apps/venue/offscreen_view.h"
 #include "apps/venue/report.h"
+#include "apps/venue/report_schema.h"
 #include "apps/venue/timeline.h"
 #include "apps/venue/window_runner.h"
 #include "engine/core/frame_timings.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/content_schema.h"
 #include "engine/scene/json_writer.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_directory.h"
@@ -110,6 +113,24 @@ int writeReport(venue::GameSession& session, const std::optional<std::string>& r
     return 0;
 }
 
+// The JSON Schemas of the content files and of the report, into `dir` (which must exist).
+int writeSchemas(const std::string& dir) {
+    if (!engine::directoryExists(dir))
+        return fail("--schema: there is no directory " + dir, kUsageError);
+    engine::ComponentRegistry registry;
+    venue::GameSession::registerTypes(registry);
+    std::vector<engine::ContentSchema::File> files = engine::ContentSchema::files(registry);
+    files.emplace_back("report.schema.json", venue::reportSchema());
+    for (const auto& [name, schema] : files) {
+        const std::string text = engine::ContentSchema::text(schema);
+        const std::string path = dir + "/" + name;
+        if (const engine::Status written = engine::writeOutputFile(path, text.data(), text.size());
+            !written)
+            return fail("--schema: " + written.message(), kRunFailure);
+    }
+    return 0;
+}
+
 // A number, checked before any range so that a word is named as what it is.
 const CLI::Validator kNumber(
     [](std::string& text) {
@@ -143,6 +164,7 @@ int main(int argc, char** argv) {
     std::string sizeText = "1080x1920";
     bool autoplay = false;
     bool timed = false;
+    std::optional<std::string> schemaDir;
     app.add_flag("--headless", headless, "Run without a window (needs --seconds)");
     app.add_flag("--window", windowed, "Play in a window (the default without --headless)");
     app.add_option("--record", recordPath,
@@ -190,6 +212,10 @@ int main(int argc, char** argv) {
                  "A bot plays the whole progression (ends early once it is complete)");
     app.add_flag("--timings", timed,
                  "Add where the frames went, phase by phase, to the report (wall-clock times)");
+    app.add_option("--schema", schemaDir,
+                   "Write the JSON Schemas of the content files and of the report into DIR, "
+                   "and exit")
+        ->type_name("DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -201,6 +227,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return fail(std::string(e.what()) + " (see --help)", kUsageError);
     }
+    if (schemaDir) return writeSchemas(*schemaDir);
     uint64_t seed = 0;
     std::string seedError;
     if (!parseSeed(seedText, seed, seedError)) return fail(seedError, kUsageError);

@@ -281,7 +281,8 @@ DataValue buildReport(GameSession& session, long frames, double seconds) {
     DataValue money = DataValue::object(
         {{"total", num(gm ? gm->totalMoney : 0)},
          {"carried", num(player ? static_cast<double>(player->stackedMoneyList.size()) : 0)}});
-    DataValue::Members report{{"frames", num(static_cast<double>(frames))},
+    DataValue::Members report{{"schemaVersion", num(kReportSchemaVersion)},
+                              {"frames", num(static_cast<double>(frames))},
                               {"seconds", num(seconds)},
                               {"money", std::move(money)},
                               {"player", playerPart(gm)},

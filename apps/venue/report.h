@@ -10,8 +10,13 @@ namespace venue {
 
 class GameSession;
 
+// The version of the report's layout, its first key ("schemaVersion"); report_schema.h says
+// what it covers. Raise it with any change to the report's keys or their meaning.
+constexpr int kReportSchemaVersion = 1;
+
 // The state at the end of a headless run:
-// {"frames", "seconds", "money": {"total", "carried"}, "player": {"position", "yaw", "capacity"},
+// {"schemaVersion", "frames", "seconds", "money": {"total", "carried"}, "player": {"position",
+// "yaw", "capacity"},
 //  "unlockables": [{"id", "price", "priceTemp", "unlocked"}], "prefs": {key: value},
 //  "progress": ProgressTracker::report(), "assistants": {"hired"}, "tutorial": {"active", "arrow"},
 //  "trace": ChangeTrace::report(), "sounds": {name: times played}}

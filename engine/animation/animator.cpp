@@ -69,13 +69,13 @@ void Animator::note(Event::Kind kind, const std::string& name, bool value) {
 void Animator::declareFields(Fields<Animator>& f) {
     f.add("controller", &Animator::controller);
     f.add<int>("recordCapacity", [](Animator& a, const int& n, std::string& err) {
-        if (n < 1) {
-            err = "must be at least 1, got " + std::to_string(n);
-            return false;
-        }
-        a.setRecordCapacity(static_cast<size_t>(n));
-        return true;
-    });
+         if (n < 1) {
+             err = "must be at least 1, got " + std::to_string(n);
+             return false;
+         }
+         a.setRecordCapacity(static_cast<size_t>(n));
+         return true;
+     }).atLeast(1);
 }
 
 }  // namespace engine

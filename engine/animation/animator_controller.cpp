@@ -97,6 +97,33 @@ bool readValue(const DataValue& v, AnimatorController::Transition& out, const Lo
     return true;
 }
 
+ValueShape shapeOf(ShapeTag<AnimatorController::State>) {
+    ValueShape name = valueShape<std::string>();
+    name.nonEmpty = true;
+    return ValueShape::object()
+        .member("name", name, true)
+        .member("clip", name, true)
+        .member("loop", valueShape<bool>());
+}
+
+ValueShape shapeOf(ShapeTag<AnimatorController::Condition>) {
+    ValueShape s = valueShape<std::string>();
+    s.nonEmpty = true;
+    return s;
+}
+
+ValueShape shapeOf(ShapeTag<AnimatorController::Transition>) {
+    ValueShape state = valueShape<std::string>();
+    state.nonEmpty = true;
+    return ValueShape::object()
+        .member("from", state, true)
+        .member("to", state, true)
+        .member("when", valueShape<std::vector<AnimatorController::Condition>>())
+        .member("trigger", valueShape<std::string>())
+        .member("atEnd", valueShape<bool>())
+        .member("fade", valueShape<float>());
+}
+
 int AnimatorController::findState(const std::string& name) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return static_cast<int>(i);
@@ -167,13 +194,13 @@ bool AnimatorController::validate(std::string& error) const {
 void AnimatorController::declareFields(Fields<AnimatorController>& f) {
     f.add("model", &AnimatorController::model);
     f.add<float>("crossFade", [](AnimatorController& c, const float& v, std::string& err) {
-        if (!(v >= 0)) {
-            err = "must be 0 or more seconds";
-            return false;
-        }
-        c.crossFade = v;
-        return true;
-    });
+         if (!(v >= 0)) {
+             err = "must be 0 or more seconds";
+             return false;
+         }
+         c.crossFade = v;
+         return true;
+     }).atLeast(0);
     f.add("states", &AnimatorController::states);
     f.add("transitions", &AnimatorController::transitions);
     f.check([](const AnimatorController& c, std::string& err) { return c.validate(err); });

@@ -84,5 +84,8 @@ bool readValue(const DataValue& v, AnimatorController::Condition& out, const Loa
                std::string& error);
 bool readValue(const DataValue& v, AnimatorController::Transition& out, const LoadContext& ctx,
                std::string& error);
+ValueShape shapeOf(ShapeTag<AnimatorController::State>);
+ValueShape shapeOf(ShapeTag<AnimatorController::Condition>);
+ValueShape shapeOf(ShapeTag<AnimatorController::Transition>);
 
 }  // namespace engine

@@ -73,47 +73,50 @@ Camera* Camera::main(const Scene& scene) {
 }
 
 void Camera::declareFields(Fields<Camera>& f) {
-    f.add<float>("fieldOfView", [](Camera& c, const float& v, std::string& err) {
-        if (!(v > 0 && v < 180)) {
-            err = "must lie between 0 and 180 degrees";
-            return false;
-        }
-        c.fieldOfView = v;
-        return true;
-    });
+    f.add<float>("fieldOfView",
+                 [](Camera& c, const float& v, std::string& err) {
+                     if (!(v > 0 && v < 180)) {
+                         err = "must lie between 0 and 180 degrees";
+                         return false;
+                     }
+                     c.fieldOfView = v;
+                     return true;
+                 })
+        .above(0)
+        .below(180);
     f.add<float>("nearClip", [](Camera& c, const float& v, std::string& err) {
-        if (!positive(v)) {
-            err = "must be positive";
-            return false;
-        }
-        c.nearClip = v;
-        return true;
-    });
+         if (!positive(v)) {
+             err = "must be positive";
+             return false;
+         }
+         c.nearClip = v;
+         return true;
+     }).above(0);
     f.add<float>("farClip", [](Camera& c, const float& v, std::string& err) {
-        if (!positive(v)) {
-            err = "must be positive";
-            return false;
-        }
-        c.farClip = v;
-        return true;
-    });
+         if (!positive(v)) {
+             err = "must be positive";
+             return false;
+         }
+         c.farClip = v;
+         return true;
+     }).above(0);
     f.add<float>("fitAspect", [](Camera& c, const float& v, std::string& err) {
-        if (!(v >= 0)) {
-            err = "must not be negative";
-            return false;
-        }
-        c.fitAspect = std::min(v, kMostFitAspect);
-        return true;
-    });
+         if (!(v >= 0)) {
+             err = "must not be negative";
+             return false;
+         }
+         c.fitAspect = std::min(v, kMostFitAspect);
+         return true;
+     }).atLeast(0);
     f.add("backgroundColor", &Camera::backgroundColor);
     f.add<float>("blendTime", [](Camera& c, const float& v, std::string& err) {
-        if (!(v >= 0)) {
-            err = "must not be negative";
-            return false;
-        }
-        c.blendTime = std::min(v, 5.0f);
-        return true;
-    });
+         if (!(v >= 0)) {
+             err = "must not be negative";
+             return false;
+         }
+         c.blendTime = std::min(v, 5.0f);
+         return true;
+     }).atLeast(0);
 }
 
 }  // namespace engine

@@ -58,14 +58,17 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
         .add("confineFollow", &FocusCamera::confineFollow)
         .add("followMin", &FocusCamera::followMin)
         .add("followMax", &FocusCamera::followMax);
-    f.add<float>("fieldOfView", [](FocusCamera& c, const float& v, std::string& err) {
-        if (!(v > 0 && v < 180)) {
-            err = "must lie between 0 and 180 degrees";
-            return false;
-        }
-        c.fieldOfView = v;
-        return true;
-    });
+    f.add<float>("fieldOfView",
+                 [](FocusCamera& c, const float& v, std::string& err) {
+                     if (!(v > 0 && v < 180)) {
+                         err = "must lie between 0 and 180 degrees";
+                         return false;
+                     }
+                     c.fieldOfView = v;
+                     return true;
+                 })
+        .above(0)
+        .below(180);
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ void BackgroundMusic::declareFields(Fields<BackgroundMusic>& f) {
                         m.volume = v;
                         return true;
                     })
+        .atLeast(0)
+        .atMost(1)
         .add("muteKey", &BackgroundMusic::muteKey);
 }
 

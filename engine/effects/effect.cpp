@@ -42,6 +42,14 @@ bool parseEffectChange(const std::string& s, EffectChange& out, std::string& err
     return parseEnum(s, kChanges, "effect change", out, err);
 }
 
+std::vector<std::string> effectTriggerNames() {
+    return enumNames(kTriggers);
+}
+
+std::vector<std::string> effectChangeNames() {
+    return enumNames(kChanges);
+}
+
 bool Effect::atStart() const {
     return !fireAtStart && scene().frameCount() <= 1;
 }

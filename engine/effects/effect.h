@@ -68,6 +68,9 @@ private:
 
 bool parseEffectTrigger(const std::string& s, EffectTrigger& out, std::string& err);
 bool parseEffectChange(const std::string& s, EffectChange& out, std::string& err);
+// The names files give them, for the fields' declared choices.
+std::vector<std::string> effectTriggerNames();
+std::vector<std::string> effectChangeNames();
 
 template <class T>
 void Effect::declareEffectFields(Fields<T>& f) {
@@ -75,10 +78,12 @@ void Effect::declareEffectFields(Fields<T>& f) {
                                 [](T& e, const std::string& s, std::string& err) {
                                     return parseEffectTrigger(s, e.trigger, err);
                                 })
+        .choices(effectTriggerNames())
         .template add<std::string>("when",
                                    [](T& e, const std::string& s, std::string& err) {
                                        return parseEffectChange(s, e.when, err);
                                    })
+        .choices(effectChangeNames())
         .add("fireAtStart", &T::fireAtStart);
 }
 

@@ -189,11 +189,13 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                    p.burstCount = v;
                    return true;
                })
+        .atLeast(0)
         .add("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .add<float>("rate",
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         return checkNonNegative(v, err) && ((p.rate = v), true);
                     })
+        .atLeast(0)
         .add<float>("lifetime",
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         if (!(v > 0)) {
@@ -203,6 +205,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         p.lifetime = v;
                         return true;
                     })
+        .above(0)
         .add("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
         .add("speedMin", &ParticleEmitter::speedMin)
         .add("speedMax", &ParticleEmitter::speedMax)
@@ -213,6 +216,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                     [](ParticleEmitter& p, const float& v, std::string& err) {
                         return checkNonNegative(v, err) && ((p.drag = v), true);
                     })
+        .atLeast(0)
         .add("startSize", &ParticleEmitter::startSize)
         .add("endSize", &ParticleEmitter::endSize)
         .add("startColor", &ParticleEmitter::startColor)
@@ -224,6 +228,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                           [](ParticleEmitter& p, const std::string& s, std::string& err) {
                               return parseEnum(s, kShapes, "particle shape", p.shape, err);
                           })
+        .choices(kShapes)
         .add("seed", &ParticleEmitter::seed)
         .add<int>("maxParticles",
                   [](ParticleEmitter& p, const int& v, std::string& err) {
@@ -234,6 +239,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                       p.maxParticles = v;
                       return true;
                   })
+        .atLeast(1)
         .add("material", &ParticleEmitter::material)
         .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)
         .method("burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::burst));

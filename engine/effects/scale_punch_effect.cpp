@@ -70,6 +70,7 @@ void ScalePunchEffect::declareFields(Fields<ScalePunchEffect>& f) {
                        [](ScalePunchEffect& e, const std::string& s, std::string& err) {
                            return parseEnum(s, kModes, "scale punch mode", e.mode, err);
                        })
+        .choices(kModes)
         .add("amount", &ScalePunchEffect::amount)
         .add("duration", &ScalePunchEffect::duration)
         .add("delay", &ScalePunchEffect::delay)

@@ -37,11 +37,17 @@ void NavMeshAgent::declareFields(Fields<NavMeshAgent>& f) {
         });
     };
     f.add<float>("speed", parameter(&NavAgentParams::speed, 0))
+        .atLeast(0)
         .add<float>("acceleration", parameter(&NavAgentParams::acceleration, 0))
+        .atLeast(0)
         .add<float>("angularSpeed", parameter(&NavAgentParams::angularSpeed, 0))
+        .atLeast(0)
         .add<float>("stoppingDistance", parameter(&NavAgentParams::stoppingDistance, 0))
+        .atLeast(0)
         .add<float>("radius", parameter(&NavAgentParams::radius, 0))
+        .atLeast(0)
         .add<float>("height", parameter(&NavAgentParams::height, 0.01f))
+        .atLeast(0.01)
         .add<float>("baseOffset", FloatField([](NavMeshAgent& a, const float& v, std::string& e) {
                         if (!std::isfinite(v)) {
                             e = "must be a number";

@@ -17,14 +17,16 @@ Collider::Shape BoxCollider::scaledShape(Vec3 lossyScale) const {
 void BoxCollider::declareFields(Fields<BoxCollider>& f) {
     f.add("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
         .add("center", static_cast<Vec3 BoxCollider::*>(&BoxCollider::center))
-        .add<Vec3>("size", [](BoxCollider& c, const Vec3& v, std::string& err) {
-            if (!(v.x >= 0 && v.y >= 0 && v.z >= 0)) {
-                err = "size must not be negative";
-                return false;
-            }
-            c.size = v;
-            return true;
-        });
+        .add<Vec3>("size",
+                   [](BoxCollider& c, const Vec3& v, std::string& err) {
+                       if (!(v.x >= 0 && v.y >= 0 && v.z >= 0)) {
+                           err = "size must not be negative";
+                           return false;
+                       }
+                       c.size = v;
+                       return true;
+                   })
+        .atLeast(0);
 }
 
 }  // namespace engine

@@ -32,11 +32,14 @@ void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
                         c.radius = v;
                         return true;
                     })
-        .add<float>("height", [](CapsuleCollider& c, const float& v, std::string& err) {
-            if (!notNegative(v, "height", err)) return false;
-            c.height = v;
-            return true;
-        });
+        .atLeast(0)
+        .add<float>("height",
+                    [](CapsuleCollider& c, const float& v, std::string& err) {
+                        if (!notNegative(v, "height", err)) return false;
+                        c.height = v;
+                        return true;
+                    })
+        .atLeast(0);
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void Rigidbody::declareFields(Fields<Rigidbody>& f) {
                      rb.mass = v;
                      return true;
                  })
+        .above(0)
         .add("useGravity", &Rigidbody::useGravity)
         .add("isKinematic", &Rigidbody::isKinematic);
 }

@@ -19,14 +19,16 @@ Collider::Shape SphereCollider::scaledShape(Vec3 lossyScale) const {
 void SphereCollider::declareFields(Fields<SphereCollider>& f) {
     f.add("isTrigger", static_cast<bool SphereCollider::*>(&SphereCollider::isTrigger))
         .add("center", static_cast<Vec3 SphereCollider::*>(&SphereCollider::center))
-        .add<float>("radius", [](SphereCollider& c, const float& v, std::string& err) {
-            if (!(v >= 0)) {
-                err = "radius must not be negative";
-                return false;
-            }
-            c.radius = v;
-            return true;
-        });
+        .add<float>("radius",
+                    [](SphereCollider& c, const float& v, std::string& err) {
+                        if (!(v >= 0)) {
+                            err = "radius must not be negative";
+                            return false;
+                        }
+                        c.radius = v;
+                        return true;
+                    })
+        .atLeast(0);
 }
 
 }  // namespace engine

@@ -6,13 +6,13 @@ namespace engine {
 
 void BlobShadow::declareFields(Fields<BlobShadow>& f) {
     f.add<float>("radius", [](BlobShadow& s, const float& v, std::string& err) {
-        if (!(v > 0)) {
-            err = "must be positive";
-            return false;
-        }
-        s.radius = v;
-        return true;
-    });
+         if (!(v > 0)) {
+             err = "must be positive";
+             return false;
+         }
+         s.radius = v;
+         return true;
+     }).above(0);
     f.add<float>("opacity", [](BlobShadow& s, const float& v, std::string& err) {
         if (v != v) {
             err = "expected a number";

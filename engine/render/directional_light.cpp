@@ -12,13 +12,13 @@ constexpr float kMaxIntensity = 4;
 
 void addIntensity(Fields<DirectionalLight>& f, const char* name, float DirectionalLight::*member) {
     f.add<float>(name, [member](DirectionalLight& l, const float& v, std::string& err) {
-        if (!(v >= 0)) {
-            err = "must not be negative";
-            return false;
-        }
-        l.*member = std::min(v, kMaxIntensity);
-        return true;
-    });
+         if (!(v >= 0)) {
+             err = "must not be negative";
+             return false;
+         }
+         l.*member = std::min(v, kMaxIntensity);
+         return true;
+     }).atLeast(0);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ void MeshRenderer::setMaterial(Ref<Material> material) {
 
 void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
     f.add<std::string>("mesh", [](MeshRenderer& r, const std::string& s, std::string& err) {
-        return parseEnum(s, kMeshes, "mesh", r.mesh, err);
-    });
+         return parseEnum(s, kMeshes, "mesh", r.mesh, err);
+     }).choices(kMeshes);
     f.add("material", &MeshRenderer::sharedMaterial);
     f.add("castShadows", &MeshRenderer::castShadows);
     f.add("model", &MeshRenderer::model);

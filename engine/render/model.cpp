@@ -81,15 +81,17 @@ Model::Matrix Model::restMatrix(int node) const {
 }
 
 void Model::declareFields(Fields<Model>& f) {
-    f.addWithContext("file",
-                     [](Model& m, const DataValue& v, const LoadContext& ctx, std::string& error) {
-                         if (!v.isString()) {
-                             error = std::string("expected the model's file name, got ") +
-                                     DataValue::describe(v.kind());
-                             return false;
-                         }
-                         return m.load(v.asString(), ctx.contentDirectory(), error);
-                     });
+    f.addWithContext(
+        "file",
+        [](Model& m, const DataValue& v, const LoadContext& ctx, std::string& error) {
+            if (!v.isString()) {
+                error = std::string("expected the model's file name, got ") +
+                        DataValue::describe(v.kind());
+                return false;
+            }
+            return m.load(v.asString(), ctx.contentDirectory(), error);
+        },
+        valueShape<std::string>());
 }
 
 Model::Matrix composeMatrix(Vec3 t, Quat q, Vec3 s) {

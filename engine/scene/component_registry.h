@@ -30,12 +30,13 @@ public:
     using FieldSetter =
         std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
     // One declared field as tools see it (the inspector): its kind and, for the plain kinds,
-    // its live value.
+    // its live value; and what a file may write for it (the content schema).
     struct FieldInfo {
         std::string name;
         FieldKind kind = FieldKind::Other;
         // The value as a scene file would write it; null when the field cannot be read back.
         std::function<DataValue(const Object&)> get;
+        ValueShape shape;
     };
     struct TypeInfo {
         std::string name;
@@ -82,6 +83,12 @@ public:
         return it == byTypeId_.end() ? nullptr : it->second.get();
     }
     const TypeInfo* asset(const std::string& name) const { return lookup(assets_, name); }
+    // Every registered asset type's name, in name order.
+    std::vector<std::string> assetNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : assets_) names.push_back(entry.first);
+        return names;
+    }
     // The same description, shared: templates keep it so they build without the registry.
     std::shared_ptr<const TypeInfo> componentType(const std::string& name) const {
         auto it = components_.find(name);
@@ -106,16 +113,15 @@ private:
         info->name = name;
         for (const auto& f : fields->all()) {
             info->fieldNames.push_back(f.name);
-            FieldInfo field{f.name, f.kind, nullptr};
+            FieldInfo field{f.name, f.kind, nullptr, f.shape};
             if (f.get)
                 field.get = [get = f.get](const Object& o) {
                     return get(static_cast<const T&>(o));
                 };
             info->fields.push_back(std::move(field));
-            auto set = f.set;
-            (*setters)[f.name] = [set](Object& o, const DataValue& v, const LoadContext& ctx,
-                                       std::string& err) {
-                return set(static_cast<T&>(o), v, ctx, err);
+            (*setters)[f.name] = [f](Object& o, const DataValue& v, const LoadContext& ctx,
+                                     std::string& err) {
+                return f.apply(static_cast<T&>(o), v, ctx, err);
             };
         }
         if constexpr (std::is_base_of_v<Component, T>)

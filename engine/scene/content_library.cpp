@@ -10,6 +10,7 @@
 #include "engine/audio/sound_file.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
+#include "engine/scene/content_schema.h"
 #include "engine/scene/data_template.h"
 #include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
@@ -56,7 +57,8 @@ std::string inQuotes(const std::string& s) {
 
 bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
     for (const auto& member : v.members())
-        if (std::none_of(keys.begin(), keys.end(),
+        if (member.first != kSchemaKey &&
+            std::none_of(keys.begin(), keys.end(),
                          [&](const char* k) { return member.first == k; })) {
             bad = member.first;
             return false;
@@ -168,6 +170,7 @@ bool ContentLibrary::Staging::addAssets(const std::string& file, const DataValue
     std::string bad;
     if (!onlyKeys(doc, {"assets"}, bad))
         return fail("unknown key " + inQuotes(bad) + " (expected assets)");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& list = *doc.find("assets");
     if (!list.isArray()) return fail("assets: expected an array, got " + got(list));
     for (size_t i = 0; i < list.items().size(); ++i) {
@@ -227,6 +230,7 @@ bool ContentLibrary::Staging::addTemplate(const std::string& file, const DataVal
     static const std::initializer_list<const char*> keys = {"template", "layers", "entity"};
     if (!onlyKeys(doc, keys, bad))
         return fail("unknown key " + inQuotes(bad) + " (expected " + keyList(keys) + ")");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& id = *doc.find("template");
     if (!id.isString()) return fail("template: expected a string, got " + got(id));
     if (id.asString().empty()) return fail("template: is empty");

@@ -16,6 +16,7 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/value_shape.h"
 
 namespace engine {
 
@@ -166,6 +167,12 @@ public:
         FieldKind kind = FieldKind::Other;
         // Null for a field the type applies through its own code, and for the Other kind.
         Getter get;
+        ValueShape shape;  // what a file may write for it (value_shape.h)
+
+        // Reads the value into the field, then checks the declared limits.
+        bool apply(T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) const {
+            return set(obj, v, ctx, err) && shape.withinLimits(v, err);
+        }
     };
 
     // The member may be one T inherits from a base (a class template shared by several types).
@@ -179,7 +186,7 @@ public:
              [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
                  return readValue(v, obj.*member, ctx, err);
              },
-             fieldKindOf<V>(), std::move(get)});
+             fieldKindOf<V>(), std::move(get), valueShape<V>()});
         return *this;
     }
     // A field applied through the type's own code (private state, validation, side effects).
@@ -191,7 +198,7 @@ public:
                  V value{};
                  return readValue(v, value, ctx, err) && apply(obj, value, err);
              },
-             fieldKindOf<V>(), nullptr});
+             fieldKindOf<V>(), nullptr, valueShape<V>()});
         return *this;
     }
     // For the field just added through code: where tools read its live value (the member the
@@ -205,10 +212,44 @@ public:
     }
 
     // A field that reads its value itself, with the load's context (a file named relative to
-    // the content directory).
-    Fields& addWithContext(const std::string& name, Setter set) {
-        fields_.push_back({name, std::move(set), FieldKind::Other, nullptr});
+    // the content directory); `shape` says what it reads.
+    Fields& addWithContext(const std::string& name, Setter set, ValueShape shape) {
+        fields_.push_back({name, std::move(set), FieldKind::Other, nullptr, std::move(shape)});
         return *this;
+    }
+
+    // Limits of the field added last, kept by the loader and written into the content schema:
+    //   f.add("radius", &SphereCollider::radius).atLeast(0);
+    // A number's limits bound each number of a vector or of a list of numbers. A value the
+    // field's own code refuses keeps that code's message; these catch what it lets through.
+    Fields& atLeast(double low) {
+        return limit([low](ValueShape& s) { s.minimum = low; });
+    }
+    Fields& above(double low) {
+        return limit([low](ValueShape& s) {
+            s.minimum = low;
+            s.exclusiveMinimum = true;
+        });
+    }
+    Fields& atMost(double high) {
+        return limit([high](ValueShape& s) { s.maximum = high; });
+    }
+    Fields& below(double high) {
+        return limit([high](ValueShape& s) {
+            s.maximum = high;
+            s.exclusiveMaximum = true;
+        });
+    }
+    // The texts the field accepts (an enum's names, enum_field.h).
+    template <class E, size_t N>
+    Fields& choices(const EnumName<E> (&names)[N]) {
+        return limit([list = enumNames(names)](ValueShape& s) { s.choices = list; });
+    }
+    Fields& choices(std::vector<std::string> names) {
+        return limit([list = std::move(names)](ValueShape& s) { s.choices = list; });
+    }
+    Fields& nonEmpty() {
+        return limit([](ValueShape& s) { s.nonEmpty = true; });
     }
 
     // A method that scene data may bind a button or an input area to:
@@ -241,6 +282,20 @@ public:
     }
 
 private:
+    // Applies `change` to the last field's shape (or its items' for a list).
+    template <class Change>
+    Fields& limit(Change change) {
+        Field& f = fields_.back();
+        if (f.shape.kind == ValueShape::Kind::List && f.shape.item) {
+            ValueShape item = *f.shape.item;
+            change(item);
+            f.shape.item = std::make_shared<const ValueShape>(std::move(item));
+        } else {
+            change(f.shape);
+        }
+        return *this;
+    }
+
     std::vector<Field> fields_;
     std::vector<Method> methods_;
     std::vector<Rule> rules_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/scene/content_schema.h"
 #include "engine/scene/entity_builder.h"
 #include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
@@ -33,8 +34,10 @@ bool readScene(const std::string& text, const std::string& file, const Component
         return fail("expected a scene object {\"scene\": ..., \"entities\": [...]}, got " +
                     got(doc));
     for (const auto& member : doc.members())
-        if (member.first != "scene" && member.first != "layers" && member.first != "entities")
+        if (member.first != "scene" && member.first != "layers" && member.first != "entities" &&
+            member.first != kSchemaKey)
             return fail("unknown key \"" + member.first + "\" (expected scene, layers, entities)");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue* name = doc.find("scene");
     if (!name) return fail("missing required key \"scene\"");
     if (!name->isString()) return fail("scene: expected a string, got " + got(*name));

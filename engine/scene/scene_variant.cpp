@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/content_schema.h"
 #include "engine/scene/json_reader.h"
 
 namespace engine {
@@ -151,9 +152,11 @@ Status SceneVariant::resolve(DataValue& doc, const std::string& file) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
     for (const auto& member : doc.members())
         if (member.first != "scene" && member.first != "variantOf" && member.first != "overrides" &&
-            member.first != "types" && member.first != "layers" && member.first != "entities")
+            member.first != "types" && member.first != "layers" && member.first != "entities" &&
+            member.first != kSchemaKey)
             return fail("unknown key \"" + member.first +
                         "\" (expected scene, variantOf, overrides, types, layers, entities)");
+    if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     if (!baseName->isString() || baseName->asString().empty())
         return fail("variantOf: expected the name of a scene file, got " + got(*baseName));
     // Only a file beside the variant: a scene cannot send the loader elsewhere.

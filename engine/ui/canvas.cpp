@@ -71,24 +71,27 @@ void Canvas::onUpdate() {
 
 void Canvas::declareFields(Fields<Canvas>& f) {
     f.add<std::string>("renderMode", [](Canvas& c, const std::string& s, std::string& err) {
-        return parseEnum(s, kRenderModes, "render mode", c.renderMode, err);
-    });
+         return parseEnum(s, kRenderModes, "render mode", c.renderMode, err);
+     }).choices(kRenderModes);
     f.add<Vec2>("referenceResolution", [](Canvas& c, const Vec2& v, std::string& err) {
-        if (!(v.x > 0 && v.y > 0)) {
-            err = "both sides must be positive";
-            return false;
-        }
-        c.referenceResolution = v;
-        return true;
-    });
-    f.add<float>("matchWidthOrHeight", [](Canvas& c, const float& v, std::string& err) {
-        if (!(v >= 0 && v <= 1)) {
-            err = "must lie between 0 (width) and 1 (height)";
-            return false;
-        }
-        c.matchWidthOrHeight = v;
-        return true;
-    });
+         if (!(v.x > 0 && v.y > 0)) {
+             err = "both sides must be positive";
+             return false;
+         }
+         c.referenceResolution = v;
+         return true;
+     }).above(0);
+    f.add<float>("matchWidthOrHeight",
+                 [](Canvas& c, const float& v, std::string& err) {
+                     if (!(v >= 0 && v <= 1)) {
+                         err = "must lie between 0 (width) and 1 (height)";
+                         return false;
+                     }
+                     c.matchWidthOrHeight = v;
+                     return true;
+                 })
+        .atLeast(0)
+        .atMost(1);
     f.add("sortingOrder", &Canvas::sortingOrder);
     f.check([](const Canvas& c, std::string& err) {
         if (c.renderMode != Canvas::RenderMode::WorldSpace ||

@@ -30,19 +30,22 @@ void Image::declareFields(Fields<Image>& f) {
     declareGraphicFields(f);
     f.add("sprite", &Image::sprite);
     f.add<std::string>("type", [](Image& img, const std::string& s, std::string& err) {
-        return parseEnum(s, kTypes, "image type", img.type, err);
-    });
+         return parseEnum(s, kTypes, "image type", img.type, err);
+     }).choices(kTypes);
     f.add<std::string>("fillMethod", [](Image& img, const std::string& s, std::string& err) {
-        return parseEnum(s, kFillMethods, "fill method", img.fillMethod, err);
-    });
-    f.add<float>("fillAmount", [](Image& img, const float& amount, std::string& err) {
-        if (!(amount >= 0 && amount <= 1)) {
-            err = "must lie between 0 and 1";
-            return false;
-        }
-        img.setFillAmount(amount);
-        return true;
-    });
+         return parseEnum(s, kFillMethods, "fill method", img.fillMethod, err);
+     }).choices(kFillMethods);
+    f.add<float>("fillAmount",
+                 [](Image& img, const float& amount, std::string& err) {
+                     if (!(amount >= 0 && amount <= 1)) {
+                         err = "must lie between 0 and 1";
+                         return false;
+                     }
+                     img.setFillAmount(amount);
+                     return true;
+                 })
+        .atLeast(0)
+        .atMost(1);
 }
 
 }  // namespace engine

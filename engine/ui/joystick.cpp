@@ -122,24 +122,27 @@ void Joystick::showVisuals(bool shown) {
 
 void Joystick::declareFields(Fields<Joystick>& f) {
     f.add<float>("handleRange", [](Joystick& j, const float& range, std::string& err) {
-        if (!(range > 0)) {
-            err = "must be positive";
-            return false;
-        }
-        j.handleRange = range;
-        return true;
-    });
-    f.add<float>("deadZone", [](Joystick& j, const float& zone, std::string& err) {
-        if (!(zone >= 0 && zone < 1)) {
-            err = "must lie in [0, 1)";
-            return false;
-        }
-        j.deadZone = zone;
-        return true;
-    });
+         if (!(range > 0)) {
+             err = "must be positive";
+             return false;
+         }
+         j.handleRange = range;
+         return true;
+     }).above(0);
+    f.add<float>("deadZone",
+                 [](Joystick& j, const float& zone, std::string& err) {
+                     if (!(zone >= 0 && zone < 1)) {
+                         err = "must lie in [0, 1)";
+                         return false;
+                     }
+                     j.deadZone = zone;
+                     return true;
+                 })
+        .atLeast(0)
+        .below(1);
     f.add<std::string>("axisSnapping", [](Joystick& j, const std::string& s, std::string& err) {
-        return parseEnum(s, kSnappings, "axis snapping", j.snapping, err);
-    });
+         return parseEnum(s, kSnappings, "axis snapping", j.snapping, err);
+     }).choices(kSnappings);
     f.add("hideWhenReleased", &Joystick::hideWhenReleased)
         .add("keyboardInput", &Joystick::keyboardInput)
         .add("background", &Joystick::background)

@@ -27,6 +27,7 @@ void ChairBaseScript::declareFields(engine::Fields<ChairBaseScript>& f) {
         .add("chairPrefab", &ChairBaseScript::chairPrefab)
         .add("chairProducingInterval", &ChairBaseScript::chairProducingInterval)
         .add("maxChair", &ChairBaseScript::maxChair)
+        .above(0)
         .check([](const ChairBaseScript& b, std::string& err) {
             if (!b.chairPrefab) return err = "field \"chairPrefab\": is not set", false;
             if (!b.leftChairStackRef) return err = "field \"leftChairStackRef\": is not set", false;

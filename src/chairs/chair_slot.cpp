@@ -47,4 +47,12 @@ bool readValue(const engine::DataValue& v, ChairSlot& out, const engine::LoadCon
     return true;
 }
 
+engine::ValueShape shapeOf(engine::ShapeTag<ChairSlot>) {
+    const engine::ValueShape entity = engine::valueShape<engine::Ref<engine::Entity>>();
+    return engine::ValueShape::object()
+        .member("chairRef", entity, true)
+        .member("emptySlotImage", entity)
+        .member("chairOnThisSlot", entity);
+}
+
 }  // namespace venue

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/value_shape.h"
 
 namespace engine {
 class Entity;
@@ -30,5 +31,6 @@ struct ChairSlot {
 
 bool readValue(const engine::DataValue& v, ChairSlot& out, const engine::LoadContext& ctx,
                std::string& error);
+engine::ValueShape shapeOf(engine::ShapeTag<ChairSlot>);
 
 }  // namespace venue

@@ -17,6 +17,7 @@ void BackgroundColorChange::declareFields(engine::Fields<BackgroundColorChange>&
                        c.levelCountToChangeColor = count;
                        return true;
                    }))
+        .atLeast(1)
         .add("mr", &BackgroundColorChange::mr)
         .add("bgMaterials", &BackgroundColorChange::bgMaterials);
 }

@@ -24,4 +24,10 @@ bool readValue(const engine::DataValue& v, LevelType& out, const engine::LoadCon
     return engine::parseEnum(v.asString(), kNames, "level type", out, error);
 }
 
+engine::ValueShape shapeOf(engine::ShapeTag<LevelType>) {
+    engine::ValueShape s = engine::valueShape<std::string>();
+    s.choices = engine::enumNames(kNames);
+    return s;
+}
+
 }  // namespace venue

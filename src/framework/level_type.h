@@ -4,6 +4,7 @@
 
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/value_shape.h"
 
 namespace venue {
 
@@ -19,5 +20,6 @@ const char* levelTypeName(LevelType type);
 // Scene files name it: "LevelType_1", "LevelType_2" or "LevelType_3".
 bool readValue(const engine::DataValue& v, LevelType& out, const engine::LoadContext& ctx,
                std::string& error);
+engine::ValueShape shapeOf(engine::ShapeTag<LevelType>);
 
 }  // namespace venue

@@ -16,6 +16,7 @@ void ProgressBar::declareFields(engine::Fields<ProgressBar>& f) {
                        bar.goalCount = count;
                        return true;
                    }))
+        .atLeast(1)
         .add("fillSpeed", &ProgressBar::fillSpeed)
         .add("barForegroundColor", &ProgressBar::barForegroundColor)
         .add("nextLevelBgImage", &ProgressBar::nextLevelBgImage)
