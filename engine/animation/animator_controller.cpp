@@ -192,7 +192,7 @@ bool AnimatorController::validate(std::string& error) const {
 }
 
 void AnimatorController::declareFields(Fields<AnimatorController>& f) {
-    f.add("model", &AnimatorController::model);
+    f.add("model", &AnimatorController::model).required();
     f.add<float>("crossFade", [](AnimatorController& c, const float& v, std::string& err) {
          if (!(v >= 0)) {
              err = "must be 0 or more seconds";
