@@ -74,9 +74,13 @@ EOF
   fetch bullet/bookworm bullet
   fetch recastnavigation/forky recast
 
-  build bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  # The page uses Bullet's rigid bodies alone: its soft bodies, inverse dynamics and Bullet 3
+  # are not built (about half of Bullet's compile), and not linked.
+  sed -i -E '/^SUBDIRS\(/s/ (BulletInverseDynamics|BulletSoftBody)\b//g' "$OUT/src/bullet/src/CMakeLists.txt"
+  build bullet -DBUILD_BULLET3=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
     -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON
+  sed -i 's/ -lBulletSoftBody//' "$PREFIX/lib/pkgconfig/bullet.pc"
   build recast -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
     -DRECASTNAVIGATION_EXAMPLES=OFF
   touch "$STAMP"

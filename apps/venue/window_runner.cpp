@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "apps/venue/sdl_input.h"
 #include "apps/venue/sound_cues.h"
 #include "engine/audio/sdl_audio_output.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/frame_timings.h"
 #include "engine/render/driver_allocations.h"
 #include "engine/render/gl_renderer.h"
@@ -144,7 +146,10 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     stepOptions.timings = options.timings ? options.timings : &ownTimings;
     Inspector inspector(window.window, session, stepOptions.timings);
     FrameStep frame(session, std::move(stepOptions));
-    const double step = 1.0 / options.fps;
+    // Frames at the game's rate whatever the display's; after a stall at most kMaxCatchUp of
+    // simulation at once.
+    engine::FramePacer pacer(options.fps,
+                             std::max(1, static_cast<int>(std::floor(kMaxCatchUp * options.fps))));
 
     auto resize = [&] {
         const engine::Vec2 pixels = drawablePixels(window.window);
@@ -158,9 +163,10 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     frame.start();
 
     bool running = !frame.over(), paused = false, exposed = true;
-    double banked = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 start = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks; };
+    pacer.restart(clock());
     for (long pass = 0; running; ++pass) {
         if (options.beforeEvents) options.beforeEvents(pass);
         for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -183,24 +189,25 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
             }
             sdlInput.handle(e, input);
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / ticks;
-        last = now;
-        if (options.liveReload && options.liveReload->poll(static_cast<double>(now) / ticks))
+        const double now = clock();
+        if (options.liveReload && options.liveReload->poll(now))
             exposed = true;  // between frames, paused or not: a new scene or its failure shows
-        if (!paused) banked = std::min(banked + elapsed, kMaxCatchUp);
         bool stepped = false;
-        while (running && banked >= step) {
-            banked -= step;
-            frame.run(record);
-            running = !frame.over();
-            stepped = true;
+        if (paused) {
+            pacer.restart(now);  // paused time is not owed
+        } else {
+            for (int due = pacer.tick(now); running && due > 0; --due) {
+                frame.run(record);
+                running = !frame.over();
+                stepped = true;
+            }
         }
         platform.audio.pump();
         if (!stepped && !exposed) {
             // Nothing new to show: wait for the next frame's time rather than draw it again
             // (without vsync a swap does not wait), waking often enough for input and sound.
-            const double wait = paused ? step : step - banked;
+            const double step = pacer.frameLength();
+            const double wait = paused ? step : pacer.untilNextFrame();
             SDL_Delay(static_cast<Uint32>(std::clamp(wait * 1000, 1.0, 1000 * step)));
             continue;
         }

@@ -31,26 +31,37 @@
     }
   }
 
-  async function download(name) {
+  // A download's body, its bytes counted as they arrive.
+  function counted(name, response) {
     loaded[name] = 0;
+    return response.body.pipeThrough(new TransformStream({
+      transform(chunk, out) {
+        loaded[name] += chunk.length;
+        showBytes();
+        out.enqueue(chunk);
+      },
+    }));
+  }
+
+  async function respond(name) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-    const reader = response.body.getReader();
-    const chunks = [];
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      loaded[name] += value.length;
-      showBytes();
-    }
-    const bytes = new Uint8Array(loaded[name]);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
+    return response;
+  }
+
+  async function download(name) {
+    const response = await respond(name);
+    return new Uint8Array(await new Response(counted(name, response)).arrayBuffer());
+  }
+
+  // The game's code is compiled while it arrives (and while the content still downloads), so
+  // only its start is left once everything is in.
+  async function compile(name) {
+    const response = await respond(name);
+    const body = new Response(counted(name, response),
+                              { headers: { "Content-Type": "application/wasm" } });
+    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(body);
+    return WebAssembly.compile(await body.arrayBuffer());
   }
 
   function failed(why) {
@@ -62,9 +73,10 @@
   // One download of each file at a time: a retry waits for one still under way.
   const pending = {};
   function fetchOnce(name) {
+    const get = name.endsWith(".wasm") ? compile : download;
     if (!pending[name])
-      pending[name] = download(name).then((bytes) => { arrived[name] = bytes; },
-                                           (e) => { delete pending[name]; throw e; });
+      pending[name] = get(name).then((got) => { arrived[name] = got; },
+                                      (e) => { delete pending[name]; throw e; });
     return pending[name];
   }
 
@@ -80,7 +92,12 @@
     }
     fill.style.width = "100%";
     status.textContent = "Starting…";
-    Module.wasmBinary = arrived["venue.wasm"].buffer;
+    const code = arrived["venue.wasm"];  // compiled already
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code),
+                                                   (e) => Module.onAbort(e.message || e));
+      return {};  // the exports come through receive()
+    };
     Module.getPreloadedPackage = () => arrived["venue.data"].buffer;
     const game = document.createElement("script");
     game.text = new TextDecoder().decode(arrived["venue.js"]);
@@ -229,5 +246,21 @@
     hapticsRequested: () => requested.slice(),
   };
 
+  // The saves' database (the game's storage opens "/data" once it runs) is opened now, while
+  // the game downloads: a browser's first opening of its storage can take most of a second,
+  // which would otherwise stand between the download and the first frame. A database that
+  // does not exist yet is made empty and the game's storage fills it in; one that cannot be
+  // opened is the game's to report.
+  function warmStorage() {
+    try {
+      const request = indexedDB.open("/data");
+      request.onsuccess = () => request.result.close();
+      request.onerror = (e) => e.preventDefault();
+    } catch (e) {
+      // no storage in this browser: the game says so
+    }
+  }
+
+  warmStorage();
   load();
 })();

@@ -31,14 +31,20 @@ void tick() {
     if (shell->framesRun() > 0) markFirstFrame();
 }
 
-void fitCanvas() {
+// Sizes the canvas to the device's pixels, not the page's CSS pixels; the CSS size is returned.
+std::pair<double, double> sizeCanvas() {
     double width = 0, height = 0;
     emscripten_get_element_css_size(kCanvas, &width, &height);
     const double ratio = emscripten_get_device_pixel_ratio();
-    // The canvas holds the device's pixels, not the page's CSS pixels.
     emscripten_set_canvas_element_size(kCanvas, static_cast<int>(width * ratio + 0.5),
                                        static_cast<int>(height * ratio + 0.5));
-    shell->resize({static_cast<float>(width), static_cast<float>(height)}, ratio);
+    return {width, height};
+}
+
+void fitCanvas() {
+    const auto [width, height] = sizeCanvas();
+    shell->resize({static_cast<float>(width), static_cast<float>(height)},
+                  emscripten_get_device_pixel_ratio());
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
@@ -186,6 +192,8 @@ void notice(const std::string& text) {
 
 // The page passes the scene named in its address (?scene=NAME) as the only argument.
 int main(int argc, char** argv) {
+    // Sized before the context is made, so its drawing buffer is made once, at the right size.
+    sizeCanvas();
     if (!createContext()) {
         showNotice("This browser cannot draw the game (it needs WebGL2).");
         std::fputs("venue: no WebGL2 context\n", stderr);

@@ -25,7 +25,9 @@ EM_JS(void, vibrate, (int kind), {
 }  // namespace
 
 WebShell::WebShell(Options options)
-    : options_(std::move(options)), storage_(options_.dataDir, nullptr) {}
+    : options_(std::move(options)),
+      storage_(options_.dataDir, nullptr),
+      pacer_(options_.fps, kMaxFramesPerTick) {}
 
 WebShell::~WebShell() {
     if (session_) session_->platform().render = nullptr;
@@ -82,14 +84,12 @@ void WebShell::tick(double now) {
     if (!session_) {
         if (!storage_.ready()) return;
         failed_ = !start();
-        last_ = now;
+        pacer_.restart(now);
         return;
     }
-    const double frameLength = 1.0 / options_.fps;
-    owed_ += std::max(0.0, now - last_);
-    last_ = now;
+    const int due = pacer_.tick(now);
     int frames = 0;
-    while (owed_ >= frameLength && frames < kMaxFramesPerTick && !frame_->over()) {
+    for (; frames < due && !frame_->over(); ++frames) {
         applyPointer();
         std::string key;
         if (!keys_.empty()) {
@@ -99,10 +99,7 @@ void WebShell::tick(double now) {
         }
         frame_->run();
         if (!key.empty()) session_->platform().input.releaseKey(key);
-        owed_ -= frameLength;
-        ++frames;
     }
-    if (frames == kMaxFramesPerTick) owed_ = std::min(owed_, frameLength);
     if (frame_->over()) {
         end(now);  // the game asked to quit
         return;
@@ -160,8 +157,7 @@ void WebShell::hidden(double now) {
 
 void WebShell::shown(double now) {
     paused_ = false;
-    last_ = now;
-    owed_ = 0;
+    pacer_.restart(now);
 }
 
 void WebShell::leaving(double now) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/web/browser_storage.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/math/vec2.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class GameSession;
 //   only ever looked up there; an empty name plays `scenePath`, and so does a name that is not
 //   in the list (a warning in the log and a notice on the page say so);
 // - the simulation keeps its fixed frame length whatever the display's rate: each animation
-//   frame runs the whole frames that the elapsed time holds, at most `kMaxFramesPerTick`
+//   frame runs the frames the engine's frame pacer says are due, at most `kMaxFramesPerTick`
 //   (after a long stall the game slows down rather than racing to catch up);
 // - the pointer (touch or mouse, one at a time) reaches the engine's input in screen pixels,
 //   origin lower left; presses and releases between two frames are all kept, one edge a frame;
@@ -96,8 +97,7 @@ private:
     bool failed_ = false;
     bool paused_ = false;
     bool ended_ = false;
-    double last_ = -1;
-    double owed_ = 0;  // simulated time not yet run
+    engine::FramePacer pacer_;
     std::deque<PointerEvent> pointerEvents_;
     std::deque<std::string> keys_;
     engine::Vec2 screenPixels_{1080, 1920};

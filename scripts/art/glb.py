@@ -217,8 +217,12 @@ class GlbWriter:
         return len(self.doc["skins"]) - 1
 
     def animation(self, name, channels):
-        """channels: (node, path, times, values) with path "rotation" or "translation"."""
+        """channels: (node, path, times, values) with path "rotation" or "translation". A clip's
+        keys share one buffer view (and its channels their key times), which keeps the file's
+        text, and so its reading, short; interpolation is glTF's default, linear."""
         anim = {"name": name, "samplers": [], "channels": []}
+        outputs = []  # (byte offset in the clip's view, count, type)
+        data = bytearray()
         for node, path, times, values in channels:
             if path == "rotation":
                 values = [mirror_quat(q) for q in values]
@@ -227,13 +231,19 @@ class GlbWriter:
                 values = [mirror_vec(v) for v in values]
                 type_ = "VEC3"
             key = tuple(times)
-            if key not in self._times:  # channels of a clip share their key times
+            if key not in self._times:
                 self._times[key] = self.floats([[x] for x in times], "SCALAR", minmax=True)
-            t = self._times[key]
-            v = self.floats(values, type_)
-            anim["samplers"].append({"input": t, "output": v, "interpolation": "LINEAR"})
+            flat = [clean(x) for row in values for x in row]
+            outputs.append((len(data), len(values), type_))
+            data += struct.pack("<%df" % len(flat), *flat)
+            anim["samplers"].append({"input": self._times[key]})
             anim["channels"].append({"sampler": len(anim["samplers"]) - 1,
                                      "target": {"node": node, "path": path}})
+        view = self._view(bytes(data))
+        for sampler, (offset, count, type_) in zip(anim["samplers"], outputs):
+            sampler["output"] = self._accessor(view, FLOAT, count, type_)
+            if offset:
+                self.doc["accessors"][sampler["output"]]["byteOffset"] = offset
         self.doc.setdefault("animations", []).append(anim)
 
     def bytes(self):

@@ -349,6 +349,10 @@ async function titleScreen(url) {
     const failed = await waitFor(page, "a failed download shows a retry",
                                  () => getComputedStyle(document.getElementById("retry")).display !== "none", kStartMs);
     if (!failed) return;
+    // Read once the other downloads are in: their progress must not have written over it.
+    await waitFor(page, "the other downloads finish after the failure",
+                  () => ["venue.js", "venue.wasm"].every((n) => performance.getEntriesByType("resource").some(
+                    (e) => e.name.endsWith("/" + n) && e.responseEnd > 0)), kStartMs);
     const message = await page.evaluate(() => document.getElementById("status").textContent);
     check("a failed download says so plainly", /could not be downloaded/.test(message), message);
     const box = await page.locator("#retry").boundingBox();

@@ -238,6 +238,9 @@ struct SceneMutation : ::testing::Test {
         const std::string data = dir.str() + "/" + std::to_string(runs++);
         std::filesystem::create_directories(data);
         platform.dataPath = data;
+        // Navigation meshes are kept as the game keeps them, by what they are built from: a
+        // mutant whose floors and obstacles are the shipped ones reuses the shipped mesh.
+        platform.navMeshCachePath = dir.str() + "/navmesh";
         engine::PreferenceStore prefs(data + "/preferences.txt");
         platform.prefs = &prefs;
         engine::Scene scene(platform);
