@@ -79,9 +79,7 @@ void ProgressTracker::open(const std::string& dataPath, engine::Log& log) {
     engine::restoreInterruptedSave(
         path_,
         [](const std::vector<uint8_t>& bytes) {
-            Saved saved;
-            std::string error;
-            return decode(std::string(bytes.begin(), bytes.end()), saved, error);
+            return decode(std::string(bytes.begin(), bytes.end())).ok();
         },
         kMaxFileBytes);
     const std::string other = engine::nonRegularKind(path_);
@@ -91,47 +89,45 @@ void ProgressTracker::open(const std::string& dataPath, engine::Log& log) {
         warnedSave_ = true;
         return;
     }
-    std::string text, error;
-    Saved saved;
-    if (!engine::JsonReader::readFile(path_, text, error)) {
-        if (!engine::fileExists(path_)) return;  // the first run
-    } else if (decode(text, saved, error)) {
-        reached_ = std::move(saved.reached);
-        playedBefore_ = saved.played;
+    const engine::Result<std::string> text = engine::JsonReader::readFile(path_);
+    if (!text && text.status().kind() == engine::Status::Kind::NotFound) return;  // the first run
+    engine::Result<Saved> saved = text ? decode(*text) : engine::Result<Saved>(text.status());
+    if (saved) {
+        reached_ = std::move(saved->reached);
+        playedBefore_ = saved->played;
         savedAt_ = playedBefore_;
-        weddings_ = saved.weddings;
+        weddings_ = saved->weddings;
         return;
     }
-    log.warning(path_ + ": " + error + "; progress is counted afresh");
+    log.warning(path_ + ": " + saved.message() + "; progress is counted afresh");
     if (const engine::Status aside = engine::moveFileAside(path_); !aside)
         log.warning(aside.message());
 }
 
-bool ProgressTracker::decode(const std::string& text, Saved& saved, std::string& error) {
-    DataValue record;
-    if (!engine::JsonReader::parse(text, record, error)) return false;
-    error = "not a progress record";
+engine::Result<ProgressTracker::Saved> ProgressTracker::decode(const std::string& text) {
+    const engine::Result<DataValue> parsed = engine::JsonReader::parse(text);
+    if (!parsed) return parsed.status();
+    const DataValue& record = *parsed;
+    const engine::Status notARecord = engine::Status::failure("not a progress record");
+    Saved saved;
     const DataValue* played = record.find("playedSeconds");
     const DataValue* weddings = record.find("weddings");
     const DataValue* milestones = record.find("milestones");
     if (!played || !played->isNumber() || !std::isfinite(played->asNumber()) ||
         played->asNumber() < 0 || !weddings || !weddings->isNumber() || weddings->asNumber() < 0 ||
         weddings->asNumber() > kMaxWeddings || !milestones || !milestones->isObject())
-        return false;
+        return notARecord;
     const std::vector<std::string>& names = milestoneNames();
     for (const auto& [name, at] : milestones->members()) {
         // A misspelt name would hide the real milestone, which would then be reached again.
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
-            error = "unknown milestone \"" + name + "\"";
-            return false;
-        }
-        if (!at.isNumber() || !std::isfinite(at.asNumber()) || at.asNumber() < 0) return false;
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            return engine::Status::failure("unknown milestone \"" + name + "\"");
+        if (!at.isNumber() || !std::isfinite(at.asNumber()) || at.asNumber() < 0) return notARecord;
         saved.reached.push_back({name, at.asNumber()});
     }
     saved.played = played->asNumber();
     saved.weddings = static_cast<int>(weddings->asNumber());
-    error.clear();
-    return true;
+    return saved;
 }
 
 DataValue ProgressTracker::record() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/core/scene_system.h"
 #include "engine/scene/data_value.h"
 
@@ -74,8 +75,8 @@ private:
     };
     static constexpr size_t kMaxFileBytes = 64 * 1024;  // a record is a few hundred bytes
     static constexpr double kMaxWeddings = 1e9;         // beyond what an int counts safely
-    // Reads a record's text; false, with the reason in `error`, unless it is a whole record.
-    static bool decode(const std::string& text, Saved& saved, std::string& error);
+    // Reads a record's text; fails, with the reason, unless it is a whole record.
+    static engine::Result<Saved> decode(const std::string& text);
     engine::DataValue record() const;
 
     std::string path_;

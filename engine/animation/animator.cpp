@@ -68,13 +68,12 @@ void Animator::note(Event::Kind kind, const std::string& name, bool value) {
 
 void Animator::declareFields(Fields<Animator>& f) {
     f.add("controller", &Animator::controller);
-    f.add<int>("recordCapacity", [](Animator& a, const int& n, std::string& err) {
+    f.add<int>("recordCapacity", [](Animator& a, const int& n) {
          if (n < 1) {
-             err = "must be at least 1, got " + std::to_string(n);
-             return false;
+             return Status::failure("must be at least 1, got " + std::to_string(n));
          }
          a.setRecordCapacity(static_cast<size_t>(n));
-         return true;
+         return Status::success();
      }).atLeast(1);
 }
 

@@ -15,86 +15,76 @@ std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& error) {
+Status onlyKeys(const DataValue& v, std::initializer_list<const char*> keys) {
     for (const auto& member : v.members()) {
         bool known = false;
         for (const char* k : keys) known = known || member.first == k;
         if (!known) {
             std::string list;
             for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-            error = "unknown key " + quoted(member.first) + " (expected " + list + ")";
-            return false;
+            return Status::failure("unknown key " + quoted(member.first) + " (expected " + list +
+                                   ")");
         }
     }
-    return true;
+    return Status::success();
 }
 
 template <class T>
-bool member(const DataValue& v, const char* key, T& out, const LoadContext& ctx,
-            std::string& error) {
+Status member(const DataValue& v, const char* key, T& out, const LoadContext& ctx) {
     const DataValue* m = v.find(key);
-    if (!m) return true;
-    if (readValue(*m, out, ctx, error)) return true;
-    error = quoted(key) + ": " + error;
-    return false;
+    if (!m) return Status::success();
+    const Status read = readValue(*m, out, ctx);
+    if (read) return read;
+    return Status::failure(quoted(key) + ": " + read.message());
 }
 
 }  // namespace
 
-bool readValue(const DataValue& v, AnimatorController::State& out, const LoadContext& ctx,
-               std::string& error) {
+Status readValue(const DataValue& v, AnimatorController::State& out, const LoadContext& ctx) {
     if (!v.isObject()) {
-        error = std::string("expected a state {\"name\", \"clip\", \"loop\"}, got ") +
-                DataValue::describe(v.kind());
-        return false;
+        return Status::failure(
+            std::string("expected a state {\"name\", \"clip\", \"loop\"}, got ") +
+            DataValue::describe(v.kind()));
     }
-    if (!onlyKeys(v, {"name", "clip", "loop"}, error)) return false;
-    if (!member(v, "name", out.name, ctx, error) || !member(v, "clip", out.clip, ctx, error) ||
-        !member(v, "loop", out.loop, ctx, error))
-        return false;
+    if (Status s = onlyKeys(v, {"name", "clip", "loop"}); !s) return s;
+    for (Status s : {member(v, "name", out.name, ctx), member(v, "clip", out.clip, ctx),
+                     member(v, "loop", out.loop, ctx)})
+        if (!s) return s;
     if (out.name.empty() || out.clip.empty()) {
-        error = "a state needs a \"name\" and a \"clip\"";
-        return false;
+        return Status::failure("a state needs a \"name\" and a \"clip\"");
     }
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, AnimatorController::Condition& out, const LoadContext& ctx,
-               std::string& error) {
+Status readValue(const DataValue& v, AnimatorController::Condition& out, const LoadContext& ctx) {
     std::string text;
-    if (!readValue(v, text, ctx, error)) return false;
+    if (Status s = readValue(v, text, ctx); !s) return s;
     out.value = text.empty() || text[0] != '!';
     out.parameter = out.value ? text : text.substr(1);
     if (out.parameter.empty()) {
-        error = "a condition names a bool (\"walk\", or \"!walk\" for false)";
-        return false;
+        return Status::failure("a condition names a bool (\"walk\", or \"!walk\" for false)");
     }
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, AnimatorController::Transition& out, const LoadContext& ctx,
-               std::string& error) {
+Status readValue(const DataValue& v, AnimatorController::Transition& out, const LoadContext& ctx) {
     if (!v.isObject()) {
-        error = std::string("expected a transition {\"from\", \"to\", ...}, got ") +
-                DataValue::describe(v.kind());
-        return false;
+        return Status::failure(std::string("expected a transition {\"from\", \"to\", ...}, got ") +
+                               DataValue::describe(v.kind()));
     }
-    if (!onlyKeys(v, {"from", "to", "when", "trigger", "atEnd", "fade"}, error)) return false;
-    if (!member(v, "from", out.from, ctx, error) || !member(v, "to", out.to, ctx, error) ||
-        !member(v, "when", out.when, ctx, error) ||
-        !member(v, "trigger", out.trigger, ctx, error) ||
-        !member(v, "atEnd", out.atEnd, ctx, error) || !member(v, "fade", out.fade, ctx, error))
-        return false;
+    if (Status s = onlyKeys(v, {"from", "to", "when", "trigger", "atEnd", "fade"}); !s) return s;
+    for (Status s : {member(v, "from", out.from, ctx), member(v, "to", out.to, ctx),
+                     member(v, "when", out.when, ctx), member(v, "trigger", out.trigger, ctx),
+                     member(v, "atEnd", out.atEnd, ctx), member(v, "fade", out.fade, ctx)})
+        if (!s) return s;
     if (out.from.empty() || out.to.empty()) {
-        error = "a transition needs \"from\" and \"to\"";
-        return false;
+        return Status::failure("a transition needs \"from\" and \"to\"");
     }
     if (out.when.empty() && out.trigger.empty() && !out.atEnd) {
-        error = "transition " + out.from + " -> " + out.to +
-                " has no \"when\", \"trigger\" or \"atEnd\": it would always fire";
-        return false;
+        return Status::failure("transition " + out.from + " -> " + out.to +
+                               " has no \"when\", \"trigger\" or \"atEnd\": it would always fire");
     }
-    return true;
+    return Status::success();
 }
 
 ValueShape shapeOf(ShapeTag<AnimatorController::State>) {
@@ -138,26 +128,24 @@ const std::set<std::string>& AnimatorController::declaredParameters() {
     return parameters();
 }
 
-bool AnimatorController::validate(std::string& error) const {
+Status AnimatorController::validate() const {
     if (states.empty()) {
-        error = "field \"states\": a controller needs at least one state";
-        return false;
+        return Status::failure("field \"states\": a controller needs at least one state");
     }
     const Model* m = model.get();
     if (!m) {
-        error = "field \"model\": a controller names the model whose clips it plays";
-        return false;
+        return Status::failure(
+            "field \"model\": a controller names the model whose clips it plays");
     }
     for (size_t i = 0; i < states.size(); ++i) {
         const State& s = states[i];
         if (findState(s.name) != static_cast<int>(i)) {
-            error = "field \"states\": " + quoted(s.name) + " is named twice";
-            return false;
+            return Status::failure("field \"states\": " + quoted(s.name) + " is named twice");
         }
         if (!m->findClip(s.clip)) {
-            error = "field \"states\": state " + quoted(s.name) + " plays clip " + quoted(s.clip) +
-                    ", which model " + quoted(m->fileName()) + " lacks";
-            return false;
+            return Status::failure("field \"states\": state " + quoted(s.name) + " plays clip " +
+                                   quoted(s.clip) + ", which model " + quoted(m->fileName()) +
+                                   " lacks");
         }
     }
     const std::set<std::string>& known = parameters();
@@ -167,43 +155,39 @@ bool AnimatorController::validate(std::string& error) const {
         const std::string where = "field \"transitions\": transition " + std::to_string(i) + " (" +
                                   t.from + " -> " + t.to + "): ";
         if (t.from != kAnyState && findState(t.from) < 0) {
-            error = where + "no state " + quoted(t.from);
-            return false;
+            return Status::failure(where + "no state " + quoted(t.from));
         }
         if (findState(t.to) < 0) {
-            error = where + "no state " + quoted(t.to);
-            return false;
+            return Status::failure(where + "no state " + quoted(t.to));
         }
         for (const Condition& c : t.when)
             if (unknown(c.parameter)) {
-                error = where + "bool " + quoted(c.parameter) + " is not a parameter the game sets";
-                return false;
+                return Status::failure(where + "bool " + quoted(c.parameter) +
+                                       " is not a parameter the game sets");
             }
         if (!t.trigger.empty() && unknown(t.trigger)) {
-            error = where + "trigger " + quoted(t.trigger) + " is not a parameter the game sets";
-            return false;
+            return Status::failure(where + "trigger " + quoted(t.trigger) +
+                                   " is not a parameter the game sets");
         }
         if (t.atEnd && t.from == kAnyState) {
-            error = where + "\"atEnd\" needs a state to end, not \"any\"";
-            return false;
+            return Status::failure(where + "\"atEnd\" needs a state to end, not \"any\"");
         }
     }
-    return true;
+    return Status::success();
 }
 
 void AnimatorController::declareFields(Fields<AnimatorController>& f) {
     f.add("model", &AnimatorController::model).required();
-    f.add<float>("crossFade", [](AnimatorController& c, const float& v, std::string& err) {
+    f.add<float>("crossFade", [](AnimatorController& c, const float& v) {
          if (!(v >= 0)) {
-             err = "must be 0 or more seconds";
-             return false;
+             return Status::failure("must be 0 or more seconds");
          }
          c.crossFade = v;
-         return true;
+         return Status::success();
      }).atLeast(0);
     f.add("states", &AnimatorController::states);
     f.add("transitions", &AnimatorController::transitions);
-    f.check([](const AnimatorController& c, std::string& err) { return c.validate(err); });
+    f.check([](const AnimatorController& c) { return c.validate(); });
 }
 
 }  // namespace engine

@@ -73,17 +73,14 @@ public:
     // What a load checks once every field is set: states with clips of the model, transitions
     // between states that exist, parameters the game declared. False with a message naming the
     // field, the state or transition and what is wrong.
-    bool validate(std::string& error) const;
+    Status validate() const;
 
     static void declareFields(Fields<AnimatorController>& f);
 };
 
-bool readValue(const DataValue& v, AnimatorController::State& out, const LoadContext& ctx,
-               std::string& error);
-bool readValue(const DataValue& v, AnimatorController::Condition& out, const LoadContext& ctx,
-               std::string& error);
-bool readValue(const DataValue& v, AnimatorController::Transition& out, const LoadContext& ctx,
-               std::string& error);
+Status readValue(const DataValue& v, AnimatorController::State& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, AnimatorController::Condition& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, AnimatorController::Transition& out, const LoadContext& ctx);
 ValueShape shapeOf(ShapeTag<AnimatorController::State>);
 ValueShape shapeOf(ShapeTag<AnimatorController::Condition>);
 ValueShape shapeOf(ShapeTag<AnimatorController::Transition>);

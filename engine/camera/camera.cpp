@@ -74,48 +74,43 @@ Camera* Camera::main(const Scene& scene) {
 
 void Camera::declareFields(Fields<Camera>& f) {
     f.add<float>("fieldOfView",
-                 [](Camera& c, const float& v, std::string& err) {
+                 [](Camera& c, const float& v) {
                      if (!(v > 0 && v < 180)) {
-                         err = "must lie between 0 and 180 degrees";
-                         return false;
+                         return Status::failure("must lie between 0 and 180 degrees");
                      }
                      c.fieldOfView = v;
-                     return true;
+                     return Status::success();
                  })
         .above(0)
         .below(180);
-    f.add<float>("nearClip", [](Camera& c, const float& v, std::string& err) {
+    f.add<float>("nearClip", [](Camera& c, const float& v) {
          if (!positive(v)) {
-             err = "must be positive";
-             return false;
+             return Status::failure("must be positive");
          }
          c.nearClip = v;
-         return true;
+         return Status::success();
      }).above(0);
-    f.add<float>("farClip", [](Camera& c, const float& v, std::string& err) {
+    f.add<float>("farClip", [](Camera& c, const float& v) {
          if (!positive(v)) {
-             err = "must be positive";
-             return false;
+             return Status::failure("must be positive");
          }
          c.farClip = v;
-         return true;
+         return Status::success();
      }).above(0);
-    f.add<float>("fitAspect", [](Camera& c, const float& v, std::string& err) {
+    f.add<float>("fitAspect", [](Camera& c, const float& v) {
          if (!(v >= 0)) {
-             err = "must not be negative";
-             return false;
+             return Status::failure("must not be negative");
          }
          c.fitAspect = std::min(v, kMostFitAspect);
-         return true;
+         return Status::success();
      }).atLeast(0);
     f.add("backgroundColor", &Camera::backgroundColor);
-    f.add<float>("blendTime", [](Camera& c, const float& v, std::string& err) {
+    f.add<float>("blendTime", [](Camera& c, const float& v) {
          if (!(v >= 0)) {
-             err = "must not be negative";
-             return false;
+             return Status::failure("must not be negative");
          }
          c.blendTime = std::min(v, 5.0f);
-         return true;
+         return Status::success();
      }).atLeast(0);
 }
 

@@ -48,9 +48,9 @@ void FocusCamera::onDisable() {
 }
 
 void FocusCamera::declareFields(Fields<FocusCamera>& f) {
-    f.add<int>("priority", [](FocusCamera& c, const int& p, std::string&) {
+    f.add<int>("priority", [](FocusCamera& c, const int& p) {
         c.setPriority(p);
-        return true;
+        return Status::success();
     });
     f.add("follow", &FocusCamera::follow)
         .add("followOffset", &FocusCamera::followOffset)
@@ -59,13 +59,12 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
         .add("followMin", &FocusCamera::followMin)
         .add("followMax", &FocusCamera::followMax);
     f.add<float>("fieldOfView",
-                 [](FocusCamera& c, const float& v, std::string& err) {
+                 [](FocusCamera& c, const float& v) {
                      if (!(v > 0 && v < 180)) {
-                         err = "must lie between 0 and 180 degrees";
-                         return false;
+                         return Status::failure("must lie between 0 and 180 degrees");
                      }
                      c.fieldOfView = v;
-                     return true;
+                     return Status::success();
                  })
         .above(0)
         .below(180);

@@ -23,13 +23,12 @@ void BackgroundMusic::onDisable() {
 void BackgroundMusic::declareFields(Fields<BackgroundMusic>& f) {
     f.add("tune", &BackgroundMusic::tune)
         .add<float>("volume",
-                    [](BackgroundMusic& m, const float& v, std::string& err) {
+                    [](BackgroundMusic& m, const float& v) {
                         if (!(v >= 0 && v <= 1)) {
-                            err = "must lie between 0 and 1";
-                            return false;
+                            return Status::failure("must lie between 0 and 1");
                         }
                         m.volume = v;
-                        return true;
+                        return Status::success();
                     })
         .atLeast(0)
         .atMost(1)

@@ -34,12 +34,12 @@ std::optional<double> leadingNumber(const std::string& s) {
 
 }  // namespace
 
-bool parseEffectTrigger(const std::string& s, EffectTrigger& out, std::string& err) {
-    return parseEnum(s, kTriggers, "effect trigger", out, err);
+Status parseEffectTrigger(const std::string& s, EffectTrigger& out) {
+    return parseEnum(s, kTriggers, "effect trigger", out);
 }
 
-bool parseEffectChange(const std::string& s, EffectChange& out, std::string& err) {
-    return parseEnum(s, kChanges, "effect change", out, err);
+Status parseEffectChange(const std::string& s, EffectChange& out) {
+    return parseEnum(s, kChanges, "effect change", out);
 }
 
 std::vector<std::string> effectTriggerNames() {

@@ -66,23 +66,19 @@ private:
     int fired_ = 0;
 };
 
-bool parseEffectTrigger(const std::string& s, EffectTrigger& out, std::string& err);
-bool parseEffectChange(const std::string& s, EffectChange& out, std::string& err);
+Status parseEffectTrigger(const std::string& s, EffectTrigger& out);
+Status parseEffectChange(const std::string& s, EffectChange& out);
 // The names files give them, for the fields' declared choices.
 std::vector<std::string> effectTriggerNames();
 std::vector<std::string> effectChangeNames();
 
 template <class T>
 void Effect::declareEffectFields(Fields<T>& f) {
-    f.template add<std::string>("trigger",
-                                [](T& e, const std::string& s, std::string& err) {
-                                    return parseEffectTrigger(s, e.trigger, err);
-                                })
+    f.template add<std::string>(
+         "trigger", [](T& e, const std::string& s) { return parseEffectTrigger(s, e.trigger); })
         .choices(effectTriggerNames())
-        .template add<std::string>("when",
-                                   [](T& e, const std::string& s, std::string& err) {
-                                       return parseEffectChange(s, e.when, err);
-                                   })
+        .template add<std::string>(
+            "when", [](T& e, const std::string& s) { return parseEffectChange(s, e.when); })
         .choices(effectChangeNames())
         .add("fireAtStart", &T::fireAtStart);
 }

@@ -39,12 +39,11 @@ Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
-bool checkNonNegative(float v, std::string& err) {
+Status checkNonNegative(float v) {
     if (!(v >= 0)) {
-        err = "must be zero or more";
-        return false;
+        return Status::failure("must be zero or more");
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
@@ -181,29 +180,29 @@ const std::vector<ParticleEmitter::Particle>& ParticleEmitter::step(double now) 
 
 void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
     f.add<int>("burstCount",
-               [](ParticleEmitter& p, const int& v, std::string& err) {
+               [](ParticleEmitter& p, const int& v) {
                    if (v < 0) {
-                       err = "must be zero or more";
-                       return false;
+                       return Status::failure("must be zero or more");
                    }
                    p.burstCount = v;
-                   return true;
+                   return Status::success();
                })
         .atLeast(0)
         .add("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .add<float>("rate",
-                    [](ParticleEmitter& p, const float& v, std::string& err) {
-                        return checkNonNegative(v, err) && ((p.rate = v), true);
+                    [](ParticleEmitter& p, const float& v) {
+                        if (Status s = checkNonNegative(v); !s) return s;
+                        p.rate = v;
+                        return Status::success();
                     })
         .atLeast(0)
         .add<float>("lifetime",
-                    [](ParticleEmitter& p, const float& v, std::string& err) {
+                    [](ParticleEmitter& p, const float& v) {
                         if (!(v > 0)) {
-                            err = "must be positive";
-                            return false;
+                            return Status::failure("must be positive");
                         }
                         p.lifetime = v;
-                        return true;
+                        return Status::success();
                     })
         .above(0)
         .add("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
@@ -213,8 +212,10 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
         .add("area", &ParticleEmitter::area)
         .add("gravity", &ParticleEmitter::gravity)
         .add<float>("drag",
-                    [](ParticleEmitter& p, const float& v, std::string& err) {
-                        return checkNonNegative(v, err) && ((p.drag = v), true);
+                    [](ParticleEmitter& p, const float& v) {
+                        if (Status s = checkNonNegative(v); !s) return s;
+                        p.drag = v;
+                        return Status::success();
                     })
         .atLeast(0)
         .add("startSize", &ParticleEmitter::startSize)
@@ -225,19 +226,18 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
         .add("spinMin", &ParticleEmitter::spinMin)
         .add("spinMax", &ParticleEmitter::spinMax)
         .add<std::string>("shape",
-                          [](ParticleEmitter& p, const std::string& s, std::string& err) {
-                              return parseEnum(s, kShapes, "particle shape", p.shape, err);
+                          [](ParticleEmitter& p, const std::string& s) {
+                              return parseEnum(s, kShapes, "particle shape", p.shape);
                           })
         .choices(kShapes)
         .add("seed", &ParticleEmitter::seed)
         .add<int>("maxParticles",
-                  [](ParticleEmitter& p, const int& v, std::string& err) {
+                  [](ParticleEmitter& p, const int& v) {
                       if (v < 1) {
-                          err = "must be at least 1";
-                          return false;
+                          return Status::failure("must be at least 1");
                       }
                       p.maxParticles = v;
-                      return true;
+                      return Status::success();
                   })
         .atLeast(1)
         .add("material", &ParticleEmitter::material)

@@ -67,8 +67,8 @@ void ScalePunchEffect::react(const EffectEvent&) {
 void ScalePunchEffect::declareFields(Fields<ScalePunchEffect>& f) {
     declareEffectFields(f);
     f.add<std::string>("mode",
-                       [](ScalePunchEffect& e, const std::string& s, std::string& err) {
-                           return parseEnum(s, kModes, "scale punch mode", e.mode, err);
+                       [](ScalePunchEffect& e, const std::string& s) {
+                           return parseEnum(s, kModes, "scale punch mode", e.mode);
                        })
         .choices(kModes)
         .add("amount", &ScalePunchEffect::amount)

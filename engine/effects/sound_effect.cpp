@@ -22,10 +22,9 @@ void SoundEffect::declareFields(Fields<SoundEffect>& f) {
         .add("pitchStep", &SoundEffect::pitchStep)
         .add("pitchMax", &SoundEffect::pitchMax)
         .add("runGap", &SoundEffect::runGap)
-        .check([](const SoundEffect& e, std::string& err) {
-            if (e.sound) return true;
-            err = "field \"sound\": no sound given";
-            return false;
+        .check([](const SoundEffect& e) {
+            if (e.sound) return Status::success();
+            return Status::failure("field \"sound\": no sound given");
         });
 }
 

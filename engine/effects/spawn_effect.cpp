@@ -28,10 +28,9 @@ void SpawnEffect::declareFields(Fields<SpawnEffect>& f) {
         .add("showChange", &SpawnEffect::showChange)
         .add("prefix", &SpawnEffect::prefix)
         .add("suffix", &SpawnEffect::suffix)
-        .check([](const SpawnEffect& e, std::string& err) {
-            if (e.spawn) return true;
-            err = "field \"spawn\": no template given";
-            return false;
+        .check([](const SpawnEffect& e) {
+            if (e.spawn) return Status::success();
+            return Status::failure("field \"spawn\": no template given");
         });
 }
 

@@ -13,12 +13,11 @@
 namespace engine {
 namespace {
 
-using FloatField = std::function<bool(NavMeshAgent&, const float&, std::string&)>;
+using FloatField = std::function<Status(NavMeshAgent&, const float&)>;
 
-bool checkAtLeast(float value, float low, std::string& error) {
-    if (std::isfinite(value) && value >= low) return true;
-    error = "must be a number of at least " + std::to_string(low);
-    return false;
+Status checkAtLeast(float value, float low) {
+    if (std::isfinite(value) && value >= low) return Status::success();
+    return Status::failure("must be a number of at least " + std::to_string(low));
 }
 
 }  // namespace
@@ -29,11 +28,11 @@ NavMeshAgent::~NavMeshAgent() = default;
 void NavMeshAgent::declareFields(Fields<NavMeshAgent>& f) {
     // Each parameter through its setter, so a change reaches an agent already walking.
     auto parameter = [](float NavAgentParams::*field, float low) {
-        return FloatField([field, low](NavMeshAgent& a, const float& v, std::string& error) {
-            if (!checkAtLeast(v, low, error)) return false;
+        return FloatField([field, low](NavMeshAgent& a, const float& v) {
+            if (Status s = checkAtLeast(v, low); !s) return s;
             a.params_.*field = v;
             if (a.isOnNavMesh()) a.world().crowd_->setParams(a.crowdId_, a.params_);
-            return true;
+            return Status::success();
         });
     };
     f.add<float>("speed", parameter(&NavAgentParams::speed, 0))
@@ -48,13 +47,12 @@ void NavMeshAgent::declareFields(Fields<NavMeshAgent>& f) {
         .atLeast(0)
         .add<float>("height", parameter(&NavAgentParams::height, 0.01f))
         .atLeast(0.01)
-        .add<float>("baseOffset", FloatField([](NavMeshAgent& a, const float& v, std::string& e) {
+        .add<float>("baseOffset", FloatField([](NavMeshAgent& a, const float& v) {
                         if (!std::isfinite(v)) {
-                            e = "must be a number";
-                            return false;
+                            return Status::failure("must be a number");
                         }
                         a.baseOffset_ = v;
-                        return true;
+                        return Status::success();
                     }))
         .add("updateRotation", &NavMeshAgent::updateRotation_);
 }

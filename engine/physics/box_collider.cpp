@@ -18,13 +18,12 @@ void BoxCollider::declareFields(Fields<BoxCollider>& f) {
     f.add("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
         .add("center", static_cast<Vec3 BoxCollider::*>(&BoxCollider::center))
         .add<Vec3>("size",
-                   [](BoxCollider& c, const Vec3& v, std::string& err) {
+                   [](BoxCollider& c, const Vec3& v) {
                        if (!(v.x >= 0 && v.y >= 0 && v.z >= 0)) {
-                           err = "size must not be negative";
-                           return false;
+                           return Status::failure("size must not be negative");
                        }
                        c.size = v;
-                       return true;
+                       return Status::success();
                    })
         .atLeast(0);
 }

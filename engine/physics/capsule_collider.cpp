@@ -16,10 +16,9 @@ Collider::Shape CapsuleCollider::scaledShape(Vec3 lossyScale) const {
 }
 
 namespace {
-bool notNegative(float v, const char* what, std::string& err) {
-    if (v >= 0) return true;
-    err = std::string(what) + " must not be negative";
-    return false;
+Status notNegative(float v, const char* what) {
+    if (v >= 0) return Status::success();
+    return Status::failure(std::string(what) + " must not be negative");
 }
 }  // namespace
 
@@ -27,17 +26,17 @@ void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
     f.add("isTrigger", static_cast<bool CapsuleCollider::*>(&CapsuleCollider::isTrigger))
         .add("center", static_cast<Vec3 CapsuleCollider::*>(&CapsuleCollider::center))
         .add<float>("radius",
-                    [](CapsuleCollider& c, const float& v, std::string& err) {
-                        if (!notNegative(v, "radius", err)) return false;
+                    [](CapsuleCollider& c, const float& v) {
+                        if (Status s = notNegative(v, "radius"); !s) return s;
                         c.radius = v;
-                        return true;
+                        return Status::success();
                     })
         .atLeast(0)
         .add<float>("height",
-                    [](CapsuleCollider& c, const float& v, std::string& err) {
-                        if (!notNegative(v, "height", err)) return false;
+                    [](CapsuleCollider& c, const float& v) {
+                        if (Status s = notNegative(v, "height"); !s) return s;
                         c.height = v;
-                        return true;
+                        return Status::success();
                     })
         .atLeast(0);
 }

@@ -44,13 +44,12 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::declareFields(Fields<Rigidbody>& f) {
     f.add<float>("mass",
-                 [](Rigidbody& rb, const float& v, std::string& err) {
+                 [](Rigidbody& rb, const float& v) {
                      if (!(v > 0)) {
-                         err = "mass must be positive";
-                         return false;
+                         return Status::failure("mass must be positive");
                      }
                      rb.mass = v;
-                     return true;
+                     return Status::success();
                  })
         .above(0)
         .add("useGravity", &Rigidbody::useGravity)

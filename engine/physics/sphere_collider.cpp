@@ -20,13 +20,12 @@ void SphereCollider::declareFields(Fields<SphereCollider>& f) {
     f.add("isTrigger", static_cast<bool SphereCollider::*>(&SphereCollider::isTrigger))
         .add("center", static_cast<Vec3 SphereCollider::*>(&SphereCollider::center))
         .add<float>("radius",
-                    [](SphereCollider& c, const float& v, std::string& err) {
+                    [](SphereCollider& c, const float& v) {
                         if (!(v >= 0)) {
-                            err = "radius must not be negative";
-                            return false;
+                            return Status::failure("radius must not be negative");
                         }
                         c.radius = v;
-                        return true;
+                        return Status::success();
                     })
         .atLeast(0);
 }

@@ -5,21 +5,19 @@
 namespace engine {
 
 void BlobShadow::declareFields(Fields<BlobShadow>& f) {
-    f.add<float>("radius", [](BlobShadow& s, const float& v, std::string& err) {
+    f.add<float>("radius", [](BlobShadow& s, const float& v) {
          if (!(v > 0)) {
-             err = "must be positive";
-             return false;
+             return Status::failure("must be positive");
          }
          s.radius = v;
-         return true;
+         return Status::success();
      }).above(0);
-    f.add<float>("opacity", [](BlobShadow& s, const float& v, std::string& err) {
+    f.add<float>("opacity", [](BlobShadow& s, const float& v) {
         if (v != v) {
-            err = "expected a number";
-            return false;
+            return Status::failure("expected a number");
         }
         s.opacity = std::clamp(v, 0.0f, 1.0f);
-        return true;
+        return Status::success();
     });
     f.add("groundHeight", &BlobShadow::groundHeight);
 }

@@ -11,13 +11,12 @@ namespace {
 constexpr float kMaxIntensity = 4;
 
 void addIntensity(Fields<DirectionalLight>& f, const char* name, float DirectionalLight::*member) {
-    f.add<float>(name, [member](DirectionalLight& l, const float& v, std::string& err) {
+    f.add<float>(name, [member](DirectionalLight& l, const float& v) {
          if (!(v >= 0)) {
-             err = "must not be negative";
-             return false;
+             return Status::failure("must not be negative");
          }
          l.*member = std::min(v, kMaxIntensity);
-         return true;
+         return Status::success();
      }).atLeast(0);
 }
 

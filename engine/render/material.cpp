@@ -21,21 +21,17 @@ PropertyTable& properties() {
 
 }  // namespace
 
-bool readValue(const DataValue& v, ColorProperties& out, const LoadContext& ctx,
-               std::string& error) {
+Status readValue(const DataValue& v, ColorProperties& out, const LoadContext& ctx) {
     if (!v.isObject()) {
-        error = std::string("expected an object of colours by name, got ") +
-                DataValue::describe(v.kind());
-        return false;
+        return Status::failure(std::string("expected an object of colours by name, got ") +
+                               DataValue::describe(v.kind()));
     }
     ColorProperties colors;
     for (const auto& [name, value] : v.members())
-        if (!readValue(value, colors[name], ctx, error)) {
-            error = "\"" + name + "\": " + error;
-            return false;
-        }
+        if (Status s = readValue(value, colors[name], ctx); !s)
+            return Status::failure("\"" + name + "\": " + s.message());
     out = std::move(colors);
-    return true;
+    return Status::success();
 }
 
 int Material::propertyToId(std::string_view name) {
@@ -74,9 +70,9 @@ Color Material::getColor(int propertyId, Color fallback) const {
 
 void Material::declareFields(Fields<Material>& f) {
     f.add("shader", &Material::shader).add("texture", &Material::texture);
-    f.add<ColorProperties>("colors", [](Material& m, const ColorProperties& colors, std::string&) {
+    f.add<ColorProperties>("colors", [](Material& m, const ColorProperties& colors) {
         m.colors_ = colors;
-        return true;
+        return Status::success();
     });
 }
 

@@ -12,8 +12,7 @@ namespace engine {
 
 // Colour properties by name, as scene files write them: {"_BaseColor": [r, g, b, a], ...}.
 using ColorProperties = std::map<std::string, Color>;
-bool readValue(const DataValue& v, ColorProperties& out, const LoadContext& ctx,
-               std::string& error);
+Status readValue(const DataValue& v, ColorProperties& out, const LoadContext& ctx);
 
 // A material shared by every renderer that uses it: changing a colour changes them all.
 // Colour properties are named ("_BaseColor") or reached by the identifier propertyToId() gives

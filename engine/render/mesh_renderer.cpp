@@ -23,8 +23,8 @@ void MeshRenderer::setMaterial(Ref<Material> material) {
 }
 
 void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
-    f.add<std::string>("mesh", [](MeshRenderer& r, const std::string& s, std::string& err) {
-         return parseEnum(s, kMeshes, "mesh", r.mesh, err);
+    f.add<std::string>("mesh", [](MeshRenderer& r, const std::string& s) {
+         return parseEnum(s, kMeshes, "mesh", r.mesh);
      }).choices(kMeshes);
     f.add("material", &MeshRenderer::sharedMaterial);
     f.add("castShadows", &MeshRenderer::castShadows);

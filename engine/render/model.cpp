@@ -15,40 +15,34 @@ constexpr std::uintmax_t kMaxFileBytes = 32u << 20;  // far above any model of o
 
 }  // namespace
 
-std::unique_ptr<Model> Model::readFile(const std::string& path, std::string& error) {
+Result<std::unique_ptr<Model>> Model::readFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = path + ": no such model file";
-        return nullptr;
-    }
+    if (!fs::is_regular_file(path, ec))
+        return Status::failure(path + ": no such model file", Status::Kind::NotFound);
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = path + ": " + (ec ? "cannot read its size" : "larger than 32 MiB");
-        return nullptr;
-    }
+    if (ec || size > kMaxFileBytes)
+        return Status::failure(path + ": " + (ec ? "cannot read its size" : "larger than 32 MiB"));
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    return parse(bytes, path, error);
+    if (!in.good() && !in.eof()) return Status::failure(path + ": cannot be read");
+    return parse(bytes, path);
 }
 
-std::unique_ptr<Model> Model::parse(const std::vector<uint8_t>& bytes, const std::string& name,
-                                    std::string& error) {
+Result<std::unique_ptr<Model>> Model::parse(const std::vector<uint8_t>& bytes,
+                                            const std::string& name) {
     auto model = std::make_unique<Model>();
-    if (!GltfReader::read(bytes, name, *model, error)) return nullptr;
+    if (Status s = GltfReader::read(bytes, name, *model); !s) return s;
     return model;
 }
 
-bool Model::load(const std::string& file, const std::string& contentDirectory, std::string& error) {
+Status Model::load(const std::string& file, const std::string& contentDirectory) {
     const std::string path =
         contentDirectory.empty() ? file : (std::filesystem::path(contentDirectory) / file).string();
-    std::unique_ptr<Model> read = readFile(path, error);
-    if (!read) return false;
+    Result<std::unique_ptr<Model>> readModel = readFile(path);
+    if (!readModel) return readModel.status();
+    std::unique_ptr<Model>& read = *readModel;
     fileName_ = std::move(read->fileName_);
     meshes_ = std::move(read->meshes_);
     materials_ = std::move(read->materials_);
@@ -56,7 +50,7 @@ bool Model::load(const std::string& file, const std::string& contentDirectory, s
     roots_ = std::move(read->roots_);
     skins_ = std::move(read->skins_);
     clips_ = std::move(read->clips_);
-    return true;
+    return Status::success();
 }
 
 int Model::findNode(const std::string& name) const {
@@ -83,13 +77,12 @@ Model::Matrix Model::restMatrix(int node) const {
 void Model::declareFields(Fields<Model>& f) {
     f.addWithContext(
         "file",
-        [](Model& m, const DataValue& v, const LoadContext& ctx, std::string& error) {
+        [](Model& m, const DataValue& v, const LoadContext& ctx) {
             if (!v.isString()) {
-                error = std::string("expected the model's file name, got ") +
-                        DataValue::describe(v.kind());
-                return false;
+                return Status::failure(std::string("expected the model's file name, got ") +
+                                       DataValue::describe(v.kind()));
             }
-            return m.load(v.asString(), ctx.contentDirectory(), error);
+            return m.load(v.asString(), ctx.contentDirectory());
         },
         valueShape<std::string>());
 }

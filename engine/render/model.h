@@ -85,11 +85,11 @@ public:
         std::vector<Channel> channels;
     };
 
-    // The model in a .glb file; null with a message naming `path` when it is refused.
-    static std::unique_ptr<Model> readFile(const std::string& path, std::string& error);
+    // The model in a .glb file; fails with a message naming `path` when it is refused.
+    static Result<std::unique_ptr<Model>> readFile(const std::string& path);
     // The same from bytes in memory; `name` stands for the file in messages.
-    static std::unique_ptr<Model> parse(const std::vector<uint8_t>& bytes, const std::string& name,
-                                        std::string& error);
+    static Result<std::unique_ptr<Model>> parse(const std::vector<uint8_t>& bytes,
+                                                const std::string& name);
 
     const std::string& fileName() const { return fileName_; }
     const std::vector<Mesh>& meshes() const { return meshes_; }
@@ -106,7 +106,7 @@ public:
     Matrix restMatrix(int node) const;
 
     // Reads `file` (relative to the content directory) into this asset.
-    bool load(const std::string& file, const std::string& contentDirectory, std::string& error);
+    Status load(const std::string& file, const std::string& contentDirectory);
 
     static void declareFields(Fields<Model>& f);
 

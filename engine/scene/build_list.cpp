@@ -22,10 +22,9 @@ const BuildList::Entry* BuildList::findPath(const std::string& path) const {
 
 LoadResult BuildList::load(const std::string& path, BuildList& out) {
     auto fail = [&](const std::string& what) { return LoadResult::failure(path + ": " + what); };
-    std::string text, error;
-    DataValue doc;
-    if (!JsonReader::readFile(path, text, error) || !JsonReader::parse(text, doc, error))
-        return fail(error);
+    Result<DataValue> listed = JsonReader::parseFile(path);
+    if (!listed) return fail(listed.message());
+    const DataValue& doc = *listed;
     const DataValue* list = doc.isObject() ? doc.find("scenes") : nullptr;
     if (!list || !list->isArray() || doc.members().size() != 1)
         return fail("expected {\"scenes\": [\"<scene file>\", ...]}");
@@ -38,11 +37,9 @@ LoadResult BuildList::load(const std::string& path, BuildList& out) {
         if (!item.isString() || item.asString().empty())
             return fail(label + ": expected the path of a scene file");
         const std::string file = folder.empty() ? item.asString() : folder + "/" + item.asString();
-        std::string sceneText;
-        DataValue scene;
-        if (!JsonReader::readFile(file, sceneText, error) ||
-            !JsonReader::parse(sceneText, scene, error))
-            return fail(label + " (" + file + "): " + error);
+        Result<DataValue> sceneRead = JsonReader::parseFile(file);
+        if (!sceneRead) return fail(label + " (" + file + "): " + sceneRead.message());
+        const DataValue& scene = *sceneRead;
         const DataValue* name = scene.isObject() ? scene.find("scene") : nullptr;
         if (!name || !name->isString() || name->asString().empty())
             return fail(label + " (" + file + "): the scene has no name (\"scene\": \"<name>\")");

@@ -54,8 +54,8 @@ Status ComponentFields::set(const std::string& field, const DataValue& value) {
     if (!info || !setter) return fault(field, "no such field");
     if (info->kind == FieldKind::Other)
         return fault(field, "a field of this kind is not set from here");
-    std::string error;
-    if (!(*setter)(component_, value, NoReferences(), error)) return fault(field, error);
+    if (Status s = (*setter)(component_, value, NoReferences()); !s)
+        return fault(field, s.message());
     return Status::success();
 }
 

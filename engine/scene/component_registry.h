@@ -27,8 +27,7 @@ enum class AssetFields { MayBeOmitted, AllRequired };
 
 class ComponentRegistry {
 public:
-    using FieldSetter =
-        std::function<bool(Object&, const DataValue&, const LoadContext&, std::string&)>;
+    using FieldSetter = std::function<Status(Object&, const DataValue&, const LoadContext&)>;
     // One declared field as tools see it (the inspector): its kind and, for the plain kinds,
     // its live value; and what a file may write for it (the content schema).
     struct FieldInfo {
@@ -48,7 +47,7 @@ public:
         // Methods scene data may call (buttons, input areas), by name.
         std::map<std::string, std::function<void(Component&)>> methods;
         // The type's rules about a loaded object (Fields::check); null when it has none.
-        std::function<bool(const Object&, std::string&)> check;
+        std::function<Status(const Object&)> check;
         std::function<Component&(Entity&)> createComponent;   // components only
         std::function<std::unique_ptr<Asset>()> createAsset;  // assets only
         bool allFieldsRequired = false;                       // assets only
@@ -119,9 +118,8 @@ private:
                     return get(static_cast<const T&>(o));
                 };
             info->fields.push_back(std::move(field));
-            (*setters)[f.name] = [f](Object& o, const DataValue& v, const LoadContext& ctx,
-                                     std::string& err) {
-                return f.apply(static_cast<T&>(o), v, ctx, err);
+            (*setters)[f.name] = [f](Object& o, const DataValue& v, const LoadContext& ctx) {
+                return f.apply(static_cast<T&>(o), v, ctx);
             };
         }
         if constexpr (std::is_base_of_v<Component, T>)
@@ -130,10 +128,10 @@ private:
                 info->methods[m.name] = [call](Component& c) { call(static_cast<T&>(c)); };
             }
         if (!fields->rules().empty())
-            info->check = [rules = fields->rules()](const Object& o, std::string& err) {
+            info->check = [rules = fields->rules()](const Object& o) {
                 for (const auto& rule : rules)
-                    if (!rule(static_cast<const T&>(o), err)) return false;
-                return true;
+                    if (Status s = rule(static_cast<const T&>(o)); !s) return s;
+                return Status::success();
             };
         info->field = [setters](const std::string& n) -> const FieldSetter* {
             auto it = setters->find(n);

@@ -80,9 +80,9 @@ public:
     Staging(std::shared_ptr<Store> store, const ComponentRegistry& registry)
         : store_(std::move(store)), registry_(registry) {}
 
-    bool add(const ContentLibrary::Source& source, std::string& error);
-    bool addSounds(const std::string& dir, std::string& error);
-    bool finish(std::string& error);
+    Status add(const ContentLibrary::Source& source);
+    Status addSounds(const std::string& dir);
+    Status finish();
     void rollback();
 
 private:
@@ -94,8 +94,8 @@ private:
         const DataValue* fields;
     };
 
-    bool addAssets(const std::string& file, const DataValue& doc, std::string& error);
-    bool addTemplate(const std::string& file, const DataValue& doc, std::string& error);
+    Status addAssets(const std::string& file, const DataValue& doc);
+    Status addTemplate(const std::string& file, const DataValue& doc);
 
     std::shared_ptr<Store> store_;
     const ComponentRegistry& registry_;
@@ -106,51 +106,37 @@ private:
     std::vector<std::string> templateIds_;
 };
 
-bool ContentLibrary::Staging::add(const ContentLibrary::Source& source, std::string& error) {
-    DataValue& doc = docs_.emplace_back();
-    std::string what;
-    if (!JsonReader::parse(source.text, doc, what)) {
-        error = source.name + ": " + what;
-        return false;
-    }
-    if (doc.isObject() && doc.find("assets")) return addAssets(source.name, doc, error);
-    if (doc.isObject() && doc.find("template")) return addTemplate(source.name, doc, error);
-    error = source.name + ": " + kFileKinds;
-    return false;
+Status ContentLibrary::Staging::add(const ContentLibrary::Source& source) {
+    Result<DataValue> parsed = JsonReader::parse(source.text);
+    if (!parsed) return parsed.status().inFile(source.name);
+    DataValue& doc = docs_.emplace_back(std::move(*parsed));
+    if (doc.isObject() && doc.find("assets")) return addAssets(source.name, doc);
+    if (doc.isObject() && doc.find("template")) return addTemplate(source.name, doc);
+    return Status::failure(source.name + ": " + kFileKinds);
 }
 
 // Every file of the directory is a sound, named by its file name without the extension.
-bool ContentLibrary::Staging::addSounds(const std::string& dir, std::string& error) {
+Status ContentLibrary::Staging::addSounds(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator();
          it.increment(ec))
         files.push_back(it->path());
-    if (ec) {
-        error = dir + ": cannot list the directory: " + ec.message();
-        return false;
-    }
+    if (ec) return Status::failure(dir + ": cannot list the directory: " + ec.message());
     std::sort(files.begin(), files.end());
     for (const fs::path& p : files) {
         const std::string file = p.generic_string();
         std::error_code typeError;
         if (!fs::is_regular_file(p, typeError) ||
-            (p.extension() != ".wav" && p.extension() != ".ogg")) {
-            error = file + ": not a sound file (expected a .wav or .ogg file)";
-            return false;
-        }
+            (p.extension() != ".wav" && p.extension() != ".ogg"))
+            return Status::failure(file + ": not a sound file (expected a .wav or .ogg file)");
         Result<SoundClip> clip = readSoundFile(file);
-        if (!clip) {
-            error = clip.message();
-            return false;
-        }
+        if (!clip) return Status::failure(clip.message());
         const std::string id = p.stem().string();
-        if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end()) {
-            error =
-                file + ": duplicate asset id " + inQuotes(id) + " (also in " + other->second + ")";
-            return false;
-        }
+        if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end())
+            return Status::failure(file + ": duplicate asset id " + inQuotes(id) + " (also in " +
+                                   other->second + ")");
         auto sound = std::make_unique<Sound>();
         sound->setAssetId(id);
         sound->clip = std::make_shared<const SoundClip>(std::move(*clip));
@@ -158,15 +144,11 @@ bool ContentLibrary::Staging::addSounds(const std::string& dir, std::string& err
         store_->assetFiles[id] = file;
         assetIds_.push_back(id);
     }
-    return true;
+    return Status::success();
 }
 
-bool ContentLibrary::Staging::addAssets(const std::string& file, const DataValue& doc,
-                                        std::string& error) {
-    auto fail = [&](const std::string& what) {
-        error = file + ": " + what;
-        return false;
-    };
+Status ContentLibrary::Staging::addAssets(const std::string& file, const DataValue& doc) {
+    auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
     std::string bad;
     if (!onlyKeys(doc, {"assets"}, bad))
         return fail("unknown key " + inQuotes(bad) + " (expected assets)");
@@ -217,15 +199,11 @@ bool ContentLibrary::Staging::addAssets(const std::string& file, const DataValue
         store_->assetFiles[assetId] = file;
         assetIds_.push_back(assetId);
     }
-    return true;
+    return Status::success();
 }
 
-bool ContentLibrary::Staging::addTemplate(const std::string& file, const DataValue& doc,
-                                          std::string& error) {
-    auto fail = [&](const std::string& what) {
-        error = file + ": " + what;
-        return false;
-    };
+Status ContentLibrary::Staging::addTemplate(const std::string& file, const DataValue& doc) {
+    auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
     std::string bad;
     static const std::initializer_list<const char*> keys = {"template", "layers", "entity"};
     if (!onlyKeys(doc, keys, bad))
@@ -243,44 +221,38 @@ bool ContentLibrary::Staging::addTemplate(const std::string& file, const DataVal
 
     EntityDescriptionReader reader(registry_, file);
     EntityDescription root;
-    if (!reader.readLayers(doc.find("layers"), error) ||
-        !reader.read(*entity, "entity", root, error))
-        return false;
+    if (Status s = reader.readLayers(doc.find("layers")); !s) return s;
+    if (Status s = reader.read(*entity, "entity", root); !s) return s;
     auto tmpl = std::make_shared<const DataTemplate>(id.asString(), file, std::move(root),
                                                      std::weak_ptr<const LoadContext>(store_));
     templates_.push_back(tmpl);
     store_->templates[id.asString()] = tmpl;
     store_->templateFiles[id.asString()] = file;
     templateIds_.push_back(id.asString());
-    return true;
+    return Status::success();
 }
 
-bool ContentLibrary::Staging::finish(std::string& error) {
+Status ContentLibrary::Staging::finish() {
     for (const PendingAsset& a : assets_) {
         if (a.fields)
             for (const auto& [name, value] : a.fields->members()) {
-                std::string what;
-                if ((*a.info->field(name))(*a.asset, value, *store_, what)) continue;
-                if (what.empty()) what = "the value was refused";
-                error = a.file + ": " + a.label + ", field " + inQuotes(name) + ": " + what;
-                return false;
+                const Status set = (*a.info->field(name))(*a.asset, value, *store_);
+                if (set) continue;
+                return Status::failure(a.file + ": " + a.label + ", field " + inQuotes(name) +
+                                       ": " + set.message());
             }
         if (!a.info->allFieldsRequired) continue;
         for (const std::string& name : a.info->fieldNames)
-            if (!a.fields || !a.fields->find(name)) {
-                error = a.file + ": " + a.label + ", field " + inQuotes(name) +
-                        ": missing (every value of a " + a.info->name +
-                        " comes from its asset file)";
-                return false;
-            }
+            if (!a.fields || !a.fields->find(name))
+                return Status::failure(a.file + ": " + a.label + ", field " + inQuotes(name) +
+                                       ": missing (every value of a " + a.info->name +
+                                       " comes from its asset file)");
     }
     // Rules about an asset as a whole, once every asset has its fields (one may name another).
     for (const PendingAsset& a : assets_) {
-        std::string what;
-        if (a.info->check && !a.info->check(*a.asset, what)) {
-            error = a.file + ": " + a.label + ": " + what;
-            return false;
-        }
+        if (!a.info->check) continue;
+        if (Status s = a.info->check(*a.asset); !s)
+            return Status::failure(a.file + ": " + a.label + ": " + s.message());
     }
     // Every template is built once into a scratch scene, so its field values and references are
     // checked now rather than when the game instantiates it.
@@ -288,9 +260,9 @@ bool ContentLibrary::Staging::finish(std::string& error) {
     for (const auto& tmpl : templates_) {
         Scene scratch(platform);
         Entity* root = nullptr;
-        if (!tmpl->tryBuild(scratch, nullptr, root, error)) return false;
+        if (Status s = tmpl->tryBuild(scratch, nullptr, root); !s) return s;
     }
-    return true;
+    return Status::success();
 }
 
 void ContentLibrary::Staging::rollback() {
@@ -315,14 +287,11 @@ LoadResult ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
 LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
                                 const ComponentRegistry& registry) {
     Staging staging(store_, registry);
-    std::string error;
-    bool ok = soundDir.empty() || staging.addSounds(soundDir, error);
-    for (size_t i = 0; ok && i < sources.size(); ++i)
-        if (!staging.add(sources[i], error)) ok = false;
-    if (ok) ok = staging.finish(error);
-    if (ok) return LoadResult::success();
-    staging.rollback();
-    return LoadResult::failure(error);
+    Status loaded = soundDir.empty() ? Status::success() : staging.addSounds(soundDir);
+    for (size_t i = 0; loaded && i < sources.size(); ++i) loaded = staging.add(sources[i]);
+    if (loaded) loaded = staging.finish();
+    if (!loaded) staging.rollback();
+    return loaded;
 }
 
 LoadResult ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
@@ -330,11 +299,9 @@ LoadResult ContentLibrary::loadSounds(const std::string& dir, const ComponentReg
 }
 
 LoadResult ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
-    Source source{path, {}};
-    std::string what;
-    if (!JsonReader::readFile(path, source.text, what))
-        return LoadResult::failure(path + ": " + what);
-    return loadFromStrings({source}, registry);
+    Result<std::string> text = JsonReader::readFile(path);
+    if (!text) return text.status().inFile(path);
+    return loadFromStrings({Source{path, std::move(*text)}}, registry);
 }
 
 LoadResult ContentLibrary::loadDirectory(const std::string& root,
@@ -362,11 +329,10 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
 
     std::vector<Source> sources;
     for (const fs::path& p : files) {
-        Source source{p.generic_string(), {}};
-        std::string what;
-        if (!JsonReader::readFile(source.name, source.text, what))
-            return LoadResult::failure(source.name + ": " + what);
-        sources.push_back(std::move(source));
+        const std::string name = p.generic_string();
+        Result<std::string> text = JsonReader::readFile(name);
+        if (!text) return text.status().inFile(name);
+        sources.push_back({name, std::move(*text)});
     }
     const std::string previousRoot = store_->root;
     store_->root = root;

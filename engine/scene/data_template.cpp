@@ -14,18 +14,17 @@ DataTemplate::DataTemplate(std::string id, std::string fileName, EntityDescripti
       root_(std::move(root)),
       library_(std::move(library)) {}
 
-bool DataTemplate::tryBuild(Scene& scene, Entity* parent, Entity*& root, std::string& error) const {
+Status DataTemplate::tryBuild(Scene& scene, Entity* parent, Entity*& root) const {
     std::shared_ptr<const LoadContext> library = library_.lock();
     EntityBuilder builder(fileName_, library.get());
     root = &builder.build(root_, scene, parent);
-    return builder.applyFields(error);
+    return builder.applyFields();
 }
 
 Entity& DataTemplate::build(Scene& scene, Entity* parent) const {
     Entity* root = nullptr;
-    std::string error;
-    if (!tryBuild(scene, parent, root, error))
-        scene.platform().log.warning("template \"" + id_ + "\": " + error);
+    if (const Status built = tryBuild(scene, parent, root); !built)
+        scene.platform().log.warning("template \"" + id_ + "\": " + built.message());
     return *root;
 }
 

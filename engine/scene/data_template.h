@@ -24,8 +24,9 @@ public:
     const EntityDescription& root() const { return root_; }
 
     Entity& build(Scene& scene, Entity* parent) const override;
-    // Builds the instance; false with the message when a field cannot be set.
-    bool tryBuild(Scene& scene, Entity* parent, Entity*& root, std::string& error) const;
+    // Builds the instance (`root`, set even when it fails); fails with the message when a field
+    // cannot be set.
+    Status tryBuild(Scene& scene, Entity* parent, Entity*& root) const;
 
 private:
     std::string id_;

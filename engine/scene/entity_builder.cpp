@@ -163,67 +163,59 @@ bool EntityBuilder::attachOverrides(const EntityDescription& d, Entity& root, si
     return true;
 }
 
-bool EntityBuilder::reparent(std::string& error) {
+Status EntityBuilder::reparent() {
     for (const Reparent& r : reparents_) {
         auto it = entities_.find(r.scope + r.id);
         const std::string where = r.file + ": " + r.label + ", parent: ";
-        if (it == entities_.end()) {
-            error = where + "no entity with id \"" + r.id + "\"";
-            return false;
-        }
-        if (it->second == r.entity || it->second->isDescendantOf(*r.entity)) {
-            error = where + "\"" + r.id + "\" lies inside this entity";
-            return false;
-        }
+        if (it == entities_.end())
+            return Status::failure(where + "no entity with id \"" + r.id + "\"");
+        if (it->second == r.entity || it->second->isDescendantOf(*r.entity))
+            return Status::failure(where + "\"" + r.id + "\" lies inside this entity");
         r.entity->setParent(it->second, false);
     }
     reparents_.clear();
-    return true;
+    return Status::success();
 }
 
-bool EntityBuilder::applyFields(std::string& error) {
-    if (!buildError_.empty()) {
-        error = buildError_;
-        return false;
-    }
-    if (!reparent(error)) return false;
+Status EntityBuilder::applyFields() {
+    if (!buildError_.empty()) return Status::failure(buildError_);
+    if (Status s = reparent(); !s) return s;
     auto setAll = [&](const Built& b, const DataValue& fields, const std::string& scope,
                       const DataValue* skip, const std::string& where) {
         const Scope context(*this, scope);
         for (const auto& [name, value] : fields.members()) {
             if (skip && skip->find(name)) continue;  // the placement's value replaces it
             const ComponentRegistry::FieldSetter* set = b.description->info->field(name);
-            std::string what;
-            if (!set) {
-                what = "no such field";
-            } else if ((*set)(*b.component, value, context, what)) {
-                continue;
-            }
-            if (what.empty()) what = "the value was refused";
-            error = where + ", field \"" + name + "\": " + what;
-            return false;
+            const Status applied =
+                set ? (*set)(*b.component, value, context) : Status::failure("no such field");
+            if (applied) continue;
+            return Status::failure(where + ", field \"" + name + "\": " + applied.message());
         }
-        return true;
+        return Status::success();
     };
     for (const Built& b : built_) {
-        if (!setAll(b, b.description->fields, b.scope, b.overrides,
-                    b.file + ": " + b.entity->label + ", " + b.description->label))
-            return false;
-        if (b.overrides && !setAll(b, *b.overrides, b.overrideScope, nullptr,
-                                   b.overrideFile + ": " + b.overrideLabel))
-            return false;
+        if (Status s = setAll(b, b.description->fields, b.scope, b.overrides,
+                              b.file + ": " + b.entity->label + ", " + b.description->label);
+            !s)
+            return s;
+        if (!b.overrides) continue;
+        if (Status s = setAll(b, *b.overrides, b.overrideScope, nullptr,
+                              b.overrideFile + ": " + b.overrideLabel);
+            !s)
+            return s;
     }
     // The types' own rules, once every field (and every reference) is set.
     for (const Built& b : built_) {
-        std::string what;
-        if (!b.description->info->check || b.description->info->check(*b.component, what)) continue;
+        if (!b.description->info->check) continue;
+        const Status checked = b.description->info->check(*b.component);
+        if (checked) continue;
         const bool placed = b.overrides != nullptr;
-        error = (placed ? b.overrideFile + ": " + b.overrideLabel
-                        : b.file + ": " + b.entity->label + ", " + b.description->label) +
-                ", " + (what.empty() ? "refused" : what);
-        return false;
+        return Status::failure(
+            (placed ? b.overrideFile + ": " + b.overrideLabel
+                    : b.file + ": " + b.entity->label + ", " + b.description->label) +
+            ", " + checked.message());
     }
-    return true;
+    return Status::success();
 }
 
 std::function<void(Component&)> EntityBuilder::method(const Component& target,

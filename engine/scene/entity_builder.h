@@ -32,7 +32,7 @@ public:
     // Sets the fields of everything built so far, in file order. On error, the message names
     // file, entity, component and field; the fields before it stay set. Errors found while
     // building (an unknown template, an override of nothing) come first.
-    bool applyFields(std::string& error);
+    Status applyFields();
 
     // Lookups of the file's own scope.
     Entity* entity(const std::string& id) const;
@@ -66,7 +66,7 @@ private:
     bool attachOverrides(const EntityDescription& d, Entity& root, size_t firstBuilt,
                          const std::string& innerScope, const std::string& scope,
                          const std::string& file);
-    bool reparent(std::string& error);
+    Status reparent();
     void failBuild(const std::string& message);
     // A method the built component's type offers to scene data (see LoadContext::method).
     std::function<void(Component&)> method(const Component& target, const std::string& name,

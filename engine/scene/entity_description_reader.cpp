@@ -54,117 +54,108 @@ EntityDescriptionReader::EntityDescriptionReader(const ComponentRegistry& regist
                                                  std::string fileName)
     : registry_(registry), fileName_(std::move(fileName)) {}
 
-bool EntityDescriptionReader::fail(std::string& error, const std::string& what) const {
-    error = fileName_ + ": " + what;
-    return false;
+Status EntityDescriptionReader::fail(const std::string& what) const {
+    return Status::failure(fileName_ + ": " + what);
 }
 
-bool EntityDescriptionReader::readLayers(const DataValue* table, std::string& error) {
-    if (!table) return true;
-    if (!table->isObject()) return fail(error, "layers: expected an object, got " + got(*table));
+Status EntityDescriptionReader::readLayers(const DataValue* table) {
+    if (!table) return Status::success();
+    if (!table->isObject()) return fail("layers: expected an object, got " + got(*table));
     for (const auto& [name, value] : table->members()) {
         const std::string where = "layers, " + inQuotes(name) + ": ";
-        if (name.empty()) return fail(error, "layers: a layer name is empty");
+        if (name.empty()) return fail("layers: a layer name is empty");
         const double n = value.isNumber() ? value.asNumber() : -1;
         if (!value.isNumber() || n != std::floor(n) || n < 0 || n >= kLayerCount)
-            return fail(error, where + "expected a layer number 0-31");
+            return fail(where + "expected a layer number 0-31");
         const int layer = static_cast<int>(n);
         if (auto project = registry_.layerByName(name); project && *project != layer)
-            return fail(error, where + "is " + std::to_string(layer) + " here but " +
-                                   std::to_string(*project) + " in the project's layers");
+            return fail(where + "is " + std::to_string(layer) + " here but " +
+                        std::to_string(*project) + " in the project's layers");
         layers_[name] = layer;
     }
-    return true;
+    return Status::success();
 }
 
-bool EntityDescriptionReader::readLayer(const DataValue& v, int& layer, std::string& error) const {
+Status EntityDescriptionReader::readLayer(const DataValue& v, int& layer) const {
     if (v.isNumber()) {
         const double n = v.asNumber();
-        if (n != std::floor(n) || n < 0 || n >= kLayerCount) {
-            error = "expected a layer number 0-31 or a layer name";
-            return false;
-        }
+        if (n != std::floor(n) || n < 0 || n >= kLayerCount)
+            return Status::failure("expected a layer number 0-31 or a layer name");
         layer = static_cast<int>(n);
-        return true;
+        return Status::success();
     }
-    if (!v.isString()) {
-        error = "expected a layer number or name, got " + got(v);
-        return false;
-    }
+    if (!v.isString()) return Status::failure("expected a layer number or name, got " + got(v));
     if (auto it = layers_.find(v.asString()); it != layers_.end()) {
         layer = it->second;
-        return true;
+        return Status::success();
     }
     auto project = registry_.layerByName(v.asString());
-    if (!project || *project < 0 || *project >= kLayerCount) {
-        error = "unknown layer name " + inQuotes(v.asString());
-        return false;
-    }
+    if (!project || *project < 0 || *project >= kLayerCount)
+        return Status::failure("unknown layer name " + inQuotes(v.asString()));
     layer = *project;
-    return true;
+    return Status::success();
 }
 
-bool EntityDescriptionReader::read(const DataValue& v, const std::string& where,
-                                   EntityDescription& out, std::string& error) {
-    return readEntity(v, where, "", out, error);
+Status EntityDescriptionReader::read(const DataValue& v, const std::string& where,
+                                     EntityDescription& out) {
+    return readEntity(v, where, "", out);
 }
 
-bool EntityDescriptionReader::readId(const DataValue* id, const std::string& label,
-                                     std::string& out, std::string& error) {
-    if (!id) return true;
-    if (!id->isString()) return fail(error, label + ", id: expected a string, got " + got(*id));
-    if (id->asString().empty()) return fail(error, label + ", id: is empty");
+Status EntityDescriptionReader::readId(const DataValue* id, const std::string& label,
+                                       std::string& out) {
+    if (!id) return Status::success();
+    if (!id->isString()) return fail(label + ", id: expected a string, got " + got(*id));
+    if (id->asString().empty()) return fail(label + ", id: is empty");
     // "table/group" names the entity "group" inside the template placed as "table".
     if (id->asString().find('/') != std::string::npos)
-        return fail(error,
-                    label + ", id: must not contain '/' (it reaches inside placed templates)");
+        return fail(label + ", id: must not contain '/' (it reaches inside placed templates)");
     if (!entityIds_.insert(id->asString()).second)
-        return fail(error, label + ": duplicate entity id " + inQuotes(id->asString()));
+        return fail(label + ": duplicate entity id " + inQuotes(id->asString()));
     out = id->asString();
-    return true;
+    return Status::success();
 }
 
-bool EntityDescriptionReader::readPlacementCommon(const DataValue& v, const std::string& label,
-                                                  EntityDescription& out, std::string& error) {
+Status EntityDescriptionReader::readPlacementCommon(const DataValue& v, const std::string& label,
+                                                    EntityDescription& out) {
     static const NoReferences none;
-    std::string what;
-    if (const DataValue* active = v.find("active");
-        active && !readValue(*active, out.active, none, what))
-        return fail(error, label + ", active: " + what);
-    if (const DataValue* p = v.find("position"); p && !readValue(*p, out.position, none, what))
-        return fail(error, label + ", position: " + what);
-    if (const DataValue* r = v.find("rotation"); r && !readValue(*r, out.rotation, none, what))
-        return fail(error, label + ", rotation: " + what);
-    if (const DataValue* s = v.find("scale"); s && !readValue(*s, out.scale, none, what))
-        return fail(error, label + ", scale: " + what);
+    auto read = [&](const char* key, auto& field) {
+        const DataValue* value = v.find(key);
+        if (!value) return Status::success();
+        const Status s = readValue(*value, field, none);
+        return s ? s : fail(label + ", " + key + ": " + s.message());
+    };
+    if (Status s = read("active", out.active); !s) return s;
+    if (Status s = read("position", out.position); !s) return s;
+    if (Status s = read("rotation", out.rotation); !s) return s;
+    if (Status s = read("scale", out.scale); !s) return s;
     if (const DataValue* parent = v.find("parent")) {
         if (!parent->isString() || parent->asString().empty())
-            return fail(error, label + ", parent: expected an entity id, got " + got(*parent));
+            return fail(label + ", parent: expected an entity id, got " + got(*parent));
         out.parentId = parent->asString();
     }
-    return true;
+    return Status::success();
 }
 
-bool EntityDescriptionReader::readChildren(const DataValue& v, const std::string& label,
-                                           const std::string& path, EntityDescription& out,
-                                           std::string& error) {
+Status EntityDescriptionReader::readChildren(const DataValue& v, const std::string& label,
+                                             const std::string& path, EntityDescription& out) {
     const DataValue* children = v.find("children");
-    if (!children) return true;
+    if (!children) return Status::success();
     if (!children->isArray())
-        return fail(error, label + ", children: expected an array, got " + got(*children));
+        return fail(label + ", children: expected an array, got " + got(*children));
     out.children.resize(children->items().size());
     for (size_t i = 0; i < out.children.size(); ++i)
-        if (!readEntity(children->items()[i], label + ", children[" + std::to_string(i) + "]",
-                        path + "/", out.children[i], error))
-            return false;
-    return true;
+        if (Status s =
+                readEntity(children->items()[i], label + ", children[" + std::to_string(i) + "]",
+                           path + "/", out.children[i]);
+            !s)
+            return s;
+    return Status::success();
 }
 
-bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& where,
-                                         const std::string& parentPath, EntityDescription& out,
-                                         std::string& error) {
-    if (!v.isObject()) return fail(error, where + ": expected an entity object, got " + got(v));
-    if (v.find("place")) return readPlacement(v, parentPath, out, error);
+Status EntityDescriptionReader::readEntity(const DataValue& v, const std::string& where,
+                                           const std::string& parentPath, EntityDescription& out) {
+    if (!v.isObject()) return fail(where + ": expected an entity object, got " + got(v));
+    if (v.find("place")) return readPlacement(v, parentPath, out);
 
     // Name the entity in messages as soon as its name is readable.
     const DataValue* name = v.find("name");
@@ -179,39 +170,37 @@ bool EntityDescriptionReader::readEntity(const DataValue& v, const std::string& 
 
     for (const auto& member : v.members())
         if (!known(member.first, kEntityKeys))
-            return fail(error, label + ": " + unknownKey(member.first, kEntityKeys));
-    if (!name) return fail(error, label + ": missing required key \"name\"");
-    if (!name->isString())
-        return fail(error, label + ", name: expected a string, got " + got(*name));
+            return fail(label + ": " + unknownKey(member.first, kEntityKeys));
+    if (!name) return fail(label + ": missing required key \"name\"");
+    if (!name->isString()) return fail(label + ", name: expected a string, got " + got(*name));
     out.name = name->asString();
-    if (!readId(id, label, out.id, error)) return false;
+    if (Status s = readId(id, label, out.id); !s) return s;
 
     if (const DataValue* tag = v.find("tag")) {
-        if (!tag->isString())
-            return fail(error, label + ", tag: expected a string, got " + got(*tag));
+        if (!tag->isString()) return fail(label + ", tag: expected a string, got " + got(*tag));
         out.tag = tag->asString();
     }
-    std::string what;
-    if (const DataValue* layer = v.find("layer"); layer && !readLayer(*layer, out.layer, what))
-        return fail(error, label + ", layer: " + what);
-    if (!readPlacementCommon(v, label, out, error)) return false;
+    if (const DataValue* layer = v.find("layer"))
+        if (Status s = readLayer(*layer, out.layer); !s)
+            return fail(label + ", layer: " + s.message());
+    if (Status s = readPlacementCommon(v, label, out); !s) return s;
 
     if (const DataValue* components = v.find("components")) {
         if (!components->isArray())
-            return fail(error, label + ", components: expected an array, got " + got(*components));
+            return fail(label + ", components: expected an array, got " + got(*components));
         out.components.resize(components->items().size());
         for (size_t i = 0; i < out.components.size(); ++i)
-            if (!readComponent(components->items()[i], label, i, out.components[i], error))
-                return false;
+            if (Status s = readComponent(components->items()[i], label, i, out.components[i]); !s)
+                return s;
     }
-    return readChildren(v, label, path, out, error);
+    return readChildren(v, label, path, out);
 }
 
 // {"place": "<template id>", "id", "name", "position", "rotation", "scale", "active", "parent",
 //  "overrides": {"<component id or root component type>": {<fields>}}, "children"}. Whether the
 // template exists and what the overrides name is checked when the entry is built.
-bool EntityDescriptionReader::readPlacement(const DataValue& v, const std::string& parentPath,
-                                            EntityDescription& out, std::string& error) {
+Status EntityDescriptionReader::readPlacement(const DataValue& v, const std::string& parentPath,
+                                              EntityDescription& out) {
     const DataValue* place = v.find("place");
     const DataValue* name = v.find("name");
     const DataValue* id = v.find("id");
@@ -225,18 +214,18 @@ bool EntityDescriptionReader::readPlacement(const DataValue& v, const std::strin
 
     for (const auto& member : v.members())
         if (!known(member.first, kPlacementKeys))
-            return fail(error, label + ": " + unknownKey(member.first, kPlacementKeys));
+            return fail(label + ": " + unknownKey(member.first, kPlacementKeys));
     if (!place->isString() || place->asString().empty())
-        return fail(error, label + ", place: expected a template id, got " + got(*place));
+        return fail(label + ", place: expected a template id, got " + got(*place));
     EntityDescription::Placement placement;
     placement.templateId = place->asString();
     if (name) {
-        if (!named) return fail(error, label + ", name: expected a string, got " + got(*name));
+        if (!named) return fail(label + ", name: expected a string, got " + got(*name));
         out.name = name->asString();
         placement.hasName = true;
     }
-    if (!readId(id, label, out.id, error)) return false;
-    if (!readPlacementCommon(v, label, out, error)) return false;
+    if (Status s = readId(id, label, out.id); !s) return s;
+    if (Status s = readPlacementCommon(v, label, out); !s) return s;
     placement.hasActive = v.find("active") != nullptr;
     placement.hasPosition = v.find("position") != nullptr;
     placement.hasRotation = v.find("rotation") != nullptr;
@@ -244,73 +233,70 @@ bool EntityDescriptionReader::readPlacement(const DataValue& v, const std::strin
 
     if (const DataValue* overrides = v.find("overrides")) {
         if (!overrides->isObject())
-            return fail(error, label + ", overrides: expected an object, got " + got(*overrides));
+            return fail(label + ", overrides: expected an object, got " + got(*overrides));
         for (const auto& [key, fields] : overrides->members()) {
             if (!fields.isObject())
-                return fail(error, label + ", overrides, " + inQuotes(key) +
-                                       ": expected an object of fields, got " + got(fields));
+                return fail(label + ", overrides, " + inQuotes(key) +
+                            ": expected an object of fields, got " + got(fields));
             placement.overrides.push_back({key, fields});
         }
     }
     out.placement = std::move(placement);
-    return readChildren(v, label, path, out, error);
+    return readChildren(v, label, path, out);
 }
 
-bool EntityDescriptionReader::readComponent(const DataValue& v, const std::string& entityLabel,
-                                            size_t index, EntityDescription::Component& out,
-                                            std::string& error) {
+Status EntityDescriptionReader::readComponent(const DataValue& v, const std::string& entityLabel,
+                                              size_t index, EntityDescription::Component& out) {
     const std::string where = entityLabel + ", components[" + std::to_string(index) + "]";
-    if (!v.isObject()) return fail(error, where + ": expected a component object, got " + got(v));
+    if (!v.isObject()) return fail(where + ": expected a component object, got " + got(v));
     for (const auto& member : v.members())
         if (!known(member.first, kComponentKeys))
-            return fail(error, where + ": " + unknownKey(member.first, kComponentKeys));
+            return fail(where + ": " + unknownKey(member.first, kComponentKeys));
 
     const DataValue* type = v.find("type");
-    if (!type) return fail(error, where + ": missing required key \"type\"");
-    if (!type->isString())
-        return fail(error, where + ", type: expected a string, got " + got(*type));
+    if (!type) return fail(where + ": missing required key \"type\"");
+    if (!type->isString()) return fail(where + ", type: expected a string, got " + got(*type));
     out.type = type->asString();
     out.info = registry_.componentType(out.type);
-    if (!out.info) return fail(error, where + ": unknown component type " + inQuotes(out.type));
+    if (!out.info) return fail(where + ": unknown component type " + inQuotes(out.type));
 
     // From here on the component is named by its type (and id), like in field messages.
     out.label = "component " + out.type;
     if (const DataValue* id = v.find("id")) {
-        if (!id->isString()) return fail(error, where + ", id: expected a string, got " + got(*id));
-        if (id->asString().empty()) return fail(error, where + ", id: is empty");
+        if (!id->isString()) return fail(where + ", id: expected a string, got " + got(*id));
+        if (id->asString().empty()) return fail(where + ", id: is empty");
         if (id->asString().find('/') != std::string::npos)
-            return fail(error, where +
-                                   ", id: must not contain '/' (it reaches inside placed "
-                                   "templates)");
+            return fail(where +
+                        ", id: must not contain '/' (it reaches inside placed "
+                        "templates)");
         out.id = id->asString();
         out.label += " (id " + out.id + ")";
         if (!componentIds_.insert(out.id).second)
-            return fail(error, entityLabel + ", " + out.label + ": duplicate component id " +
-                                   inQuotes(out.id));
+            return fail(entityLabel + ", " + out.label + ": duplicate component id " +
+                        inQuotes(out.id));
     }
     const std::string label = entityLabel + ", " + out.label;
     if (const DataValue* enabled = v.find("enabled")) {
         if (!enabled->isBool())
-            return fail(error, label + ", enabled: expected a boolean, got " + got(*enabled));
+            return fail(label + ", enabled: expected a boolean, got " + got(*enabled));
         out.enabled = enabled->asBool();
     }
     if (const DataValue* fields = v.find("fields")) {
         if (!fields->isObject())
-            return fail(error, label + ", fields: expected an object, got " + got(*fields));
+            return fail(label + ", fields: expected an object, got " + got(*fields));
         for (const auto& member : fields->members())
             if (!out.info->field(member.first)) {
                 std::string names;
                 for (const std::string& n : out.info->fieldNames)
                     names += (names.empty() ? "" : ", ") + n;
-                return fail(error, label + ", field " + inQuotes(member.first) +
-                                       ": no such field (" + out.type +
-                                       (names.empty() ? " has none" : " has " + names) + ")");
+                return fail(label + ", field " + inQuotes(member.first) + ": no such field (" +
+                            out.type + (names.empty() ? " has none" : " has " + names) + ")");
             }
         out.fields = *fields;
     } else {
         out.fields = DataValue::object({});
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace engine

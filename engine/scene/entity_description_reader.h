@@ -23,28 +23,25 @@ public:
     EntityDescriptionReader(const ComponentRegistry& registry, std::string fileName);
 
     // The file's {"Wall": 9, ...} table; null when the file has none.
-    bool readLayers(const DataValue* table, std::string& error);
+    Status readLayers(const DataValue* table);
     // One entity and its subtree. `where` locates it for messages until its name is known
     // ("entities[2]").
-    bool read(const DataValue& v, const std::string& where, EntityDescription& out,
-              std::string& error);
+    Status read(const DataValue& v, const std::string& where, EntityDescription& out);
 
 private:
-    bool readEntity(const DataValue& v, const std::string& where, const std::string& parentPath,
-                    EntityDescription& out, std::string& error);
-    bool readPlacement(const DataValue& v, const std::string& parentPath, EntityDescription& out,
-                       std::string& error);
-    bool readId(const DataValue* id, const std::string& label, std::string& out,
-                std::string& error);
+    Status readEntity(const DataValue& v, const std::string& where, const std::string& parentPath,
+                      EntityDescription& out);
+    Status readPlacement(const DataValue& v, const std::string& parentPath, EntityDescription& out);
+    Status readId(const DataValue* id, const std::string& label, std::string& out);
     // active, position, rotation, scale and parent: the keys plain entries and placements share.
-    bool readPlacementCommon(const DataValue& v, const std::string& label, EntityDescription& out,
-                             std::string& error);
-    bool readChildren(const DataValue& v, const std::string& label, const std::string& path,
-                      EntityDescription& out, std::string& error);
-    bool readComponent(const DataValue& v, const std::string& entityLabel, size_t index,
-                       EntityDescription::Component& out, std::string& error);
-    bool readLayer(const DataValue& v, int& layer, std::string& error) const;
-    bool fail(std::string& error, const std::string& what) const;
+    Status readPlacementCommon(const DataValue& v, const std::string& label,
+                               EntityDescription& out);
+    Status readChildren(const DataValue& v, const std::string& label, const std::string& path,
+                        EntityDescription& out);
+    Status readComponent(const DataValue& v, const std::string& entityLabel, size_t index,
+                         EntityDescription::Component& out);
+    Status readLayer(const DataValue& v, int& layer) const;
+    Status fail(const std::string& what) const;
 
     const ComponentRegistry& registry_;
     std::string fileName_;

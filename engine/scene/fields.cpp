@@ -8,11 +8,10 @@
 namespace engine {
 namespace {
 
-bool expect(const DataValue& v, DataValue::Kind kind, std::string& error) {
-    if (v.kind() == kind) return true;
-    error = std::string("expected ") + DataValue::describe(kind) + ", got " +
-            DataValue::describe(v.kind());
-    return false;
+Status expect(const DataValue& v, DataValue::Kind kind) {
+    if (v.kind() == kind) return Status::success();
+    return Status::failure(std::string("expected ") + DataValue::describe(kind) + ", got " +
+                           DataValue::describe(v.kind()));
 }
 
 // A JSON number as a float: finite and within the float range, checked before narrowing
@@ -23,36 +22,27 @@ bool toFloat(double n, float& out) {
     return true;
 }
 
-bool readFloats(const DataValue& v, float* out, size_t count, std::string& error) {
-    if (!expect(v, DataValue::Kind::Array, error)) return false;
-    if (v.items().size() != count) {
-        error = "expected " + std::to_string(count) + " numbers, got " +
-                std::to_string(v.items().size());
-        return false;
-    }
+Status readFloats(const DataValue& v, float* out, size_t count) {
+    if (Status s = expect(v, DataValue::Kind::Array); !s) return s;
+    if (v.items().size() != count)
+        return Status::failure("expected " + std::to_string(count) + " numbers, got " +
+                               std::to_string(v.items().size()));
     for (size_t i = 0; i < count; ++i) {
         const DataValue& item = v.items()[i];
-        if (!item.isNumber() || !std::isfinite(item.asNumber())) {
-            error = "item " + std::to_string(i) + " is not a finite number";
-            return false;
-        }
-        if (!toFloat(item.asNumber(), out[i])) {
-            error = "item " + std::to_string(i) + " is beyond the range of a float";
-            return false;
-        }
+        if (!item.isNumber() || !std::isfinite(item.asNumber()))
+            return Status::failure("item " + std::to_string(i) + " is not a finite number");
+        if (!toFloat(item.asNumber(), out[i]))
+            return Status::failure("item " + std::to_string(i) + " is beyond the range of a float");
     }
-    return true;
+    return Status::success();
 }
 
 // {"<key>": "<id>"} -> the id.
-bool refId(const DataValue& v, const char* key, std::string& id, std::string& error) {
+Result<std::string> refId(const DataValue& v, const char* key) {
     const DataValue* idValue = v.isObject() && v.members().size() == 1 ? v.find(key) : nullptr;
-    if (!idValue || !idValue->isString()) {
-        error = std::string("expected a reference {\"") + key + "\": \"<id>\"}";
-        return false;
-    }
-    id = idValue->asString();
-    return true;
+    if (!idValue || !idValue->isString())
+        return Status::failure(std::string("expected a reference {\"") + key + "\": \"<id>\"}");
+    return idValue->asString();
 }
 
 DataValue numbers(std::initializer_list<float> values) {
@@ -107,139 +97,121 @@ DataValue writeValue(Color v) {
     return numbers({v.r, v.g, v.b, v.a});
 }
 
-bool readValue(const DataValue& v, bool& out, const LoadContext&, std::string& error) {
-    if (!expect(v, DataValue::Kind::Bool, error)) return false;
+Status readValue(const DataValue& v, bool& out, const LoadContext&) {
+    if (Status s = expect(v, DataValue::Kind::Bool); !s) return s;
     out = v.asBool();
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, int& out, const LoadContext&, std::string& error) {
-    if (!expect(v, DataValue::Kind::Number, error)) return false;
+Status readValue(const DataValue& v, int& out, const LoadContext&) {
+    if (Status s = expect(v, DataValue::Kind::Number); !s) return s;
     double n = v.asNumber();
     if (n != std::floor(n) || n < std::numeric_limits<int>::min() ||
-        n > std::numeric_limits<int>::max()) {
-        error = "expected a whole number in the 32-bit range";
-        return false;
-    }
+        n > std::numeric_limits<int>::max())
+        return Status::failure("expected a whole number in the 32-bit range");
     out = static_cast<int>(n);
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, float& out, const LoadContext&, std::string& error) {
-    if (!expect(v, DataValue::Kind::Number, error)) return false;
-    if (!std::isfinite(v.asNumber())) {
-        error = "expected a finite number";
-        return false;
-    }
-    if (!toFloat(v.asNumber(), out)) {
-        error = "expected a number within the range of a float";
-        return false;
-    }
-    return true;
+Status readValue(const DataValue& v, float& out, const LoadContext&) {
+    if (Status s = expect(v, DataValue::Kind::Number); !s) return s;
+    if (!std::isfinite(v.asNumber())) return Status::failure("expected a finite number");
+    if (!toFloat(v.asNumber(), out))
+        return Status::failure("expected a number within the range of a float");
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, std::string& out, const LoadContext&, std::string& error) {
-    if (!expect(v, DataValue::Kind::String, error)) return false;
+Status readValue(const DataValue& v, std::string& out, const LoadContext&) {
+    if (Status s = expect(v, DataValue::Kind::String); !s) return s;
     out = v.asString();
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, Vec2& out, const LoadContext&, std::string& error) {
+Status readValue(const DataValue& v, Vec2& out, const LoadContext&) {
     float f[2];
-    if (!readFloats(v, f, 2, error)) return false;
+    if (Status s = readFloats(v, f, 2); !s) return s;
     out = {f[0], f[1]};
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, Vec3& out, const LoadContext&, std::string& error) {
+Status readValue(const DataValue& v, Vec3& out, const LoadContext&) {
     float f[3];
-    if (!readFloats(v, f, 3, error)) return false;
+    if (Status s = readFloats(v, f, 3); !s) return s;
     out = {f[0], f[1], f[2]};
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, Color& out, const LoadContext&, std::string& error) {
+Status readValue(const DataValue& v, Color& out, const LoadContext&) {
     float f[4];
-    if (!readFloats(v, f, 4, error)) return false;
+    if (Status s = readFloats(v, f, 4); !s) return s;
     out = {f[0], f[1], f[2], f[3]};
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, TemplateRef& out, const LoadContext& ctx, std::string& error) {
+Status readValue(const DataValue& v, TemplateRef& out, const LoadContext& ctx) {
     if (v.isNull()) {
         out.reset();
-        return true;
+        return Status::success();
     }
-    std::string id;
-    if (!refId(v, "template", id, error)) return false;
-    out = ctx.entityTemplate(id);
-    if (!out) {
-        error = "no template with id \"" + id + "\"";
-        return false;
-    }
-    return true;
+    const Result<std::string> id = refId(v, "template");
+    if (!id) return id.status();
+    out = ctx.entityTemplate(*id);
+    if (!out) return Status::failure("no template with id \"" + *id + "\"");
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx, std::string& error) {
+Status readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx) {
     if (v.isNull()) {
         out = Ref<Entity>();
-        return true;
+        return Status::success();
     }
-    std::string id;
-    if (!refId(v, "entity", id, error)) return false;
-    Entity* e = ctx.entity(id);
-    if (!e) {
-        error = "no entity with id \"" + id + "\"";
-        return false;
-    }
+    const Result<std::string> id = refId(v, "entity");
+    if (!id) return id.status();
+    Entity* e = ctx.entity(*id);
+    if (!e) return Status::failure("no entity with id \"" + *id + "\"");
     out = Ref<Entity>(e);
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx,
-               std::string& error) {
-    if (!expect(v, DataValue::Kind::Array, error)) return false;
+Status readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx) {
+    if (Status s = expect(v, DataValue::Kind::Array); !s) return s;
     std::vector<bool> items;
     for (size_t i = 0; i < v.items().size(); ++i) {
         bool b = false;
-        if (!readValue(v.items()[i], b, ctx, error)) {
-            error = "item " + std::to_string(i) + ": " + error;
-            return false;
-        }
+        if (Status s = readValue(v.items()[i], b, ctx); !s)
+            return Status::failure("item " + std::to_string(i) + ": " + s.message());
         items.push_back(b);
     }
     out = std::move(items);
-    return true;
+    return Status::success();
 }
 
-Component* readComponentRef(const DataValue& v, const LoadContext& ctx, std::string& error,
-                            const std::function<Component*(Entity&)>& onEntity) {
-    std::string id;
+Result<Component*> readComponentRef(const DataValue& v, const LoadContext& ctx,
+                                    const std::function<Component*(Entity&)>& onEntity) {
     if (v.isObject() && v.find("entity")) {
-        if (!refId(v, "entity", id, error)) return nullptr;
-        Entity* e = ctx.entity(id);
-        if (!e) {
-            error = "no entity with id \"" + id + "\"";
-            return nullptr;
-        }
+        const Result<std::string> id = refId(v, "entity");
+        if (!id) return id.status();
+        Entity* e = ctx.entity(*id);
+        if (!e) return Status::failure("no entity with id \"" + *id + "\"");
         Component* c = onEntity(*e);
-        if (!c) error = "entity \"" + id + "\" has no component of the field's type";
+        if (!c)
+            return Status::failure("entity \"" + *id + "\" has no component of the field's type");
         return c;
     }
-    if (!refId(v, "component", id, error)) {
-        error = "expected a reference {\"component\": \"<id>\"} or {\"entity\": \"<id>\"}";
-        return nullptr;
-    }
-    Component* c = ctx.component(id);
-    if (!c) error = "no component with id \"" + id + "\"";
+    const Result<std::string> id = refId(v, "component");
+    if (!id)
+        return Status::failure(
+            "expected a reference {\"component\": \"<id>\"} or {\"entity\": \"<id>\"}");
+    Component* c = ctx.component(*id);
+    if (!c) return Status::failure("no component with id \"" + *id + "\"");
     return c;
 }
 
-Asset* readAssetRef(const DataValue& v, const LoadContext& ctx, std::string& error) {
-    std::string id;
-    if (!refId(v, "asset", id, error)) return nullptr;
-    Asset* a = ctx.asset(id);
-    if (!a) error = "no asset with id \"" + id + "\"";
+Result<Asset*> readAssetRef(const DataValue& v, const LoadContext& ctx) {
+    const Result<std::string> id = refId(v, "asset");
+    if (!id) return id.status();
+    Asset* a = ctx.asset(*id);
+    if (!a) return Status::failure("no asset with id \"" + *id + "\"");
     return a;
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/entity_template.h"
+#include "engine/core/result.h"
+#include "engine/core/status.h"
 #include "engine/math/color.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec2.h"
@@ -23,17 +25,17 @@ namespace engine {
 // A template reference held by a component or an asset.
 using TemplateRef = std::shared_ptr<const EntityTemplate>;
 
-// Reading one scene-file value into a field. Each returns false and sets `error` to what is
-// wrong ("expected a number, got a string"); the loader adds file, entity, component and field.
-bool readValue(const DataValue& v, bool& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, int& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, float& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, std::string& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, Vec2& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, Vec3& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, Color& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, TemplateRef& out, const LoadContext& ctx, std::string& error);
-bool readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx, std::string& error);
+// Reading one scene-file value into a field. Each fails with what is wrong ("expected a number,
+// got a string"); the loader adds file, entity, component and field.
+Status readValue(const DataValue& v, bool& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, int& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, float& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, std::string& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, Vec2& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, Vec3& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, Color& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, TemplateRef& out, const LoadContext& ctx);
+Status readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx);
 
 // What a field holds, as tools show it. The plain kinds can be read back from a live object as
 // a scene file would write them, and set again through the field's own setter; Other is
@@ -70,85 +72,70 @@ DataValue writeValue(Vec2 v);
 DataValue writeValue(Vec3 v);
 DataValue writeValue(Color v);
 
-// Low-level lookups behind the reference readers below.
-Component* readComponentRef(const DataValue& v, const LoadContext& ctx, std::string& error,
-                            const std::function<Component*(Entity&)>& onEntity);
-Asset* readAssetRef(const DataValue& v, const LoadContext& ctx, std::string& error);
+// Low-level lookups behind the reference readers below (never a null pointer when ok).
+Result<Component*> readComponentRef(const DataValue& v, const LoadContext& ctx,
+                                    const std::function<Component*(Entity&)>& onEntity);
+Result<Asset*> readAssetRef(const DataValue& v, const LoadContext& ctx);
 
 // A reference to a component: {"component": "<id>"}, or {"entity": "<id>"} for that entity's
 // component of the field's type. null leaves the reference empty.
 template <class T, std::enable_if_t<std::is_base_of_v<Component, T>, int> = 0>
-bool readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx, std::string& error) {
+Status readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx) {
     if (v.isNull()) {
         out = Ref<T>();
-        return true;
+        return Status::success();
     }
-    Component* c = readComponentRef(v, ctx, error,
-                                    [](Entity& e) -> Component* { return e.getComponent<T>(); });
-    if (!c) return false;
-    T* typed = dynamic_cast<T*>(c);
-    if (!typed) {
-        error = "the referenced component is of another type";
-        return false;
-    }
+    const Result<Component*> c =
+        readComponentRef(v, ctx, [](Entity& e) -> Component* { return e.getComponent<T>(); });
+    if (!c) return c.status();
+    T* typed = dynamic_cast<T*>(*c);
+    if (!typed) return Status::failure("the referenced component is of another type");
     out = Ref<T>(typed);
-    return true;
+    return Status::success();
 }
 
 // A reference to an asset: {"asset": "<id>"}.
 template <class T, std::enable_if_t<std::is_base_of_v<Asset, T>, int> = 0>
-bool readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx, std::string& error) {
+Status readValue(const DataValue& v, Ref<T>& out, const LoadContext& ctx) {
     if (v.isNull()) {
         out = Ref<T>();
-        return true;
+        return Status::success();
     }
-    Asset* a = readAssetRef(v, ctx, error);
-    if (!a) return false;
-    T* typed = dynamic_cast<T*>(a);
-    if (!typed) {
-        error = "the referenced asset is of another type";
-        return false;
-    }
+    const Result<Asset*> a = readAssetRef(v, ctx);
+    if (!a) return a.status();
+    T* typed = dynamic_cast<T*>(*a);
+    if (!typed) return Status::failure("the referenced asset is of another type");
     out = Ref<T>(typed);
-    return true;
+    return Status::success();
 }
 
-bool readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx,
-               std::string& error);
+Status readValue(const DataValue& v, std::vector<bool>& out, const LoadContext& ctx);
 
 template <class T>
-bool readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx,
-               std::string& error) {
-    if (!v.isArray()) {
-        error = std::string("expected an array, got ") + DataValue::describe(v.kind());
-        return false;
-    }
+Status readValue(const DataValue& v, std::vector<T>& out, const LoadContext& ctx) {
+    if (!v.isArray())
+        return Status::failure(std::string("expected an array, got ") +
+                               DataValue::describe(v.kind()));
     std::vector<T> items(v.items().size());
     for (size_t i = 0; i < items.size(); ++i)
-        if (!readValue(v.items()[i], items[i], ctx, error)) {
-            error = "item " + std::to_string(i) + ": " + error;
-            return false;
-        }
+        if (Status s = readValue(v.items()[i], items[i], ctx); !s)
+            return Status::failure("item " + std::to_string(i) + ": " + s.message());
     out = std::move(items);
-    return true;
+    return Status::success();
 }
 
 // Values by name (e.g. a material's colours by property name): {"_Color": [1, 0, 0, 1]}.
 template <class T>
-bool readValue(const DataValue& v, std::map<std::string, T>& out, const LoadContext& ctx,
-               std::string& error) {
-    if (!v.isObject()) {
-        error = std::string("expected an object, got ") + DataValue::describe(v.kind());
-        return false;
-    }
+Status readValue(const DataValue& v, std::map<std::string, T>& out, const LoadContext& ctx) {
+    if (!v.isObject())
+        return Status::failure(std::string("expected an object, got ") +
+                               DataValue::describe(v.kind()));
     std::map<std::string, T> items;
     for (const auto& [key, item] : v.members())
-        if (!readValue(item, items[key], ctx, error)) {
-            error = "\"" + key + "\": " + error;
-            return false;
-        }
+        if (Status s = readValue(item, items[key], ctx); !s)
+            return Status::failure("\"" + key + "\": " + s.message());
     out = std::move(items);
-    return true;
+    return Status::success();
 }
 
 // The scene-settable fields of one component or asset type, declared once by the type:
@@ -158,7 +145,7 @@ bool readValue(const DataValue& v, std::map<std::string, T>& out, const LoadCont
 template <class T>
 class Fields {
 public:
-    using Setter = std::function<bool(T&, const DataValue&, const LoadContext&, std::string&)>;
+    using Setter = std::function<Status(T&, const DataValue&, const LoadContext&)>;
     // The live value as a scene file would write it.
     using Getter = std::function<DataValue(const T&)>;
     struct Field {
@@ -170,8 +157,9 @@ public:
         ValueShape shape;  // what a file may write for it (value_shape.h)
 
         // Reads the value into the field, then checks the declared limits.
-        bool apply(T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) const {
-            return set(obj, v, ctx, err) && shape.withinLimits(v, err);
+        Status apply(T& obj, const DataValue& v, const LoadContext& ctx) const {
+            if (Status s = set(obj, v, ctx); !s) return s;
+            return shape.withinLimits(v);
         }
     };
 
@@ -181,24 +169,23 @@ public:
         Getter get;
         if constexpr (fieldKindOf<V>() != FieldKind::Other)
             get = [member](const T& obj) { return writeValue(obj.*member); };
-        fields_.push_back(
-            {name,
-             [member](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
-                 return readValue(v, obj.*member, ctx, err);
-             },
-             fieldKindOf<V>(), std::move(get), valueShape<V>()});
+        fields_.push_back({name,
+                           [member](T& obj, const DataValue& v, const LoadContext& ctx) {
+                               return readValue(v, obj.*member, ctx);
+                           },
+                           fieldKindOf<V>(), std::move(get), valueShape<V>()});
         return *this;
     }
     // A field applied through the type's own code (private state, validation, side effects).
     template <class V>
-    Fields& add(const std::string& name, std::function<bool(T&, const V&, std::string&)> apply) {
-        fields_.push_back(
-            {name,
-             [apply](T& obj, const DataValue& v, const LoadContext& ctx, std::string& err) {
-                 V value{};
-                 return readValue(v, value, ctx, err) && apply(obj, value, err);
-             },
-             fieldKindOf<V>(), nullptr, valueShape<V>()});
+    Fields& add(const std::string& name, std::function<Status(T&, const V&)> apply) {
+        fields_.push_back({name,
+                           [apply](T& obj, const DataValue& v, const LoadContext& ctx) {
+                               V value{};
+                               if (Status read = readValue(v, value, ctx); !read) return read;
+                               return apply(obj, value);
+                           },
+                           fieldKindOf<V>(), nullptr, valueShape<V>()});
         return *this;
     }
     // For the field just added through code: where tools read its live value (the member the
@@ -271,9 +258,9 @@ public:
     const std::vector<Method>& methods() const { return methods_; }
 
     // A rule about the object as a whole, checked at load once all its fields are set (a list
-    // that must not be empty whether or not the file names it). False with a message that names
+    // that must not be empty whether or not the file names it). Fails with a message that names
     // the field: "field \"menList\": is empty (...)".
-    using Rule = std::function<bool(const T&, std::string&)>;
+    using Rule = std::function<Status(const T&)>;
     Fields& check(Rule rule) {
         rules_.push_back(std::move(rule));
         return *this;

@@ -149,38 +149,35 @@ private:
 
 }  // namespace
 
-bool JsonReader::parse(const std::string& text, DataValue& out, std::string& error) {
-    if (text.size() > kMaxBytes) {
-        error = "the text is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        return false;
-    }
+Result<DataValue> JsonReader::parse(const std::string& text) {
+    if (text.size() > kMaxBytes)
+        return Status::failure("the text is larger than " + std::to_string(kMaxBytes >> 20) +
+                               " MiB");
     TreeBuilder builder(text);
     bool ok = false;
     try {
         ok = Json::sax_parse(text, &builder);
     } catch (const std::exception& e) {
-        error = std::string("cannot parse: ") + e.what();
-        return false;
+        return Status::failure(std::string("cannot parse: ") + e.what());
     }
-    if (!ok) {
-        error = builder.error().empty() ? "cannot parse" : builder.error();
-        return false;
-    }
-    out = std::move(builder.result());
-    return true;
+    if (!ok) return Status::failure(builder.error().empty() ? "cannot parse" : builder.error());
+    return std::move(builder.result());
 }
 
-bool JsonReader::readFile(const std::string& path, std::string& text, std::string& error) {
+Result<DataValue> JsonReader::parseFile(const std::string& path) {
+    const Result<std::string> text = readFile(path);
+    if (!text) return text.status();
+    return parse(*text);
+}
+
+Result<std::string> JsonReader::readFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
-        return false;
+        if (std::filesystem::exists(path, ec)) return Status::failure("not a regular file");
+        return Status::failure("no such file", Status::Kind::NotFound);
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "cannot open the file";
-        return false;
-    }
+    if (!f) return Status::failure("cannot open the file");
     std::string data;
     char buffer[65536];
     size_t n = 0;
@@ -190,16 +187,12 @@ bool JsonReader::readFile(const std::string& path, std::string& text, std::strin
     }
     const bool readError = std::ferror(f) != 0;
     std::fclose(f);
-    if (readError) {
-        error = "cannot read the file";
-        return false;
-    }
-    if (data.size() > kMaxBytes) {
-        error = "the file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        return false;
-    }
-    text = std::move(data);
-    return true;
+    if (readError) return Status::failure("cannot read the file");
+    if (data.size() > kMaxBytes)
+        return Status::failure(
+            "the file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB",
+            Status::Kind::TooLarge);
+    return data;
 }
 
 }  // namespace engine

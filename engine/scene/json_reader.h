@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/scene/data_value.h"
 
 namespace engine {
@@ -16,9 +17,12 @@ public:
     static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr int kMaxDepth = 64;
 
-    static bool parse(const std::string& text, DataValue& out, std::string& error);
-    // Reads a whole file (at most kMaxBytes) into `text`.
-    static bool readFile(const std::string& path, std::string& text, std::string& error);
+    static Result<DataValue> parse(const std::string& text);
+    // Reads a whole file (at most kMaxBytes). A missing file fails as Status::Kind::NotFound
+    // ("no such file"); the message names no file, as above.
+    static Result<std::string> readFile(const std::string& path);
+    // readFile, then parse; the message (of either) names no file.
+    static Result<DataValue> parseFile(const std::string& path);
 };
 
 }  // namespace engine

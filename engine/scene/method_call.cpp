@@ -17,29 +17,23 @@ bool MethodCall::operator()() const {
     return true;
 }
 
-bool readValue(const DataValue& v, MethodCall& out, const LoadContext& ctx, std::string& error) {
+Status readValue(const DataValue& v, MethodCall& out, const LoadContext& ctx) {
     const DataValue* component = v.isObject() ? v.find("component") : nullptr;
     const DataValue* method = v.isObject() ? v.find("method") : nullptr;
     if (!component || !method || v.members().size() != 2 || !component->isString() ||
-        !method->isString()) {
-        error = "expected {\"component\": \"<id>\", \"method\": \"<name>\"}";
-        return false;
-    }
+        !method->isString())
+        return Status::failure("expected {\"component\": \"<id>\", \"method\": \"<name>\"}");
     Component* target = ctx.component(component->asString());
-    if (!target) {
-        error = "no component with id \"" + component->asString() + "\"";
-        return false;
-    }
+    if (!target) return Status::failure("no component with id \"" + component->asString() + "\"");
     std::string offered;
     std::function<void(Component&)> call = ctx.method(*target, method->asString(), offered);
-    if (!call) {
-        error = "component \"" + component->asString() + "\" has no method \"" +
-                method->asString() + "\" to call" +
-                (offered.empty() ? " (its type offers none)" : " (it offers " + offered + ")");
-        return false;
-    }
+    if (!call)
+        return Status::failure(
+            "component \"" + component->asString() + "\" has no method \"" + method->asString() +
+            "\" to call" +
+            (offered.empty() ? " (its type offers none)" : " (it offers " + offered + ")"));
     out = MethodCall(*target, method->asString(), std::move(call));
-    return true;
+    return Status::success();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/status.h"
 #include "engine/scene/data_value.h"
 
 namespace engine {
@@ -31,6 +32,6 @@ private:
     std::function<void(Component&)> call_;
 };
 
-bool readValue(const DataValue& v, MethodCall& out, const LoadContext& ctx, std::string& error);
+Status readValue(const DataValue& v, MethodCall& out, const LoadContext& ctx);
 
 }  // namespace engine

@@ -16,20 +16,14 @@ std::string got(const DataValue& v) {
     return DataValue::describe(v.kind());
 }
 
-bool readScene(const std::string& text, const std::string& file, const ComponentRegistry& registry,
-               std::string& sceneName, std::vector<EntityDescription>& entities,
-               std::string& error) {
-    auto fail = [&](const std::string& what) {
-        error = file + ": " + what;
-        return false;
-    };
-    DataValue doc;
-    std::string what;
-    if (!JsonReader::parse(text, doc, what)) return fail(what);
-    if (const Status variant = SceneVariant::resolve(doc, file); !variant) {
-        error = variant.message();
-        return false;
-    }
+Status readScene(const std::string& text, const std::string& file,
+                 const ComponentRegistry& registry, std::string& sceneName,
+                 std::vector<EntityDescription>& entities) {
+    auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
+    Result<DataValue> parsed = JsonReader::parse(text);
+    if (!parsed) return fail(parsed.message());
+    DataValue& doc = *parsed;
+    if (Status variant = SceneVariant::resolve(doc, file); !variant) return variant;
     if (!doc.isObject())
         return fail("expected a scene object {\"scene\": ..., \"entities\": [...]}, got " +
                     got(doc));
@@ -47,21 +41,22 @@ bool readScene(const std::string& text, const std::string& file, const Component
     if (!list->isArray()) return fail("entities: expected an array, got " + got(*list));
 
     EntityDescriptionReader reader(registry, file);
-    if (!reader.readLayers(doc.find("layers"), error)) return false;
+    if (Status s = reader.readLayers(doc.find("layers")); !s) return s;
     entities.resize(list->items().size());
     for (size_t i = 0; i < entities.size(); ++i)
-        if (!reader.read(list->items()[i], "entities[" + std::to_string(i) + "]", entities[i],
-                         error))
-            return false;
-    return true;
+        if (Status s =
+                reader.read(list->items()[i], "entities[" + std::to_string(i) + "]", entities[i]);
+            !s)
+            return s;
+    return Status::success();
 }
 
-bool build(const std::vector<EntityDescription>& entities, const std::string& file, Scene& scene,
-           const ContentLibrary& library, std::string& error) {
+Status build(const std::vector<EntityDescription>& entities, const std::string& file, Scene& scene,
+             const ContentLibrary& library) {
     EntityBuilder builder(file, &library.context());
     for (const EntityDescription& description : entities)
         builder.build(description, scene, nullptr);
-    return builder.applyFields(error);
+    return builder.applyFields();
 }
 
 }  // namespace
@@ -72,25 +67,23 @@ LoadResult SceneLoader::loadFromString(const std::string& text, const std::strin
     if (scene.started())
         return LoadResult::failure(displayName + ": the scene has already started");
     std::vector<EntityDescription> entities;
-    std::string error, sceneName;
-    if (!readScene(text, displayName, registry, sceneName, entities, error))
-        return LoadResult::failure(error);
+    std::string sceneName;
+    if (Status s = readScene(text, displayName, registry, sceneName, entities); !s) return s;
     {
         Scene scratch(scene.platform());
-        if (!build(entities, displayName, scratch, library, error))
-            return LoadResult::failure(error);
+        if (Status s = build(entities, displayName, scratch, library); !s) return s;
     }
     // Checked: the same build cannot fail in the real scene.
-    if (!build(entities, displayName, scene, library, error)) return LoadResult::failure(error);
+    if (Status s = build(entities, displayName, scene, library); !s) return s;
     scene.setName(sceneName);
     return LoadResult::success();
 }
 
 LoadResult SceneLoader::load(const std::string& path, Scene& scene,
                              const ComponentRegistry& registry, const ContentLibrary& library) {
-    std::string text, what;
-    if (!JsonReader::readFile(path, text, what)) return LoadResult::failure(path + ": " + what);
-    return loadFromString(text, path, scene, registry, library);
+    const Result<std::string> text = JsonReader::readFile(path);
+    if (!text) return text.status().inFile(path);
+    return loadFromString(*text, path, scene, registry, library);
 }
 
 }  // namespace engine

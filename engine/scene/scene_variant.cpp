@@ -167,10 +167,9 @@ Status SceneVariant::resolve(DataValue& doc, const std::string& file) {
     if (!name) return fail("missing required key \"scene\"");
 
     const std::string basePath = folderOf(file) + "/" + baseName->asString();
-    std::string text, what;
-    DataValue base;
-    if (!JsonReader::readFile(basePath, text, what) || !JsonReader::parse(text, base, what))
-        return fail("variantOf: " + what);
+    Result<DataValue> read = JsonReader::parseFile(basePath);
+    if (!read) return fail("variantOf: " + read.message());
+    DataValue& base = *read;
     if (!base.isObject() || !base.find("entities") || !base.find("entities")->isArray())
         return fail("variantOf: " + basePath + " is not a scene");
     if (base.find("variantOf"))

@@ -55,45 +55,39 @@ std::string ValueShape::rangeText() const {
     return high.empty() ? low : low + " and " + high;
 }
 
-bool ValueShape::withinLimits(const DataValue& v, std::string& error) const {
+Status ValueShape::withinLimits(const DataValue& v) const {
     if (v.isNumber() && hasNumbers(kind)) {
         const double n = v.asNumber();
         const bool low = !minimum || (exclusiveMinimum ? n > *minimum : n >= *minimum);
         const bool high = !maximum || (exclusiveMaximum ? n < *maximum : n <= *maximum);
-        if (low && high) return true;
-        error = "must be " + rangeText() + ", got " + numberText(n);
-        return false;
+        if (low && high) return Status::success();
+        return Status::failure("must be " + rangeText() + ", got " + numberText(n));
     }
     if (v.isArray() && (kind == Kind::Vec2 || kind == Kind::Vec3 || kind == Kind::Color)) {
         for (size_t i = 0; i < v.items().size(); ++i)
-            if (!withinLimits(v.items()[i], error)) {
-                error = "item " + std::to_string(i) + " " + error;
-                return false;
-            }
-        return true;
+            if (Status s = withinLimits(v.items()[i]); !s)
+                return Status::failure("item " + std::to_string(i) + " " + s.message());
+        return Status::success();
     }
     if (v.isArray() && kind == Kind::List && item) {
         for (size_t i = 0; i < v.items().size(); ++i)
-            if (!item->withinLimits(v.items()[i], error)) {
-                error = "item " + std::to_string(i) + ": " + error;
-                return false;
-            }
-        return true;
+            if (Status s = item->withinLimits(v.items()[i]); !s)
+                return Status::failure("item " + std::to_string(i) + ": " + s.message());
+        return Status::success();
     }
     if (v.isString() && kind == Kind::String) {
         if (nonEmpty && v.asString().empty()) {
-            error = "must not be empty";
-            return false;
+            return Status::failure("must not be empty");
         }
         if (choices.empty() ||
             std::find(choices.begin(), choices.end(), v.asString()) != choices.end())
-            return true;
-        error = "\"" + v.asString() + "\" is not one of ";
+            return Status::success();
+        std::string error = "\"" + v.asString() + "\" is not one of ";
         for (size_t i = 0; i < choices.size(); ++i)
             error += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
-        return false;
+        return Status::failure(error);
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace engine

@@ -88,7 +88,7 @@ struct ValueShape {
 
     // Whether a value that the field's reader accepted also keeps to the declared limits
     // (range, choices, non-empty); false with what is wrong ("must be at least 0, got -1").
-    bool withinLimits(const DataValue& v, std::string& error) const;
+    Status withinLimits(const DataValue& v) const;
     // "at least 0", "above 0 and at most 1", ... for messages; empty without a range.
     std::string rangeText() const;
 };

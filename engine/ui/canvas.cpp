@@ -70,37 +70,34 @@ void Canvas::onUpdate() {
 }
 
 void Canvas::declareFields(Fields<Canvas>& f) {
-    f.add<std::string>("renderMode", [](Canvas& c, const std::string& s, std::string& err) {
-         return parseEnum(s, kRenderModes, "render mode", c.renderMode, err);
+    f.add<std::string>("renderMode", [](Canvas& c, const std::string& s) {
+         return parseEnum(s, kRenderModes, "render mode", c.renderMode);
      }).choices(kRenderModes);
-    f.add<Vec2>("referenceResolution", [](Canvas& c, const Vec2& v, std::string& err) {
+    f.add<Vec2>("referenceResolution", [](Canvas& c, const Vec2& v) {
          if (!(v.x > 0 && v.y > 0)) {
-             err = "both sides must be positive";
-             return false;
+             return Status::failure("both sides must be positive");
          }
          c.referenceResolution = v;
-         return true;
+         return Status::success();
      }).above(0);
     f.add<float>("matchWidthOrHeight",
-                 [](Canvas& c, const float& v, std::string& err) {
+                 [](Canvas& c, const float& v) {
                      if (!(v >= 0 && v <= 1)) {
-                         err = "must lie between 0 (width) and 1 (height)";
-                         return false;
+                         return Status::failure("must lie between 0 (width) and 1 (height)");
                      }
                      c.matchWidthOrHeight = v;
-                     return true;
+                     return Status::success();
                  })
         .atLeast(0)
         .atMost(1);
     f.add("sortingOrder", &Canvas::sortingOrder);
-    f.check([](const Canvas& c, std::string& err) {
+    f.check([](const Canvas& c) {
         if (c.renderMode != Canvas::RenderMode::WorldSpace ||
             c.entity().getComponent<RectTransform>())
-            return true;
-        err =
+            return Status::success();
+        return Status::failure(
             "field \"renderMode\": a world-space canvas needs a RectTransform with its size "
-            "(\"sizeDelta\", in metres) on the same entity";
-        return false;
+            "(\"sizeDelta\", in metres) on the same entity");
     });
 }
 

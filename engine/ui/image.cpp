@@ -29,20 +29,19 @@ void Image::setFillAmount(float amount) {
 void Image::declareFields(Fields<Image>& f) {
     declareGraphicFields(f);
     f.add("sprite", &Image::sprite);
-    f.add<std::string>("type", [](Image& img, const std::string& s, std::string& err) {
-         return parseEnum(s, kTypes, "image type", img.type, err);
+    f.add<std::string>("type", [](Image& img, const std::string& s) {
+         return parseEnum(s, kTypes, "image type", img.type);
      }).choices(kTypes);
-    f.add<std::string>("fillMethod", [](Image& img, const std::string& s, std::string& err) {
-         return parseEnum(s, kFillMethods, "fill method", img.fillMethod, err);
+    f.add<std::string>("fillMethod", [](Image& img, const std::string& s) {
+         return parseEnum(s, kFillMethods, "fill method", img.fillMethod);
      }).choices(kFillMethods);
     f.add<float>("fillAmount",
-                 [](Image& img, const float& amount, std::string& err) {
+                 [](Image& img, const float& amount) {
                      if (!(amount >= 0 && amount <= 1)) {
-                         err = "must lie between 0 and 1";
-                         return false;
+                         return Status::failure("must lie between 0 and 1");
                      }
                      img.setFillAmount(amount);
-                     return true;
+                     return Status::success();
                  })
         .atLeast(0)
         .atMost(1);

@@ -121,27 +121,25 @@ void Joystick::showVisuals(bool shown) {
 }
 
 void Joystick::declareFields(Fields<Joystick>& f) {
-    f.add<float>("handleRange", [](Joystick& j, const float& range, std::string& err) {
+    f.add<float>("handleRange", [](Joystick& j, const float& range) {
          if (!(range > 0)) {
-             err = "must be positive";
-             return false;
+             return Status::failure("must be positive");
          }
          j.handleRange = range;
-         return true;
+         return Status::success();
      }).above(0);
     f.add<float>("deadZone",
-                 [](Joystick& j, const float& zone, std::string& err) {
+                 [](Joystick& j, const float& zone) {
                      if (!(zone >= 0 && zone < 1)) {
-                         err = "must lie in [0, 1)";
-                         return false;
+                         return Status::failure("must lie in [0, 1)");
                      }
                      j.deadZone = zone;
-                     return true;
+                     return Status::success();
                  })
         .atLeast(0)
         .below(1);
-    f.add<std::string>("axisSnapping", [](Joystick& j, const std::string& s, std::string& err) {
-         return parseEnum(s, kSnappings, "axis snapping", j.snapping, err);
+    f.add<std::string>("axisSnapping", [](Joystick& j, const std::string& s) {
+         return parseEnum(s, kSnappings, "axis snapping", j.snapping);
      }).choices(kSnappings);
     f.add("hideWhenReleased", &Joystick::hideWhenReleased)
         .add("keyboardInput", &Joystick::keyboardInput)

@@ -62,23 +62,22 @@ void RectTransform::declareFields(Fields<RectTransform>& f) {
     f.add("anchorMin", &RectTransform::anchorMin)
         .add("anchorMax", &RectTransform::anchorMax)
         .add("pivot", &RectTransform::pivot);
-    f.add<Vec2>("sizeDelta", [](RectTransform& rt, const Vec2& size, std::string&) {
+    f.add<Vec2>("sizeDelta", [](RectTransform& rt, const Vec2& size) {
         rt.sizeDelta = size;
         rt.sizeGiven_ = true;
-        return true;
+        return Status::success();
     });
-    f.add<Vec2>("anchoredPosition", [](RectTransform& rt, const Vec2& p, std::string&) {
+    f.add<Vec2>("anchoredPosition", [](RectTransform& rt, const Vec2& p) {
         rt.setAnchoredPosition(p);
-        return true;
+        return Status::success();
     });
-    f.check([](const RectTransform& rt, std::string& err) {
+    f.check([](const RectTransform& rt) {
         const Canvas* canvas = rt.canvas();
         if (rt.sizeGiven() || !canvas || canvas->renderMode != Canvas::RenderMode::WorldSpace)
-            return true;
-        err =
+            return Status::success();
+        return Status::failure(
             "field \"sizeDelta\": not given, on a world-space canvas (its units are metres: "
-            "the default of 100 x 100 would be 100 m)";
-        return false;
+            "the default of 100 x 100 would be 100 m)");
     });
 }
 

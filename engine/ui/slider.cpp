@@ -81,21 +81,21 @@ void Slider::updateFill() {
 
 void Slider::declareFields(Fields<Slider>& f) {
     // Scene values are taken as they are: value() reads them clamped whatever their order.
-    f.add<float>("minValue", [](Slider& s, const float& v, std::string&) {
+    f.add<float>("minValue", [](Slider& s, const float& v) {
         s.min_ = v;
-        return true;
+        return Status::success();
     });
-    f.add<float>("maxValue", [](Slider& s, const float& v, std::string&) {
+    f.add<float>("maxValue", [](Slider& s, const float& v) {
         s.max_ = v;
-        return true;
+        return Status::success();
     });
-    f.add<float>("value", [](Slider& s, const float& v, std::string&) {
+    f.add<float>("value", [](Slider& s, const float& v) {
         s.value_ = v;
-        return true;
+        return Status::success();
     });
-    f.add<bool>("wholeNumbers", [](Slider& s, const bool& v, std::string&) {
+    f.add<bool>("wholeNumbers", [](Slider& s, const bool& v) {
         s.wholeNumbers_ = v;
-        return true;
+        return Status::success();
     });
     f.add("interactable", &Slider::interactable).add("fillRect", &Slider::fillRect);
 }

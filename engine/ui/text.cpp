@@ -12,13 +12,12 @@ void Text::setText(std::string value) {
 void Text::declareFields(Fields<Text>& f) {
     declareGraphicFields(f);
     f.add("text", &Text::text).add("shadowColor", &Text::shadowColor);
-    f.add<float>("fontSize", [](Text& t, const float& size, std::string& err) {
+    f.add<float>("fontSize", [](Text& t, const float& size) {
          if (!(size > 0)) {
-             err = "must be positive";
-             return false;
+             return Status::failure("must be positive");
          }
          t.fontSize = size;
-         return true;
+         return Status::success();
      }).above(0);
 }
 

@@ -8,10 +8,9 @@
 namespace venue {
 namespace {
 
-bool positive(float v, const char* field, std::string& err) {
-    if (v > 0) return true;
-    err = std::string("field \"") + field + "\": must be above 0";
-    return false;
+engine::Status positive(float v, const char* field) {
+    if (v > 0) return engine::Status::success();
+    return engine::Status::failure(std::string("field \"") + field + "\": must be above 0");
 }
 
 void removeFrom(std::vector<engine::Ref<engine::Entity>>& list,
@@ -31,13 +30,15 @@ void ChairBaseScript::declareFields(engine::Fields<ChairBaseScript>& f) {
         .add("chairProducingInterval", &ChairBaseScript::chairProducingInterval)
         .add("maxChair", &ChairBaseScript::maxChair)
         .above(0)
-        .check([](const ChairBaseScript& b, std::string& err) {
-            if (!b.chairPrefab) return err = "field \"chairPrefab\": is not set", false;
-            if (!b.leftChairStackRef) return err = "field \"leftChairStackRef\": is not set", false;
+        .check([](const ChairBaseScript& b) {
+            if (!b.chairPrefab) return engine::Status::failure("field \"chairPrefab\": is not set");
+            if (!b.leftChairStackRef)
+                return engine::Status::failure("field \"leftChairStackRef\": is not set");
             if (!b.rightChairStackRef)
-                return err = "field \"rightChairStackRef\": is not set", false;
-            if (b.maxChair <= 0) return err = "field \"maxChair\": must be above 0", false;
-            return positive(b.chairProducingInterval, "chairProducingInterval", err);
+                return engine::Status::failure("field \"rightChairStackRef\": is not set");
+            if (b.maxChair <= 0)
+                return engine::Status::failure("field \"maxChair\": must be above 0");
+            return positive(b.chairProducingInterval, "chairProducingInterval");
         });
 }
 

@@ -15,12 +15,12 @@ void ChairSlot::clear() {
     chairOnThisSlot.reset();
 }
 
-bool readValue(const engine::DataValue& v, ChairSlot& out, const engine::LoadContext& ctx,
-               std::string& error) {
+engine::Status readValue(const engine::DataValue& v, ChairSlot& out,
+                         const engine::LoadContext& ctx) {
     if (!v.isObject()) {
-        error = std::string("expected a slot {\"chairRef\": ..., \"emptySlotImage\": ...}, got ") +
-                engine::DataValue::describe(v.kind());
-        return false;
+        return engine::Status::failure(
+            std::string("expected a slot {\"chairRef\": ..., \"emptySlotImage\": ...}, got ") +
+            engine::DataValue::describe(v.kind()));
     }
     ChairSlot slot;
     for (const auto& [key, value] : v.members()) {
@@ -29,22 +29,18 @@ bool readValue(const engine::DataValue& v, ChairSlot& out, const engine::LoadCon
                                              : key == "chairOnThisSlot" ? &slot.chairOnThisSlot
                                                                         : nullptr;
         if (!field) {
-            error = "unknown key \"" + key +
-                    "\" (expected chairRef, emptySlotImage, "
-                    "chairOnThisSlot)";
-            return false;
+            return engine::Status::failure("unknown key \"" + key +
+                                           "\" (expected chairRef, emptySlotImage, "
+                                           "chairOnThisSlot)");
         }
-        if (!engine::readValue(value, *field, ctx, error)) {
-            error = key + ": " + error;
-            return false;
-        }
+        if (engine::Status s = engine::readValue(value, *field, ctx); !s)
+            return engine::Status::failure(key + ": " + s.message());
     }
     if (!slot.chairRef) {
-        error = "chairRef: is not set (it holds the placed chair's pose)";
-        return false;
+        return engine::Status::failure("chairRef: is not set (it holds the placed chair's pose)");
     }
     out = slot;
-    return true;
+    return engine::Status::success();
 }
 
 engine::ValueShape shapeOf(engine::ShapeTag<ChairSlot>) {

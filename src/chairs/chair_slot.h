@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/status.h"
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/value_shape.h"
@@ -29,8 +30,8 @@ struct ChairSlot {
     void clear();
 };
 
-bool readValue(const engine::DataValue& v, ChairSlot& out, const engine::LoadContext& ctx,
-               std::string& error);
+engine::Status readValue(const engine::DataValue& v, ChairSlot& out,
+                         const engine::LoadContext& ctx);
 engine::ValueShape shapeOf(engine::ShapeTag<ChairSlot>);
 
 }  // namespace venue

@@ -15,13 +15,12 @@ const char* levelTypeName(LevelType type) {
     return engine::enumName(type, kNames);
 }
 
-bool readValue(const engine::DataValue& v, LevelType& out, const engine::LoadContext&,
-               std::string& error) {
+engine::Status readValue(const engine::DataValue& v, LevelType& out, const engine::LoadContext&) {
     if (!v.isString()) {
-        error = "expected a level type (LevelType_1, LevelType_2 or LevelType_3)";
-        return false;
+        return engine::Status::failure(
+            "expected a level type (LevelType_1, LevelType_2 or LevelType_3)");
     }
-    return engine::parseEnum(v.asString(), kNames, "level type", out, error);
+    return engine::parseEnum(v.asString(), kNames, "level type", out);
 }
 
 engine::ValueShape shapeOf(engine::ShapeTag<LevelType>) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/status.h"
 #include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/value_shape.h"
@@ -18,8 +19,8 @@ inline int levelTypeValue(LevelType type) {
 const char* levelTypeName(LevelType type);
 
 // Scene files name it: "LevelType_1", "LevelType_2" or "LevelType_3".
-bool readValue(const engine::DataValue& v, LevelType& out, const engine::LoadContext& ctx,
-               std::string& error);
+engine::Status readValue(const engine::DataValue& v, LevelType& out,
+                         const engine::LoadContext& ctx);
 engine::ValueShape shapeOf(engine::ShapeTag<LevelType>);
 
 }  // namespace venue

@@ -12,10 +12,10 @@ void PanelBehaviour::declareFields(engine::Fields<PanelBehaviour>& f) {
         .add("panel", &PanelBehaviour::panel)
         .add("openTime", &PanelBehaviour::openTime)
         .add<float>("initialScaleAmount",
-                    std::function<bool(PanelBehaviour&, const float&, std::string&)>(
-                        [](PanelBehaviour& p, const float& amount, std::string&) {
+                    std::function<engine::Status(PanelBehaviour&, const float&)>(
+                        [](PanelBehaviour& p, const float& amount) {
                             p.initialScaleAmount = std::clamp(amount, 0.01f, 1.0f);
-                            return true;
+                            return engine::Status::success();
                         }))
         .add("NextBtn", &PanelBehaviour::NextBtn);
 }

@@ -6,15 +6,15 @@ namespace venue {
 
 void ProgressBar::declareFields(engine::Fields<ProgressBar>& f) {
     f.add<int>("goalCount",
-               std::function<bool(ProgressBar&, const int&, std::string&)>(
-                   [](ProgressBar& bar, const int& count, std::string& error) {
+               std::function<engine::Status(ProgressBar&, const int&)>(
+                   [](ProgressBar& bar, const int& count) {
                        if (count < 1) {
-                           error = "must be at least 1 (the items that fill the bar), got " +
-                                   std::to_string(count);
-                           return false;
+                           return engine::Status::failure(
+                               "must be at least 1 (the items that fill the bar), got " +
+                               std::to_string(count));
                        }
                        bar.goalCount = count;
-                       return true;
+                       return engine::Status::success();
                    }))
         .atLeast(1)
         .add("fillSpeed", &ProgressBar::fillSpeed)

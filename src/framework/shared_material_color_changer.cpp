@@ -13,17 +13,16 @@ void SharedMaterialColorChanger::declareFields(engine::Fields<SharedMaterialColo
     f.add("updateColor", &SharedMaterialColorChanger::updateColor)
         .add("sharedMaterialHolder", &SharedMaterialColorChanger::sharedMaterialHolder)
         .add<engine::Ref<ColorList>>(
-            "colors", std::function<bool(SharedMaterialColorChanger&, const engine::Ref<ColorList>&,
-                                         std::string&)>([](SharedMaterialColorChanger& c,
-                                                           const engine::Ref<ColorList>& list,
-                                                           std::string& error) {
-                if (list && list->items.empty()) {
-                    error = "the colour list is empty (it needs at least one colour)";
-                    return false;
-                }
-                c.colors = list;
-                return true;
-            }));
+            "colors", std::function<engine::Status(SharedMaterialColorChanger&,
+                                                   const engine::Ref<ColorList>&)>(
+                          [](SharedMaterialColorChanger& c, const engine::Ref<ColorList>& list) {
+                              if (list && list->items.empty()) {
+                                  return engine::Status::failure(
+                                      "the colour list is empty (it needs at least one colour)");
+                              }
+                              c.colors = list;
+                              return engine::Status::success();
+                          }));
 }
 
 void SharedMaterialColorChanger::onStart() {

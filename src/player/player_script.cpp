@@ -44,17 +44,17 @@ void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
         .above(0)
         .add("charFillBarFillingTime", &PlayerScript::charFillBarFillingTime)
         .above(0)
-        .check([](const PlayerScript& p, std::string& err) {
+        .check([](const PlayerScript& p) {
             // Each divides a time step or paces a gate that must close for a while.
             for (auto [value, name] :
                  {std::pair{p.collectChairDelay, "collectChairDelay"},
                   std::pair{p.dropChairDelay, "dropChairDelay"},
                   std::pair{p.charFillBarFillingTime, "charFillBarFillingTime"}})
                 if (!(value > 0)) {
-                    err = std::string("field \"") + name + "\": must be above 0";
-                    return false;
+                    return engine::Status::failure(std::string("field \"") + name +
+                                                   "\": must be above 0");
                 }
-            return true;
+            return engine::Status::success();
         });
 }
 

@@ -20,23 +20,22 @@ void CivilCoupleParentScript::declareFields(engine::Fields<CivilCoupleParentScri
     f.add("menList", &CivilCoupleParentScript::menList)
         .add("womenList", &CivilCoupleParentScript::womenList)
         .add("groomBrideParent", &CivilCoupleParentScript::groomBrideParent)
-        .check([](const CivilCoupleParentScript& c, std::string& err) {
+        .check([](const CivilCoupleParentScript& c) {
             for (auto [list, name] :
                  {std::pair{&c.menList, "menList"}, {&c.womenList, "womenList"}}) {
                 if (list->empty()) {
-                    err = std::string("field \"") + name + "\": is empty (a couple needs one)";
-                    return false;
+                    return engine::Status::failure(std::string("field \"") + name +
+                                                   "\": is empty (a couple needs one)");
                 }
                 for (size_t i = 0; i < list->size(); ++i)
                     if (!(*list)[i]) {
-                        err = std::string("field \"") + name + "\": item " + std::to_string(i) +
-                              " is not set";
-                        return false;
+                        return engine::Status::failure(std::string("field \"") + name +
+                                                       "\": item " + std::to_string(i) +
+                                                       " is not set");
                     }
             }
-            if (c.groomBrideParent) return true;
-            err = "field \"groomBrideParent\": is not set";
-            return false;
+            if (c.groomBrideParent) return engine::Status::success();
+            return engine::Status::failure("field \"groomBrideParent\": is not set");
         });
 }
 

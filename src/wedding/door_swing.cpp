@@ -13,10 +13,10 @@ void DoorSwing::declareFields(engine::Fields<DoorSwing>& f) {
     f.add("hinge", &DoorSwing::hinge)
         .add("slide", &DoorSwing::slide)
         .add("openAngle", &DoorSwing::openAngle)
-        .check([](const DoorSwing& d, std::string& err) {
-            if (std::fabs(d.slide) > 1e-4f) return true;
-            err = "field \"slide\": must not be 0 (the door's travel when open)";
-            return false;
+        .check([](const DoorSwing& d) {
+            if (std::fabs(d.slide) > 1e-4f) return engine::Status::success();
+            return engine::Status::failure(
+                "field \"slide\": must not be 0 (the door's travel when open)");
         });
 }
 

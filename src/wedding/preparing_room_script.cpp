@@ -21,10 +21,10 @@ void PreparingRoomScript::declareFields(engine::Fields<PreparingRoomScript>& f) 
         .add("doorRight", &PreparingRoomScript::doorRight)
         .add("confettis", &PreparingRoomScript::confettis)
         .add("feathers", &PreparingRoomScript::feathers)
-        .check([](const PreparingRoomScript& r, std::string& err) {
-            if (r.roomDestination) return true;
-            err = "field \"roomDestination\": is not set (new couples walk to it)";
-            return false;
+        .check([](const PreparingRoomScript& r) {
+            if (r.roomDestination) return engine::Status::success();
+            return engine::Status::failure(
+                "field \"roomDestination\": is not set (new couples walk to it)");
         });
 }
 

@@ -30,33 +30,31 @@ void WeddingTableScript::declareFields(engine::Fields<WeddingTableScript>& f) {
         .add("startWeddigFillerImage", &WeddingTableScript::startWeddigFillerImage)
         .add("groomBrideRefForChurchy", &WeddingTableScript::groomBrideRefForChurchy)
         .add("groomAndBrideStandRefForChurcy", &WeddingTableScript::groomAndBrideStandRefForChurcy)
-        .check([](const WeddingTableScript& t, std::string& err) {
+        .check([](const WeddingTableScript& t) {
             if (t.chairSlotGroupList.size() <= kHiddenGroup) {
-                err = "field \"chairSlotGroupList\": holds " +
-                      std::to_string(t.chairSlotGroupList.size()) +
-                      " groups; the table needs at least 3 (the third is revealed by the first "
-                      "wedding)";
-                return false;
+                return engine::Status::failure(
+                    "field \"chairSlotGroupList\": holds " +
+                    std::to_string(t.chairSlotGroupList.size()) +
+                    " groups; the table needs at least 3 (the third is revealed by the first "
+                    "wedding)");
             }
             for (size_t i = 0; i < t.chairSlotGroupList.size(); ++i)
                 if (!t.chairSlotGroupList[i]) {
-                    err = "field \"chairSlotGroupList\": item " + std::to_string(i) + " is not set";
-                    return false;
+                    return engine::Status::failure("field \"chairSlotGroupList\": item " +
+                                                   std::to_string(i) + " is not set");
                 }
             if (!t.connectedPreparingRoom || !t.room()) {
-                err =
+                return engine::Status::failure(
                     "field \"connectedPreparingRoom\": needs an entity with a "
-                    "PreparingRoomScript";
-                return false;
+                    "PreparingRoomScript");
             }
             if (!t.startWeddingCanvas || !t.moneyAreaWeddingTable || !t.groomAndBrideTableRef ||
                 !t.groomAndBrideStandRef) {
-                err =
+                return engine::Status::failure(
                     "fields \"startWeddingCanvas\", \"moneyAreaWeddingTable\", "
-                    "\"groomAndBrideTableRef\" and \"groomAndBrideStandRef\" must be set";
-                return false;
+                    "\"groomAndBrideTableRef\" and \"groomAndBrideStandRef\" must be set");
             }
-            return true;
+            return engine::Status::success();
         });
 }
 

@@ -577,27 +577,22 @@ private:
     Accessors accessors_;
 };
 
-bool GltfReader::read(const std::vector<uint8_t>& bytes, const std::string& name, Model& out,
-                      std::string& error) {
+Status GltfReader::read(const std::vector<uint8_t>& bytes, const std::string& name, Model& out) {
     gltf::TinyGLTF loader;
     gltf::Model in;
     std::string err, warn;
-    if (bytes.empty()) {
-        error = name + ": is empty, not a glTF binary file";
-        return false;
-    }
+    if (bytes.empty()) return Status::failure(name + ": is empty, not a glTF binary file");
     if (!loader.LoadBinaryFromMemory(&in, &err, &warn, bytes.data(),
                                      static_cast<unsigned int>(bytes.size()), "")) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-        error =
-            name + ": not a glTF binary file we can read: " + (err.empty() ? "unknown error" : err);
-        return false;
+        return Status::failure(name + ": not a glTF binary file we can read: " +
+                               (err.empty() ? "unknown error" : err));
     }
-    if (!undoWordDeltas(in, name, error)) return false;
+    if (std::string error; !undoWordDeltas(in, name, error)) return Status::failure(error);
     Model converted;
     converted.fileName_ = name;
     GltfConversion conversion(in, converted, name);
-    if (!conversion.run(error)) return false;
+    if (std::string error; !conversion.run(error)) return Status::failure(error);
     // Member by member: a Model is an Object, whose handles stay with the one they were made for.
     out.fileName_ = std::move(converted.fileName_);
     out.meshes_ = std::move(converted.meshes_);
@@ -606,7 +601,7 @@ bool GltfReader::read(const std::vector<uint8_t>& bytes, const std::string& name
     out.roots_ = std::move(converted.roots_);
     out.skins_ = std::move(converted.skins_);
     out.clips_ = std::move(converted.clips_);
-    return true;
+    return Status::success();
 }
 
 }  // namespace engine

@@ -13,8 +13,7 @@ namespace engine {
 // stays inside gltf_reader.cpp.
 class GltfReader {
 public:
-    static bool read(const std::vector<uint8_t>& bytes, const std::string& name, Model& out,
-                     std::string& error);
+    static Status read(const std::vector<uint8_t>& bytes, const std::string& name, Model& out);
 };
 
 }  // namespace engine

@@ -41,21 +41,19 @@ public:
             .add("size", &Dial::size)
             .add("tint", &Dial::tint)
             .add("target", &Dial::target)
-            .add<float>("limit", [](Dial& d, const float& v, std::string& err) {
+            .add<float>("limit", [](Dial& d, const float& v) {
                 if (v < 0) {
-                    err = "must not be negative";
-                    return false;
+                    return engine::Status::failure("must not be negative");
                 }
                 d.limit = v;
-                return true;
+                return engine::Status::success();
             });
-        f.add<float>("gain", [](Dial& d, const float& v, std::string& err) {
+        f.add<float>("gain", [](Dial& d, const float& v) {
              if (v < 0) {
-                 err = "must not be negative";
-                 return false;
+                 return engine::Status::failure("must not be negative");
              }
              d.gain = v;
-             return true;
+             return engine::Status::success();
          }).readFrom(&Dial::gain);
     }
 };

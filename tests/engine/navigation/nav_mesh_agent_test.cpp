@@ -297,24 +297,24 @@ TEST(NavigationWorld, SceneFilesSetTheComponentsFields) {
     Scene scene{platform};
     auto& agent = scene.createEntity("a").addComponent<NavMeshAgent>();
     const auto* info = registry.component("NavMeshAgent");
-    std::string error;
-    ASSERT_TRUE((*info->field("speed"))(agent, DataValue::number(1.5), ids, error)) << error;
+    const engine::Status fast = (*info->field("speed"))(agent, DataValue::number(1.5), ids);
+    ASSERT_TRUE(fast) << fast.message();
     EXPECT_EQ(agent.speed(), 1.5f);
-    ASSERT_TRUE((*info->field("stoppingDistance"))(agent, DataValue::number(0.5), ids, error));
+    ASSERT_TRUE((*info->field("stoppingDistance"))(agent, DataValue::number(0.5), ids));
     EXPECT_EQ(agent.stoppingDistance(), 0.5f);
-    ASSERT_TRUE((*info->field("updateRotation"))(agent, DataValue::boolean(false), ids, error));
+    ASSERT_TRUE((*info->field("updateRotation"))(agent, DataValue::boolean(false), ids));
     EXPECT_FALSE(agent.updateRotation());
-    EXPECT_FALSE((*info->field("speed"))(agent, DataValue::number(-1), ids, error));
-    EXPECT_NE(error.find("at least"), std::string::npos);
+    const engine::Status backwards = (*info->field("speed"))(agent, DataValue::number(-1), ids);
+    EXPECT_FALSE(backwards);
+    EXPECT_NE(backwards.message().find("at least"), std::string::npos);
     EXPECT_EQ(agent.speed(), 1.5f);
 
     auto& surface = scene.createEntity("f").addComponent<NavMeshSurface>();
     const auto* surfaceInfo = registry.component("NavMeshSurface");
-    ASSERT_TRUE((*surfaceInfo->field("size"))(
+    const engine::Status sized = (*surfaceInfo->field("size"))(
         surface,
-        DataValue::array({DataValue::number(2), DataValue::number(1), DataValue::number(3)}), ids,
-        error))
-        << error;
+        DataValue::array({DataValue::number(2), DataValue::number(1), DataValue::number(3)}), ids);
+    ASSERT_TRUE(sized) << sized.message();
     EXPECT_EQ(surface.size, (Vec3{2, 1, 3}));
 }
 

@@ -43,8 +43,7 @@ struct PhysicsFields : ::testing::Test {
         if (!info) return "no type";
         const auto* setter = info->field(field);
         if (!setter) return "no field";
-        std::string err;
-        return (*setter)(target, value, ctx, err) ? "" : err;
+        return (*setter)(target, value, ctx).message();
     }
 };
 

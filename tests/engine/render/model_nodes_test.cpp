@@ -13,10 +13,10 @@ using engine::ModelNodes;
 namespace {
 
 TEST(ModelNodes, PlacesTheNodeTreeAndMovesAWrittenChildIntoItsNode) {
-    std::string error;
-    std::unique_ptr<Model> model =
-        Model::readFile(std::string(VENUE_CONTENT_DIR) + "/models/mouse.glb", error);
-    ASSERT_TRUE(model) << error;
+    engine::Result<std::unique_ptr<Model>> read =
+        Model::readFile(std::string(VENUE_CONTENT_DIR) + "/models/mouse.glb");
+    ASSERT_TRUE(read) << read.message();
+    std::unique_ptr<Model> model = std::move(*read);
     engine::Platform platform;
     engine::Scene scene(platform);
     Entity& figure = scene.createEntity("Figure");

@@ -20,9 +20,10 @@ struct ModelRender : engine::testing::RenderFixture {
 
     void SetUp() override {
         RenderFixture::SetUp();
-        std::string error;
-        figure = Model::readFile(std::string(VENUE_CONTENT_DIR) + "/models/player.glb", error);
-        ASSERT_TRUE(figure) << error;
+        engine::Result<std::unique_ptr<Model>> read =
+            Model::readFile(std::string(VENUE_CONTENT_DIR) + "/models/player.glb");
+        ASSERT_TRUE(read) << read.message();
+        figure = std::move(*read);
         walking.model = Ref<Model>(figure.get());
         walking.states = {{"idle", "idle", true}, {"walk", "walk", true}};
         walking.transitions = {{"idle", "walk", {{"walk", true}}, "", false, -1}};

@@ -15,6 +15,7 @@
 using engine::Model;
 using engine::ModelPose;
 using engine::Quat;
+using engine::Result;
 using engine::Vec3;
 using nlohmann::json;
 
@@ -74,9 +75,9 @@ json& codedIndices(Glb& g) {
 }
 
 TEST(Model, AGeneratedFigureLoadsWithItsTreeSkinAndClips) {
-    std::string error;
-    std::unique_ptr<Model> m = Model::readFile(kMouse, error);
-    ASSERT_TRUE(m) << error;
+    Result<std::unique_ptr<Model>> read = Model::readFile(kMouse);
+    ASSERT_TRUE(read) << read.message();
+    std::unique_ptr<Model> m = std::move(*read);
 
     ASSERT_EQ(m->roots().size(), 1u);
     const Model::Node& root = m->nodes()[static_cast<size_t>(m->roots()[0])];
@@ -114,9 +115,9 @@ TEST(Model, AGeneratedFigureLoadsWithItsTreeSkinAndClips) {
 
 // A vertex bound to one joint turns with it about the joint's own origin.
 TEST(Model, AVertexBoundToAJointTurnedNinetyDegreesLandsWhereTheMathsSays) {
-    std::string error;
-    std::unique_ptr<Model> m = Model::readFile(kMouse, error);
-    ASSERT_TRUE(m) << error;
+    Result<std::unique_ptr<Model>> read = Model::readFile(kMouse);
+    ASSERT_TRUE(read) << read.message();
+    std::unique_ptr<Model> m = std::move(*read);
     const int tail = m->findNode("Tail");
     const Vec3 joint = engine::transformPoint(m->restMatrix(tail), {});
     // The tip of the tail: the vertex bound to the tail (joint 2 of the skin) farthest back.
@@ -154,9 +155,9 @@ TEST(Model, AVertexBoundToAJointTurnedNinetyDegreesLandsWhereTheMathsSays) {
 }
 
 TEST(Model, ClipsWrapWhenTheyLoopAndHoldTheirEndWhenNot) {
-    std::string error;
-    std::unique_ptr<Model> m = Model::readFile(kMouse, error);
-    ASSERT_TRUE(m) << error;
+    Result<std::unique_ptr<Model>> read = Model::readFile(kMouse);
+    ASSERT_TRUE(read) << read.message();
+    std::unique_ptr<Model> m = std::move(*read);
     const Model::Clip& walk = *m->findClip("walk");
     auto tailAt = [&](double t, bool loop) {
         ModelPose pose(*m);
@@ -229,24 +230,28 @@ TEST(Model, BadFilesAreRefusedNamingWhatIsWrong) {
     for (const Case& c : cases) {
         Glb glb(good);
         c.breakIt(glb);
-        std::string error;
-        EXPECT_EQ(Model::parse(glb.bytes(), "bad.glb", error), nullptr) << c.what;
-        EXPECT_EQ(error.rfind("bad.glb: ", 0), 0u) << c.what << ": " << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        const Result<std::unique_ptr<Model>> m = Model::parse(glb.bytes(), "bad.glb");
+        EXPECT_FALSE(m) << c.what;
+        EXPECT_EQ(m.message().rfind("bad.glb: ", 0), 0u) << c.what << ": " << m.message();
+        EXPECT_NE(m.message().find(c.message), std::string::npos) << c.what << ": " << m.message();
     }
 
-    std::string error;
-    EXPECT_EQ(Model::parse({}, "empty.glb", error), nullptr);
-    EXPECT_EQ(error, "empty.glb: is empty, not a glTF binary file");
+    const Result<std::unique_ptr<Model>> empty = Model::parse({}, "empty.glb");
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty.message(), "empty.glb: is empty, not a glTF binary file");
     const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'};
-    EXPECT_EQ(Model::parse(text, "hello.glb", error), nullptr);
-    EXPECT_EQ(error.rfind("hello.glb: not a glTF binary file we can read", 0), 0u) << error;
-    EXPECT_EQ(Model::readFile("/nonexistent/model.glb", error), nullptr);
-    EXPECT_EQ(error, "/nonexistent/model.glb: no such model file");
+    const Result<std::unique_ptr<Model>> hello = Model::parse(text, "hello.glb");
+    EXPECT_FALSE(hello);
+    EXPECT_EQ(hello.message().rfind("hello.glb: not a glTF binary file we can read", 0), 0u)
+        << hello.message();
+    const Result<std::unique_ptr<Model>> absent = Model::readFile("/nonexistent/model.glb");
+    EXPECT_FALSE(absent);
+    EXPECT_EQ(absent.message(), "/nonexistent/model.glb: no such model file");
     // A truncated file is refused, not read past its end.
     std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
-    EXPECT_EQ(Model::parse(cut, "cut.glb", error), nullptr);
-    EXPECT_EQ(error.rfind("cut.glb: ", 0), 0u) << error;
+    const Result<std::unique_ptr<Model>> half = Model::parse(cut, "cut.glb");
+    EXPECT_FALSE(half);
+    EXPECT_EQ(half.message().rfind("cut.glb: ", 0), 0u) << half.message();
 }
 
 }  // namespace

@@ -33,13 +33,12 @@ public:
         f.add("mode", &Limited::mode).choices({"fast", "slow"});
         f.add("size", &Limited::size).atLeast(0);
         f.add("delays", &Limited::delays).atLeast(0);
-        f.add<float>("checked", [](Limited& l, const float& v, std::string& err) {
+        f.add<float>("checked", [](Limited& l, const float& v) {
              if (v < 0) {
-                 err = "checked by its own code";
-                 return false;
+                 return engine::Status::failure("checked by its own code");
              }
              l.checked = v;
-             return true;
+             return engine::Status::success();
          }).atLeast(0);
     }
 };

@@ -11,11 +11,10 @@ using engine::JsonReader;
 namespace {
 
 TEST(JsonReader, ReadsTreeInDocumentOrder) {
-    DataValue v;
-    std::string error;
-    ASSERT_TRUE(JsonReader::parse(
-        R"({"b": [1, -2.5, 3e2], "a": {"t": true, "n": null, "s": "x\u00e9"}})", v, error))
-        << error;
+    const engine::Result<DataValue> read =
+        JsonReader::parse(R"({"b": [1, -2.5, 3e2], "a": {"t": true, "n": null, "s": "x\u00e9"}})");
+    ASSERT_TRUE(read) << read.message();
+    const DataValue& v = *read;
     ASSERT_TRUE(v.isObject());
     ASSERT_EQ(v.members().size(), 2u);
     EXPECT_EQ(v.members()[0].first, "b");  // order kept, not sorted
@@ -45,10 +44,9 @@ void PrintTo(const BadJson& c, std::ostream* os) {
 class JsonReaderErrors : public ::testing::TestWithParam<BadJson> {};
 
 TEST_P(JsonReaderErrors, RejectsWithWhere) {
-    DataValue v;
-    std::string error;
-    EXPECT_FALSE(JsonReader::parse(GetParam().text, v, error));
-    EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+    const engine::Result<DataValue> read = JsonReader::parse(GetParam().text);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.message().find(GetParam().fragment), std::string::npos) << read.message();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,23 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, AcceptsDepthAtTheBound) {
-    DataValue v;
-    std::string error;
-    EXPECT_TRUE(JsonReader::parse(nested(JsonReader::kMaxDepth), v, error)) << error;
+    const engine::Result<DataValue> read = JsonReader::parse(nested(JsonReader::kMaxDepth));
+    EXPECT_TRUE(read) << read.message();
 }
 
 TEST(JsonReader, RejectsTextOverTheSizeBound) {
     std::string text = "[" + std::string(JsonReader::kMaxBytes, ' ') + "]";
-    DataValue v;
-    std::string error;
-    EXPECT_FALSE(JsonReader::parse(text, v, error));
-    EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+    const engine::Result<DataValue> read = JsonReader::parse(text);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.message().find("larger than 16 MiB"), std::string::npos) << read.message();
 }
 
 TEST(JsonReader, ReadFileReportsMissingFile) {
-    std::string text, error;
-    EXPECT_FALSE(JsonReader::readFile("/nonexistent/venue/scene.json", text, error));
-    EXPECT_EQ(error, "no such file");
+    const engine::Result<std::string> text = JsonReader::readFile("/nonexistent/venue/scene.json");
+    EXPECT_FALSE(text);
+    EXPECT_EQ(text.message(), "no such file");
+    EXPECT_EQ(text.status().kind(), engine::Status::Kind::NotFound);
 }
 
 }  // namespace

@@ -83,15 +83,12 @@ public:
             .add("spawn", &Mover::spawn)
             .add("config", &Mover::config)
             .add("material", &Mover::material)
-            .add<int>("positive", std::function<bool(Mover&, const int&, std::string&)>(
-                                      [](Mover& m, const int& v, std::string& err) {
-                                          if (v < 0) {
-                                              err = "must not be negative";
-                                              return false;
-                                          }
-                                          m.positive = v;
-                                          return true;
-                                      }));
+            .add<int>("positive",
+                      std::function<Status(Mover&, const int&)>([](Mover& m, const int& v) {
+                          if (v < 0) return Status::failure("must not be negative");
+                          m.positive = v;
+                          return Status::success();
+                      }));
     }
 };
 

@@ -87,7 +87,10 @@ struct FieldsFixture : ::testing::Test {
         const auto* setter = info->field(field);
         EXPECT_NE(setter, nullptr) << type << "." << field;
         error.clear();
-        return setter && (*setter)(target, value, ctx, error);
+        if (!setter) return false;
+        const Status set = (*setter)(target, value, ctx);
+        error = set.message();
+        return set.ok();
     }
 };
 

@@ -145,12 +145,10 @@ struct Progression {
     std::vector<std::pair<std::string, double>> milestones;
 
     static Progression read() {
-        std::string text, error;
-        engine::DataValue doc;
-        EXPECT_TRUE(engine::JsonReader::readFile(
-            std::string(VENUE_CONTENT_DIR) + "/scenes/venue_progression.json", text, error))
-            << error;
-        EXPECT_TRUE(engine::JsonReader::parse(text, doc, error)) << error;
+        const engine::Result<engine::DataValue> read = engine::JsonReader::parseFile(
+            std::string(VENUE_CONTENT_DIR) + "/scenes/venue_progression.json");
+        EXPECT_TRUE(read) << read.message();
+        const engine::DataValue doc = read.valueOr(engine::DataValue());
         Progression p;
         p.firstWeddingWithin = VenueRun::number(doc, {"firstWeddingWithin"});
         for (const engine::DataValue& b : doc.find("buys")->items())

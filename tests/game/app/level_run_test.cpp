@@ -130,9 +130,9 @@ TEST_F(LevelRun, TheResetAtQuitClearsTheLevelKeysAndSaysSo) {
     RunResult r = play(0.5, "0.1 key N\n", scene);
     for (const char* key : {"CURRENT_LEVEL", "GAME_TYPE_0", "GAME_TYPE_1", "GAME_TYPE_2"})
         EXPECT_EQ(number(r.report, {"prefs", key}), 0) << key;
-    std::string log, error;
-    ASSERT_TRUE(engine::JsonReader::readFile(data + "/venue.log", log, error)) << error;
-    EXPECT_THAT(log, ::testing::HasSubstr("Reset save file successful!"));
+    const engine::Result<std::string> log = engine::JsonReader::readFile(data + "/venue.log");
+    ASSERT_TRUE(log) << log.message();
+    EXPECT_THAT(*log, ::testing::HasSubstr("Reset save file successful!"));
 }
 
 }  // namespace

@@ -170,11 +170,10 @@ struct SceneMutation : ::testing::Test {
         venue::GameSession::registerTypes(registry);  // as the game loads the scene
         engine::LoadResult content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
         EXPECT_TRUE(content.ok()) << content.message();
-        std::string text, error;
-        EXPECT_TRUE(engine::JsonReader::readFile(
-            std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", text, error))
-            << error;
-        EXPECT_TRUE(engine::JsonReader::parse(text, shipped, error)) << error;
+        engine::Result<DataValue> venue =
+            engine::JsonReader::parseFile(std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json");
+        EXPECT_TRUE(venue) << venue.message();
+        if (venue) shipped = std::move(*venue);
         Path at;
         std::set<std::string> seen;
         collect(shipped, at, "", seen, places);
@@ -189,10 +188,12 @@ struct SceneMutation : ::testing::Test {
             const std::string relative = fs::relative(p, VENUE_CONTENT_DIR).generic_string();
             if (p.extension() != ".json" || relative.rfind("scenes/", 0) == 0) continue;
             engine::ContentLibrary::Source source{p.generic_string(), {}};
-            std::string error;
-            EXPECT_TRUE(engine::JsonReader::readFile(source.name, source.text, error)) << error;
-            DataValue doc;
-            EXPECT_TRUE(engine::JsonReader::parse(source.text, doc, error)) << error;
+            engine::Result<std::string> text = engine::JsonReader::readFile(source.name);
+            EXPECT_TRUE(text) << text.message();
+            if (text) source.text = std::move(*text);
+            engine::Result<DataValue> parsed = engine::JsonReader::parse(source.text);
+            EXPECT_TRUE(parsed) << parsed.message();
+            const DataValue doc = parsed.valueOr(DataValue());
             if (doc.find("template")) {
                 templates[source.name] = doc;
                 Path at;

@@ -62,12 +62,11 @@ struct TwoSessions : VenueRun, ::testing::WithParamInterface<SessionRun> {
         }
         const long frames = HeadlessRunner::run(*session, std::move(options));
         // Through text and back, as the executable's report is read.
-        engine::DataValue report;
-        EXPECT_TRUE(engine::JsonReader::parse(
-            engine::toJson(buildReport(*session, frames, frames / 60.0)), report, error))
-            << error;
+        const engine::Result<engine::DataValue> report =
+            engine::JsonReader::parse(engine::toJson(buildReport(*session, frames, frames / 60.0)));
+        EXPECT_TRUE(report) << report.message();
         if (keep) *keep = std::move(session);
-        return engine::toJson(report);
+        return report ? engine::toJson(*report) : "";
     }
 };
 

@@ -17,11 +17,9 @@ namespace {
 using engine::DataValue;
 
 DataValue readJson(const std::string& path) {
-    std::string text, error;
-    DataValue v;
-    EXPECT_TRUE(engine::JsonReader::readFile(path, text, error)) << path << ": " << error;
-    EXPECT_TRUE(engine::JsonReader::parse(text, v, error)) << path << ": " << error;
-    return v;
+    const engine::Result<DataValue> v = engine::JsonReader::parseFile(path);
+    EXPECT_TRUE(v) << path << ": " << v.message();
+    return v.valueOr(DataValue());
 }
 
 // The templates of the content folder by id.

@@ -49,9 +49,10 @@ struct VenueRun : ::testing::Test {
         for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
         const int status = pclose(p);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::string text, error;
-        if (engine::JsonReader::readFile(reportPath, text, error)) {
-            EXPECT_TRUE(engine::JsonReader::parse(text, r.report, error)) << error;
+        if (const engine::Result<std::string> text = engine::JsonReader::readFile(reportPath)) {
+            engine::Result<engine::DataValue> report = engine::JsonReader::parse(*text);
+            EXPECT_TRUE(report) << report.message();
+            if (report) r.report = std::move(*report);
         }
         return r;
     }

@@ -171,11 +171,10 @@ TEST(FrameworkFieldsColours, AnEmptyColourListIsRefusedAtLoad) {
         engine::Asset* asset(const std::string&) const override { return list; }
     } assets;
     assets.list = &empty;
-    std::string error;
-    EXPECT_FALSE((*type->field("colors"))(
-        component, engine::DataValue::object({{"asset", engine::DataValue::string("c")}}), assets,
-        error));
-    EXPECT_EQ(error, "the colour list is empty (it needs at least one colour)");
+    const engine::Status set = (*type->field("colors"))(
+        component, engine::DataValue::object({{"asset", engine::DataValue::string("c")}}), assets);
+    EXPECT_FALSE(set);
+    EXPECT_EQ(set.message(), "the colour list is empty (it needs at least one colour)");
 }
 
 // 300 frames a second is the display's wish: the simulation's step stays what the runner gives.

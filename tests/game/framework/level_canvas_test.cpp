@@ -210,10 +210,10 @@ TEST(FrameworkFields, CountsThatDivideAreRefusedAtLoad) {
     for (const Case& c : cases) {
         const auto* type = registry.component(c.type);
         engine::Component& component = type->createComponent(scene.createEntity("e"));
-        std::string error;
-        EXPECT_FALSE(
-            (*type->field(c.field))(component, engine::DataValue::number(c.value), none, error));
-        EXPECT_EQ(error, c.message);
+        const engine::Status set =
+            (*type->field(c.field))(component, engine::DataValue::number(c.value), none);
+        EXPECT_FALSE(set);
+        EXPECT_EQ(set.message(), c.message);
     }
 }
 
