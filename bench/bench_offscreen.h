@@ -19,10 +19,12 @@ struct Offscreen {
     static Offscreen& shared() {
         static Offscreen o = [] {
             Offscreen made;
-            std::string error;
-            made.context = engine::OffscreenContext::create(error);
-            if (made.context) made.renderer = engine::GlRenderer::create({}, error);
-            if (!made.renderer) throw std::runtime_error(error);
+            auto context = engine::OffscreenContext::create();
+            if (!context) throw std::runtime_error(context.message());
+            made.context = std::move(*context);
+            auto renderer = engine::GlRenderer::create({});
+            if (!renderer) throw std::runtime_error(renderer.message());
+            made.renderer = std::move(*renderer);
             return made;
         }();
         return o;

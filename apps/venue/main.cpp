@@ -295,8 +295,9 @@ int main(int argc, char** argv) {
     // Only a run that takes a picture needs GL; it lays the screen out at the picture's size.
     std::unique_ptr<venue::OffscreenView> view;
     if (screenshotPath) {
-        view = venue::OffscreenView::open(session->platform(), error);
-        if (!view) return fail("--screenshot: " + error, kRunFailure);
+        auto opened = venue::OffscreenView::open(session->platform());
+        if (!opened) return fail("--screenshot: " + opened.message(), kRunFailure);
+        view = std::move(*opened);
         session->platform().input.setScreenSize(
             {static_cast<float>(shotWidth), static_cast<float>(shotHeight)});
         engine::GlRenderer& renderer = view->renderer();

@@ -6,12 +6,14 @@
 
 namespace venue {
 
-std::unique_ptr<OffscreenView> OffscreenView::open(engine::Platform& platform, std::string& error) {
+engine::Result<std::unique_ptr<OffscreenView>> OffscreenView::open(engine::Platform& platform) {
     std::unique_ptr<OffscreenView> view(new OffscreenView());
-    view->context_ = engine::OffscreenContext::create(error);
-    if (!view->context_) return nullptr;
-    view->renderer_ = engine::GlRenderer::create({InstallLayout::fontPath()}, error);
-    if (!view->renderer_) return nullptr;
+    auto context = engine::OffscreenContext::create();
+    if (!context) return context.status();
+    view->context_ = std::move(*context);
+    auto renderer = engine::GlRenderer::create({InstallLayout::fontPath()});
+    if (!renderer) return renderer.status();
+    view->renderer_ = std::move(*renderer);
     view->platform_ = &platform;
     platform.render = view->renderer_.get();
     return view;

@@ -19,8 +19,8 @@ namespace venue {
 // open one, so other headless runs need no GL at all.
 class OffscreenView {
 public:
-    // Null with a message when the machine offers no offscreen GL.
-    static std::unique_ptr<OffscreenView> open(engine::Platform& platform, std::string& error);
+    // Fails with a message when the machine offers no offscreen GL.
+    static engine::Result<std::unique_ptr<OffscreenView>> open(engine::Platform& platform);
     ~OffscreenView();
 
     engine::GlRenderer& renderer() { return *renderer_; }

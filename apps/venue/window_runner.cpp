@@ -126,9 +126,13 @@ std::optional<long> WindowRunner::run(GameSession& session, const Options& optio
     }
     Window window;
     if (!window.open(options, error)) return std::nullopt;
-    std::unique_ptr<engine::GlRenderer> renderer =
-        engine::GlRenderer::create({InstallLayout::fontPath()}, error);
-    if (!renderer) return std::nullopt;
+    engine::Result<std::unique_ptr<engine::GlRenderer>> made =
+        engine::GlRenderer::create({InstallLayout::fontPath()});
+    if (!made) {
+        error = made.message();
+        return std::nullopt;
+    }
+    std::unique_ptr<engine::GlRenderer> renderer = std::move(*made);
 
     engine::Platform& platform = session.platform();
     engine::Input& input = platform.input;

@@ -51,11 +51,12 @@ bool WebShell::start() {
                                          "\" in the build list; playing " + options_.scenePath);
         if (options_.notice) options_.notice("There is no scene \"" + options_.sceneName + "\".");
     }
-    renderer_ = engine::GlRenderer::create({}, error);
-    if (!renderer_) {
-        std::fprintf(stderr, "venue: cannot draw: %s\n", error.c_str());
+    engine::Result<std::unique_ptr<engine::GlRenderer>> renderer = engine::GlRenderer::create({});
+    if (!renderer) {
+        std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
         return false;
     }
+    renderer_ = std::move(*renderer);
     session_->platform().render = renderer_.get();
     session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
     session_->platform().haptics.setDevice(

@@ -83,6 +83,7 @@ void Camera::declareFields(Fields<Camera>& f) {
                  })
         .above(0)
         .below(180);
+    f.readFrom(&Camera::fieldOfView);
     f.add<float>("nearClip", [](Camera& c, const float& v) {
          if (!positive(v)) {
              return Status::failure("must be positive");
@@ -90,6 +91,7 @@ void Camera::declareFields(Fields<Camera>& f) {
          c.nearClip = v;
          return Status::success();
      }).above(0);
+    f.readFrom(&Camera::nearClip);
     f.add<float>("farClip", [](Camera& c, const float& v) {
          if (!positive(v)) {
              return Status::failure("must be positive");
@@ -97,6 +99,7 @@ void Camera::declareFields(Fields<Camera>& f) {
          c.farClip = v;
          return Status::success();
      }).above(0);
+    f.readFrom(&Camera::farClip);
     f.add<float>("fitAspect", [](Camera& c, const float& v) {
          if (!(v >= 0)) {
              return Status::failure("must not be negative");
@@ -104,6 +107,7 @@ void Camera::declareFields(Fields<Camera>& f) {
          c.fitAspect = std::min(v, kMostFitAspect);
          return Status::success();
      }).atLeast(0);
+    f.readFrom(&Camera::fitAspect);
     f.add("backgroundColor", &Camera::backgroundColor);
     f.add<float>("blendTime", [](Camera& c, const float& v) {
          if (!(v >= 0)) {
@@ -112,6 +116,7 @@ void Camera::declareFields(Fields<Camera>& f) {
          c.blendTime = std::min(v, 5.0f);
          return Status::success();
      }).atLeast(0);
+    f.readFrom(&Camera::blendTime);
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
         c.setPriority(p);
         return Status::success();
     });
+    f.readFrom([](const FocusCamera& c) { return c.priority(); });
     f.add("follow", &FocusCamera::follow)
         .add("followOffset", &FocusCamera::followOffset)
         .add("lookAt", &FocusCamera::lookAt)
@@ -68,6 +69,7 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
                  })
         .above(0)
         .below(180);
+    f.readFrom(&FocusCamera::fieldOfView);
 }
 
 }  // namespace engine

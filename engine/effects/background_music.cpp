@@ -32,6 +32,7 @@ void BackgroundMusic::declareFields(Fields<BackgroundMusic>& f) {
                     })
         .atLeast(0)
         .atMost(1)
+        .readFrom(&BackgroundMusic::volume)
         .add("muteKey", &BackgroundMusic::muteKey);
 }
 

@@ -188,6 +188,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                    return Status::success();
                })
         .atLeast(0)
+        .readFrom(&ParticleEmitter::burstCount)
         .add("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .add<float>("rate",
                     [](ParticleEmitter& p, const float& v) {
@@ -196,6 +197,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         return Status::success();
                     })
         .atLeast(0)
+        .readFrom(&ParticleEmitter::rate)
         .add<float>("lifetime",
                     [](ParticleEmitter& p, const float& v) {
                         if (!(v > 0)) {
@@ -205,6 +207,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         return Status::success();
                     })
         .above(0)
+        .readFrom(&ParticleEmitter::lifetime)
         .add("lifetimeVariation", &ParticleEmitter::lifetimeVariation)
         .add("speedMin", &ParticleEmitter::speedMin)
         .add("speedMax", &ParticleEmitter::speedMax)
@@ -218,6 +221,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                         return Status::success();
                     })
         .atLeast(0)
+        .readFrom(&ParticleEmitter::drag)
         .add("startSize", &ParticleEmitter::startSize)
         .add("endSize", &ParticleEmitter::endSize)
         .add("startColor", &ParticleEmitter::startColor)
@@ -240,6 +244,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                       return Status::success();
                   })
         .atLeast(1)
+        .readFrom(&ParticleEmitter::maxParticles)
         .add("material", &ParticleEmitter::material)
         .add("onlyWhileMoving", &ParticleEmitter::onlyWhileMoving)
         .method("burst", static_cast<void (ParticleEmitter::*)()>(&ParticleEmitter::burst));

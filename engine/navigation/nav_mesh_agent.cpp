@@ -37,16 +37,22 @@ void NavMeshAgent::declareFields(Fields<NavMeshAgent>& f) {
     };
     f.add<float>("speed", parameter(&NavAgentParams::speed, 0))
         .atLeast(0)
+        .readFrom([](const NavMeshAgent& a) { return a.params().speed; })
         .add<float>("acceleration", parameter(&NavAgentParams::acceleration, 0))
         .atLeast(0)
+        .readFrom([](const NavMeshAgent& a) { return a.params().acceleration; })
         .add<float>("angularSpeed", parameter(&NavAgentParams::angularSpeed, 0))
         .atLeast(0)
+        .readFrom([](const NavMeshAgent& a) { return a.params().angularSpeed; })
         .add<float>("stoppingDistance", parameter(&NavAgentParams::stoppingDistance, 0))
         .atLeast(0)
+        .readFrom([](const NavMeshAgent& a) { return a.params().stoppingDistance; })
         .add<float>("radius", parameter(&NavAgentParams::radius, 0))
         .atLeast(0)
+        .readFrom([](const NavMeshAgent& a) { return a.params().radius; })
         .add<float>("height", parameter(&NavAgentParams::height, 0.01f))
         .atLeast(0.01)
+        .readFrom([](const NavMeshAgent& a) { return a.height(); })
         .add<float>("baseOffset", FloatField([](NavMeshAgent& a, const float& v) {
                         if (!std::isfinite(v)) {
                             return Status::failure("must be a number");
@@ -54,6 +60,7 @@ void NavMeshAgent::declareFields(Fields<NavMeshAgent>& f) {
                         a.baseOffset_ = v;
                         return Status::success();
                     }))
+        .readFrom([](const NavMeshAgent& a) { return a.baseOffset(); })
         .add("updateRotation", &NavMeshAgent::updateRotation_);
 }
 

@@ -26,6 +26,7 @@ void BoxCollider::declareFields(Fields<BoxCollider>& f) {
                        return Status::success();
                    })
         .atLeast(0);
+    f.readFrom(&BoxCollider::size);
 }
 
 }  // namespace engine

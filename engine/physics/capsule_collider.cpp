@@ -32,6 +32,7 @@ void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
                         return Status::success();
                     })
         .atLeast(0)
+        .readFrom(&CapsuleCollider::radius)
         .add<float>("height",
                     [](CapsuleCollider& c, const float& v) {
                         if (Status s = notNegative(v, "height"); !s) return s;
@@ -39,6 +40,7 @@ void CapsuleCollider::declareFields(Fields<CapsuleCollider>& f) {
                         return Status::success();
                     })
         .atLeast(0);
+    f.readFrom(&CapsuleCollider::height);
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void Rigidbody::declareFields(Fields<Rigidbody>& f) {
                      return Status::success();
                  })
         .above(0)
+        .readFrom(&Rigidbody::mass)
         .add("useGravity", &Rigidbody::useGravity)
         .add("isKinematic", &Rigidbody::isKinematic);
 }

@@ -28,6 +28,7 @@ void SphereCollider::declareFields(Fields<SphereCollider>& f) {
                         return Status::success();
                     })
         .atLeast(0);
+    f.readFrom(&SphereCollider::radius);
 }
 
 }  // namespace engine

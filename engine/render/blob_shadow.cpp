@@ -12,6 +12,7 @@ void BlobShadow::declareFields(Fields<BlobShadow>& f) {
          s.radius = v;
          return Status::success();
      }).above(0);
+    f.readFrom(&BlobShadow::radius);
     f.add<float>("opacity", [](BlobShadow& s, const float& v) {
         if (v != v) {
             return Status::failure("expected a number");
@@ -19,6 +20,7 @@ void BlobShadow::declareFields(Fields<BlobShadow>& f) {
         s.opacity = std::clamp(v, 0.0f, 1.0f);
         return Status::success();
     });
+    f.readFrom(&BlobShadow::opacity);
     f.add("groundHeight", &BlobShadow::groundHeight);
 }
 

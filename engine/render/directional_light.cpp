@@ -18,6 +18,7 @@ void addIntensity(Fields<DirectionalLight>& f, const char* name, float Direction
          l.*member = std::min(v, kMaxIntensity);
          return Status::success();
      }).atLeast(0);
+    f.readFrom([member](const DirectionalLight& l) { return l.*member; });
 }
 
 }  // namespace

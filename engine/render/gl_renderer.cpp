@@ -112,7 +112,7 @@ struct GlRenderer::Impl {
     GLuint activeFbo = 0;
     int activeWidth = 0, activeHeight = 0;
 
-    bool init(const Options& options, std::string& error);
+    Status init(const Options& options);
     void uploadMeshes();
     RenderStats drawCamera(Scene& scene, Camera* camera, GLuint fbo, int width, int height);
     void draw(const DrawList& list, GLuint fbo, int width, int height, RenderStats& stats);
@@ -125,22 +125,23 @@ struct GlRenderer::Impl {
     void runHandlers(Camera& camera);
 };
 
-bool GlRenderer::Impl::init(const Options& options, std::string& error) {
+Status GlRenderer::Impl::init(const Options& options) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version) {
-        error = "no OpenGL ES context is current";
-        return false;
-    }
-    atlas = render::GlyphAtlas::load(options.fontPath, error);
-    if (!atlas) return false;
-    shadowProgram = meshPrograms.build(error)
-                        ? render::buildProgram(render::kShadowVertexShader,
-                                               render::kShadowFragmentShader, error)
-                        : 0;
-    uiProgram = shadowProgram ? render::buildProgram(render::kUiVertexShader,
-                                                     render::kUiFragmentShader, error)
-                              : 0;
-    if (!uiProgram || !models.init(error) || !particleDrawer.init(error)) return false;
+    if (!version) return Status::failure("no OpenGL ES context is current");
+    Result<std::unique_ptr<render::GlyphAtlas>> font = render::GlyphAtlas::load(options.fontPath);
+    if (!font) return font.status();
+    atlas = std::move(*font);
+    if (Status s = meshPrograms.build(); !s) return s;
+    const Result<GLuint> shadow =
+        render::buildProgram(render::kShadowVertexShader, render::kShadowFragmentShader);
+    if (!shadow) return shadow.status();
+    shadowProgram = *shadow;
+    const Result<GLuint> ui =
+        render::buildProgram(render::kUiVertexShader, render::kUiFragmentShader);
+    if (!ui) return ui.status();
+    uiProgram = *ui;
+    if (Status s = models.init(); !s) return s;
+    if (Status s = particleDrawer.init(); !s) return s;
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     uiProjection = glGetUniformLocation(uiProgram, "uProjection");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -153,8 +154,10 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     shadowQuality = options.shadows;
     shadowStrength = std::clamp(options.shadowStrength, 0.0f, 1.0f);
-    if (!shadowMap.create(std::clamp(options.shadowMapSize, 16, std::max(maxTexture, 16)), error))
-        return false;
+    if (Status s =
+            shadowMap.create(std::clamp(options.shadowMapSize, 16, std::max(maxTexture, 16)));
+        !s)
+        return s;
 
     glGenBuffers(1, &instanceBuffer);
     uploadMeshes();
@@ -205,11 +208,9 @@ bool GlRenderer::Impl::init(const Options& options, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (glGetError() != GL_NO_ERROR) {
-        error = "OpenGL ES refused the renderer's buffers or textures";
-        return false;
-    }
-    return true;
+    if (glGetError() != GL_NO_ERROR)
+        return Status::failure("OpenGL ES refused the renderer's buffers or textures");
+    return Status::success();
 }
 
 void GlRenderer::Impl::uploadMeshes() {
@@ -417,9 +418,9 @@ GlRenderer::~GlRenderer() {
     impl_->offscreen.destroy();
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::create(const Options& options, std::string& error) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const Options& options) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
-    if (!r->impl_->init(options, error)) return nullptr;
+    if (Status s = r->impl_->init(options); !s) return s;
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/render/pixel_image.h"
 #include "engine/render/render_pipeline.h"
 
@@ -55,8 +56,8 @@ public:
         float shadowStrength = 0.8f;  // how much of the sun a shadow takes away
     };
 
-    // Null with a message when there is no ES 3.0 context or the font cannot be read.
-    static std::unique_ptr<GlRenderer> create(const Options& options, std::string& error);
+    // Fails with a message when there is no ES 3.0 context or the font cannot be read.
+    static Result<std::unique_ptr<GlRenderer>> create(const Options& options);
     ~GlRenderer() override;
 
     // The main camera's frame; "the screen" is the current context's own framebuffer of this

@@ -26,6 +26,7 @@ void MeshRenderer::declareFields(Fields<MeshRenderer>& f) {
     f.add<std::string>("mesh", [](MeshRenderer& r, const std::string& s) {
          return parseEnum(s, kMeshes, "mesh", r.mesh);
      }).choices(kMeshes);
+    f.readFrom([](const MeshRenderer& r) { return std::string(enumName(r.mesh, kMeshes)); });
     f.add("material", &MeshRenderer::sharedMaterial);
     f.add("castShadows", &MeshRenderer::castShadows);
     f.add("model", &MeshRenderer::model);

@@ -23,26 +23,19 @@ OffscreenContext::~OffscreenContext() {
     eglTerminate(impl_->display);
 }
 
-std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string& error) {
+Result<std::unique_ptr<OffscreenContext>> OffscreenContext::create() {
     std::unique_ptr<OffscreenContext> c(new OffscreenContext());
     const DriverAllocations driver;
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) {
-        error = "EGL offers no platform displays (eglGetPlatformDisplayEXT)";
-        return nullptr;
-    }
+    if (!getPlatformDisplay)
+        return Status::failure("EGL offers no platform displays (eglGetPlatformDisplayEXT)");
     EGLDisplay display =
         getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-        error = "EGL: no surfaceless display (is Mesa's EGL installed?)";
-        return nullptr;
-    }
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+        return Status::failure("EGL: no surfaceless display (is Mesa's EGL installed?)");
     c->impl_->display = display;
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        error = "EGL: OpenGL ES is not available";
-        return nullptr;
-    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return Status::failure("EGL: OpenGL ES is not available");
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -51,14 +44,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string& error) {
                                         EGL_NONE};
     c->impl_->context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR,
                                          EGL_NO_CONTEXT, contextAttributes);
-    if (c->impl_->context == EGL_NO_CONTEXT) {
-        error = "EGL: cannot create an OpenGL ES 3.0 context";
-        return nullptr;
-    }
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, c->impl_->context)) {
-        error = "EGL: cannot make the context current without a surface";
-        return nullptr;
-    }
+    if (c->impl_->context == EGL_NO_CONTEXT)
+        return Status::failure("EGL: cannot create an OpenGL ES 3.0 context");
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, c->impl_->context))
+        return Status::failure("EGL: cannot make the context current without a surface");
     return c;
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 // An OpenGL ES 3.0 context with no window and no display (EGL, surfaceless), current on the
@@ -11,8 +13,8 @@ namespace engine {
 // no default framebuffer.
 class OffscreenContext {
 public:
-    // Null with a message when the platform offers no such context.
-    static std::unique_ptr<OffscreenContext> create(std::string& error);
+    // Fails with a message when the platform offers no such context.
+    static Result<std::unique_ptr<OffscreenContext>> create();
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/contract.h"
 #include "engine/core/entity.h"
 #include "engine/core/entity_template.h"
 #include "engine/core/result.h"
@@ -189,12 +190,19 @@ public:
         return *this;
     }
     // For the field just added through code: where tools read its live value (the member the
-    // code sets), so it can be shown and edited like a plain member.
+    // code sets, or a reading of the type's state as the file would write it), so it can be
+    // shown and edited like a plain member: f.readFrom(&Camera::fieldOfView) after its add.
     template <class V, class Owner, std::enable_if_t<std::is_base_of_v<Owner, T>, int> = 0>
     Fields& readFrom(V Owner::*member) {
+        return readFrom([member](const T& obj) -> V { return obj.*member; });
+    }
+    template <class Read, class V = std::decay_t<std::invoke_result_t<Read, const T&>>>
+    Fields& readFrom(Read read) {
         static_assert(fieldKindOf<V>() != FieldKind::Other, "only plain values are read back");
-        if (!fields_.empty())
-            fields_.back().get = [member](const T& obj) { return writeValue(obj.*member); };
+        if (!fields_.empty()) {
+            VENUE_EXPECT(fields_.back().kind == fieldKindOf<V>());
+            fields_.back().get = [read](const T& obj) { return writeValue(read(obj)); };
+        }
         return *this;
     }
 

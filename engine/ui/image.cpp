@@ -45,6 +45,7 @@ void Image::declareFields(Fields<Image>& f) {
                  })
         .atLeast(0)
         .atMost(1);
+    f.readFrom([](const Image& img) { return img.fillAmount(); });
 }
 
 }  // namespace engine

@@ -128,6 +128,7 @@ void Joystick::declareFields(Fields<Joystick>& f) {
          j.handleRange = range;
          return Status::success();
      }).above(0);
+    f.readFrom(&Joystick::handleRange);
     f.add<float>("deadZone",
                  [](Joystick& j, const float& zone) {
                      if (!(zone >= 0 && zone < 1)) {
@@ -138,6 +139,7 @@ void Joystick::declareFields(Fields<Joystick>& f) {
                  })
         .atLeast(0)
         .below(1);
+    f.readFrom(&Joystick::deadZone);
     f.add<std::string>("axisSnapping", [](Joystick& j, const std::string& s) {
          return parseEnum(s, kSnappings, "axis snapping", j.snapping);
      }).choices(kSnappings);

@@ -67,10 +67,12 @@ void RectTransform::declareFields(Fields<RectTransform>& f) {
         rt.sizeGiven_ = true;
         return Status::success();
     });
+    f.readFrom(&RectTransform::sizeDelta);
     f.add<Vec2>("anchoredPosition", [](RectTransform& rt, const Vec2& p) {
         rt.setAnchoredPosition(p);
         return Status::success();
     });
+    f.readFrom([](const RectTransform& rt) { return rt.anchoredPosition(); });
     f.check([](const RectTransform& rt) {
         const Canvas* canvas = rt.canvas();
         if (rt.sizeGiven() || !canvas || canvas->renderMode != Canvas::RenderMode::WorldSpace)

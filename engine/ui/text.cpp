@@ -19,6 +19,7 @@ void Text::declareFields(Fields<Text>& f) {
          t.fontSize = size;
          return Status::success();
      }).above(0);
+    f.readFrom(&Text::fontSize);
 }
 
 }  // namespace engine

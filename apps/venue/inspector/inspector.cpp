@@ -226,7 +226,7 @@ struct Inspector::Impl {
         ImGui::NewFrame();
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize({std::min(display.x - 16, 440.0f), display.y * 0.62f},
+        ImGui::SetNextWindowSize({std::min(display.x - 16, 440.0f), display.y * 0.5f},
                                  ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Inspector (F1)")) {
             if (ImGui::BeginTabBar("tabs")) {
@@ -302,6 +302,15 @@ struct Inspector::Impl {
 
     void entityPanel(engine::Entity& e) {
         ImGui::Text("%s", e.name().c_str());
+        if (engine::Entity* parent = e.parent()) {
+            ImGui::SameLine();
+            if (ImGui::SmallButton("select parent")) {
+                selected = engine::Ref<engine::Entity>(parent);
+                reveal = true;
+                editError.clear();
+                return;
+            }
+        }
         ImGui::TextDisabled("tag %s, layer %d%s", e.tag().c_str(), e.layer(),
                             e.activeInHierarchy() ? "" : ", inactive");
         engine::Vec3 p = e.localPosition(), r = e.localEulerAngles(), s = e.localScale();

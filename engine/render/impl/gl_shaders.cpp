@@ -217,7 +217,7 @@ void main() {
 
 namespace {
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+Result<GLuint> compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -228,27 +228,26 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
     glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("shader: ") + log.data();
     glDeleteShader(shader);
-    return 0;
+    return Status::failure(std::string("shader: ") + log.data());
 }
 
 }  // namespace
 
-GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+Result<GLuint> buildProgram(const char* vertexSource, const char* fragmentSource) {
+    const Result<GLuint> vs = compile(GL_VERTEX_SHADER, vertexSource);
+    if (!vs) return vs.status();
+    const Result<GLuint> fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!fs) {
-        glDeleteShader(vs);
-        return 0;
+        glDeleteShader(*vs);
+        return fs.status();
     }
     GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    glAttachShader(program, *vs);
+    glAttachShader(program, *fs);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok) return program;
@@ -256,9 +255,8 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::s
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
     glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("shader program: ") + log.data();
     glDeleteProgram(program);
-    return 0;
+    return Status::failure(std::string("shader program: ") + log.data());
 }
 
 }  // namespace engine::render

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine::render {
 
 // The renderer's GLSL ES 3.00 programs (the same sources serve WebGL2).
@@ -20,7 +22,7 @@ extern const char* const kShadowFragmentShader;
 extern const char* const kUiVertexShader;
 extern const char* const kUiFragmentShader;
 
-// Compiles and links; 0 with the driver's log in `error` on failure.
-GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+// Compiles and links; fails with the driver's log.
+Result<GLuint> buildProgram(const char* vertexSource, const char* fragmentSource);
 
 }  // namespace engine::render

@@ -66,33 +66,23 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     return out;
 }
 
-std::unique_ptr<GlyphAtlas> GlyphAtlas::load(const std::string& fontPath, std::string& error) {
+Result<std::unique_ptr<GlyphAtlas>> GlyphAtlas::load(const std::string& fontPath) {
     Result<std::vector<uint8_t>> bytes = readFile(fontPath, kMaxFontBytes);
-    if (!bytes) {
-        error = "font " + fontPath + ": " + bytes.message();
-        return nullptr;
-    }
+    if (!bytes) return Status::failure("font " + fontPath + ": " + bytes.message());
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas());
     atlas->baked_->font = std::move(*bytes);
     const unsigned char* data = atlas->baked_->font.data();
     stbtt_fontinfo info;
-    if (stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(&info, data, 0)) {
-        error = "font " + fontPath + ": not a TrueType font";
-        return nullptr;
-    }
+    if (stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(&info, data, 0))
+        return Status::failure("font " + fontPath + ": not a TrueType font");
     atlas->pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas->pixels_.data(), kSize, kSize, 0, 2, nullptr)) {
-        error = "font " + fontPath + ": cannot prepare the glyph atlas";
-        return nullptr;
-    }
+    if (!stbtt_PackBegin(&pack, atlas->pixels_.data(), kSize, kSize, 0, 2, nullptr))
+        return Status::failure("font " + fontPath + ": cannot prepare the glyph atlas");
     const bool packed = stbtt_PackFontRange(&pack, data, 0, atlas->bakeSize_, kFirst, kCount,
                                             atlas->baked_->chars) != 0;
     stbtt_PackEnd(&pack);
-    if (!packed) {
-        error = "font " + fontPath + ": the glyphs do not fit the atlas";
-        return nullptr;
-    }
+    if (!packed) return Status::failure("font " + fontPath + ": the glyphs do not fit the atlas");
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float scale = stbtt_ScaleForPixelHeight(&info, atlas->bakeSize_);

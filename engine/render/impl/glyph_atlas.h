@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine::render {
 
 // A font's glyphs baked once into one greyscale picture, and text laid out from it. Covers
@@ -21,8 +23,8 @@ public:
         float u0, v0, u1, v1;
     };
 
-    // Null with a message when the file cannot be read or is no font.
-    static std::unique_ptr<GlyphAtlas> load(const std::string& fontPath, std::string& error);
+    // Fails with a message when the file cannot be read or is no font.
+    static Result<std::unique_ptr<GlyphAtlas>> load(const std::string& fontPath);
     ~GlyphAtlas();
 
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // kSize * kSize coverage

@@ -9,13 +9,14 @@ MeshPrograms::~MeshPrograms() {
         if (p.id) glDeleteProgram(p.id);
 }
 
-bool MeshPrograms::build(std::string& error) {
+Status MeshPrograms::build() {
     for (int surface = 0; surface < kSurfaces; ++surface)
         for (int shadows = 0; shadows < 2; ++shadows) {
             const std::string fragment = meshFragmentShader(surface, shadows == 1);
             MeshProgram& p = programs_[static_cast<size_t>(surface * 2 + shadows)];
-            p.id = buildProgram(kMeshVertexShader, fragment.c_str(), error);
-            if (!p.id) return false;
+            Result<GLuint> built = buildProgram(kMeshVertexShader, fragment.c_str());
+            if (!built) return built.status();
+            p.id = *built;
             p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
             p.lightViewProjection = glGetUniformLocation(p.id, "uLightViewProjection");
             p.color = glGetUniformLocation(p.id, "uColor");
@@ -29,7 +30,7 @@ bool MeshPrograms::build(std::string& error) {
             p.shadowStrength = glGetUniformLocation(p.id, "uShadowStrength");
             p.shadowTexel = glGetUniformLocation(p.id, "uShadowTexel");
         }
-    return true;
+    return Status::success();
 }
 
 const MeshProgram& MeshPrograms::get(MeshBatch::Surface surface, bool shadows) const {

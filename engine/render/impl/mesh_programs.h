@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/render/impl/draw_list.h"
 
 namespace engine::render {
@@ -28,7 +29,7 @@ public:
     ~MeshPrograms();
 
     // False with the driver's message when a variant does not build.
-    bool build(std::string& error);
+    Status build();
     const MeshProgram& get(MeshBatch::Surface surface, bool shadows) const;
 
 private:

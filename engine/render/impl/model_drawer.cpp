@@ -111,12 +111,14 @@ std::vector<uint8_t> interleave(const Model::Primitive& p) {
 
 }  // namespace
 
-bool ModelDrawer::Program::build(bool shadows, bool depthOnly, std::string& error) {
+Status ModelDrawer::Program::build(bool shadows, bool depthOnly) {
     const std::string vertex = std::string("#version 300 es\n#define SHADOWS ") +
                                (shadows ? "1" : "0") + "\n" + kModelVertexShader;
     const std::string fragment = withSunVisibility(kModelFragmentShader, shadows);
-    id = buildProgram(vertex.c_str(), depthOnly ? kCasterFragmentShader : fragment.c_str(), error);
-    if (!id) return false;
+    Result<GLuint> built =
+        buildProgram(vertex.c_str(), depthOnly ? kCasterFragmentShader : fragment.c_str());
+    if (!built) return built.status();
+    id = *built;
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     lightViewProjection = glGetUniformLocation(id, "uLightViewProjection");
     toLight = glGetUniformLocation(id, "uToLight");
@@ -126,13 +128,13 @@ bool ModelDrawer::Program::build(bool shadows, bool depthOnly, std::string& erro
     shadowMap = glGetUniformLocation(id, "uShadowMap");
     shadowStrength = glGetUniformLocation(id, "uShadowStrength");
     shadowTexel = glGetUniformLocation(id, "uShadowTexel");
-    return true;
+    return Status::success();
 }
 
-bool ModelDrawer::init(std::string& error) {
-    if (!lit_.build(false, false, error) || !shadowed_.build(true, false, error) ||
-        !caster_.build(false, true, error))
-        return false;
+Status ModelDrawer::init() {
+    for (Status s :
+         {lit_.build(false, false), shadowed_.build(true, false), caster_.build(false, true)})
+        if (!s) return s;
     glGenBuffers(1, &instanceBuffer_);
     glGenTextures(1, &paletteTexture_);
     glBindTexture(GL_TEXTURE_2D, paletteTexture_);
@@ -141,7 +143,9 @@ bool ModelDrawer::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     uploadPalette(std::vector<float>(ModelBatches::kFloatsPerBone, 0.0f));
-    return glGetError() == GL_NO_ERROR;
+    if (glGetError() != GL_NO_ERROR)
+        return Status::failure("OpenGL ES refused the model drawer's buffers or textures");
+    return Status::success();
 }
 
 ModelDrawer::~ModelDrawer() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/render/impl/model_batches.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
     };
 
     // False with a message when a program does not build.
-    bool init(std::string& error);
+    Status init();
     ~ModelDrawer();
 
     // Draws the models lit, shadowed by `shadows`; returns the draw calls made. The shadow map
@@ -62,7 +63,7 @@ private:
         GLuint id = 0;
         GLint viewProjection = -1, lightViewProjection = -1, toLight = -1, lightColor = -1,
               ambient = -1, bones = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1;
-        bool build(bool shadows, bool depthOnly, std::string& error);
+        Status build(bool shadows, bool depthOnly);
     };
 
     const GpuModel& upload(const Model& model);

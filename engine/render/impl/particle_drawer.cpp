@@ -117,9 +117,10 @@ ParticleList gatherParticles(Scene& scene, const Camera* camera) {
     return out;
 }
 
-bool ParticleDrawer::init(std::string& error) {
-    program_ = buildProgram(kParticleVertexShader, kParticleFragmentShader, error);
-    if (!program_) return false;
+Status ParticleDrawer::init() {
+    Result<GLuint> built = buildProgram(kParticleVertexShader, kParticleFragmentShader);
+    if (!built) return built.status();
+    program_ = *built;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     right_ = glGetUniformLocation(program_, "uRight");
     up_ = glGetUniformLocation(program_, "uUp");
@@ -145,7 +146,7 @@ bool ParticleDrawer::init(std::string& error) {
         offset += static_cast<uintptr_t>(sizes[i]);
     }
     glBindVertexArray(0);
-    return true;
+    return Status::success();
 }
 
 void ParticleDrawer::draw(const ParticleList& list, const glm::mat4& viewProjection,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ ParticleList gatherParticles(Scene& scene, const Camera* camera);
 // depth. Owns its program and buffers; needs the context current.
 class ParticleDrawer {
 public:
-    bool init(std::string& error);
+    Status init();
     void draw(const ParticleList& list, const glm::mat4& viewProjection, RenderStats& stats);
 
 private:

@@ -33,9 +33,10 @@ ShadowMap::~ShadowMap() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool ShadowMap::create(int size, std::string& error) {
-    program_ = buildProgram(kCasterVertexShader, kCasterFragmentShader, error);
-    if (!program_) return false;
+Status ShadowMap::create(int size) {
+    Result<GLuint> built = buildProgram(kCasterVertexShader, kCasterFragmentShader);
+    if (!built) return built.status();
+    program_ = *built;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     size_ = size;
     glGenTextures(1, &texture_);
@@ -60,10 +61,9 @@ bool ShadowMap::create(int size, std::string& error) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (!complete || glGetError() != GL_NO_ERROR) {
-        error = "OpenGL ES refused the shadow map's depth target";
-        return false;
+        return Status::failure("OpenGL ES refused the shadow map's depth target");
     }
-    return true;
+    return Status::success();
 }
 
 void ShadowMap::begin(const glm::mat4& lightViewProjection) {

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine::render {
 
 // The sun's depth picture of the shadow casters, for the mesh shader to test each fragment
@@ -22,7 +24,7 @@ public:
     ~ShadowMap();
 
     // False with a message when the driver refuses the depth texture or the program.
-    bool create(int size, std::string& error);
+    Status create(int size);
     void begin(const glm::mat4& lightViewProjection);
     // Polygon offset off again; the caller's target is bound by the caller.
     void end();

@@ -24,8 +24,17 @@ struct OffscreenRenderer {
     static OffscreenRenderer& shared() {
         static OffscreenRenderer r = [] {
             OffscreenRenderer made;
-            made.context = OffscreenContext::create(made.error);
-            if (made.context) made.renderer = GlRenderer::create({}, made.error);
+            Result<std::unique_ptr<OffscreenContext>> context = OffscreenContext::create();
+            if (!context) {
+                made.error = context.message();
+                return made;
+            }
+            made.context = std::move(*context);
+            Result<std::unique_ptr<GlRenderer>> renderer = GlRenderer::create({});
+            if (renderer)
+                made.renderer = std::move(*renderer);
+            else
+                made.error = renderer.message();
             return made;
         }();
         return r;

@@ -93,9 +93,9 @@ TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
                                   std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
                                  error);
     ASSERT_TRUE(session) << error;
-    std::unique_ptr<venue::OffscreenView> view =
-        venue::OffscreenView::open(session->platform(), error);
-    ASSERT_TRUE(view) << error;
+    auto opened = venue::OffscreenView::open(session->platform());
+    ASSERT_TRUE(opened) << opened.message();
+    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
     session->platform().input.setScreenSize({kWidth, kHeight});
     engine::Scene& scene = session->scene();
 

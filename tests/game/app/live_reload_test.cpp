@@ -190,9 +190,9 @@ TEST_F(LiveReloadTest, TheWindowReloadsAGoodChangeAndShowsABadOneOverTheLastGood
 // The failure is drawn across the top of the picture; the rest of the game shows as it was.
 TEST_F(LiveReloadTest, TheOverlayDarkensTheTopWithItsTextAndLeavesTheRestAlone) {
     std::string error;
-    std::unique_ptr<venue::OffscreenView> view =
-        venue::OffscreenView::open(session->platform(), error);
-    ASSERT_TRUE(view) << error;
+    auto opened = venue::OffscreenView::open(session->platform());
+    ASSERT_TRUE(opened) << opened.message();
+    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
     session->scene().start();
     constexpr int kW = 540, kH = 960;
     engine::GlRenderer& renderer = view->renderer();

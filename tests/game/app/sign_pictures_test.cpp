@@ -88,9 +88,9 @@ TEST_F(SignPictures, EverySignInViewShowsItsIconAndPriceAtEveryKeyMoment) {
                                   std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
                                  error);
     ASSERT_TRUE(session) << error;
-    std::unique_ptr<venue::OffscreenView> view =
-        venue::OffscreenView::open(session->platform(), error);
-    ASSERT_TRUE(view) << error;
+    auto opened = venue::OffscreenView::open(session->platform());
+    ASSERT_TRUE(opened) << opened.message();
+    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
     engine::Scene& scene = session->scene();
     const char* keep = std::getenv("VENUE_TEST_PICTURES");
     int signsSeen = 0;

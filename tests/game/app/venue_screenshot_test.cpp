@@ -22,9 +22,9 @@ TEST(VenueScreenshots, EscapeWritesOnePictureForEachPhoneSize) {
         {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7},
         error);
     ASSERT_TRUE(session) << error;
-    std::unique_ptr<venue::OffscreenView> view =
-        venue::OffscreenView::open(session->platform(), error);
-    ASSERT_TRUE(view) << error;
+    auto opened = venue::OffscreenView::open(session->platform());
+    ASSERT_TRUE(opened) << opened.message();
+    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
     venue::HeadlessRunner::Options options;
     options.frames = 60;
     engine::Result<venue::Timeline> timeline =
