@@ -19,6 +19,7 @@ shots=(
     "church-ceremony venue_church.json 42"
     "floors-finished venue_floors.json 290"
     "followers venue_followers.json 60"
+    "room-doors venue.json 35"
 )
 for shot in "${shots[@]}"; do
     read -r name scene seconds <<<"$shot"

@@ -142,7 +142,7 @@ void ProgressTracker::save() {
     if (path_.empty()) return;
     savedAt_ = playedSeconds();
     const std::string json = engine::toJson(record(), true) + "\n";
-    const engine::Status saved = engine::writeFileAtomically(path_, json.data(), json.size());
+    const engine::Status saved = engine::rewriteFileAtomically(path_, json.data(), json.size());
     if (saved) {
         warnedSave_ = false;
     } else if (!warnedSave_ && log_) {

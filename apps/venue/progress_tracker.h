@@ -21,9 +21,10 @@ class WeddingTableScript;
 // hired, and the game time at which each milestone was first reached. It watches the scene
 // after the components' updates of every frame and never changes the game.
 //
-// The record lives in the data directory ("progress.json", written atomically on every change
-// and once per game second), so that a run that stops, even by a kill, hands its counts and
-// times on to the next run on the same directory; game time is summed over those runs. A
+// The record lives in the data directory ("progress.json", written atomically through a kept
+// spare by engine::rewriteFileAtomically, on every change and once per game second), so that a
+// run that stops, even by a kill, hands its counts and times on to the next run on the same
+// directory; game time is summed over those runs. A
 // record that cannot be read, or names a milestone that is not one of those below, is moved
 // aside (".damaged") with a warning and counting starts afresh. A temporary file left by a save
 // cut short takes the record's place only if it holds a whole record; otherwise it is removed

@@ -1,13 +1,27 @@
 #include "engine/core/entity.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/scene.h"
 
 namespace engine {
 
+namespace {
+
+// Bit for bit, so that a value that differs only in the sign of a zero still counts as a change.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 Entity::Entity(Scene& scene, std::string name)
-    : scene_(&scene), serial_(scene.nextSerial()), name_(std::move(name)) {}
+    : scene_(&scene),
+      serial_(scene.nextSerial()),
+      name_(std::move(name)),
+      placedAt_(scene.nextPlacementStamp()) {}
 
 Entity::~Entity() = default;
 
@@ -38,14 +52,25 @@ void Entity::refreshActiveInHierarchy() {
     }
 }
 
+void Entity::placementChanged() {
+    placedAt_ = scene_->nextPlacementStamp();
+}
+
 void Entity::setLocalPosition(Vec3 p) {
+    if (sameBits(p, localPosition_)) return;
     localPosition_ = p;
+    placementChanged();
 }
 void Entity::setLocalRotation(Quat q) {
-    localRotation_ = q.normalized();
+    q = q.normalized();
+    if (sameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    placementChanged();
 }
 void Entity::setLocalScale(Vec3 s) {
+    if (sameBits(s, localScale_)) return;
     localScale_ = s;
+    placementChanged();
 }
 
 Vec3 Entity::position() const {
@@ -53,7 +78,7 @@ Vec3 Entity::position() const {
 }
 
 void Entity::setPosition(Vec3 p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 Quat Entity::rotation() const {
@@ -61,7 +86,7 @@ Quat Entity::rotation() const {
 }
 
 void Entity::setRotation(Quat q) {
-    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
 }
 
 Vec3 Entity::lossyScale() const {
@@ -102,10 +127,11 @@ void Entity::setParent(Entity* parent, bool keepWorldPlacement) {
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    placementChanged();
     if (keepWorldPlacement) {
         setPosition(worldPos);
         setRotation(worldRot);
-        localScale_ = parent_ ? unscaled(worldScale, parent_->lossyScale()) : worldScale;
+        setLocalScale(parent_ ? unscaled(worldScale, parent_->lossyScale()) : worldScale);
     }
     refreshDestroyPending();
     refreshActiveInHierarchy();

@@ -67,6 +67,17 @@ public:
     void lookAt(Vec3 point);
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+    // A stamp of the last change that may have moved this entity in the world: a change to its
+    // own local position, rotation or scale or to its parent, or one of an ancestor's. Stamps
+    // come from a clock of the scene that only counts up (a new entity takes a fresh one), so an
+    // unchanged stamp means the world placement is exactly what it was; something that depends
+    // on it alone can keep what it worked out. Setting a value to the one it holds is no change.
+    uint64_t placementStamp() const {
+        uint64_t stamp = placedAt_;
+        for (const Entity* e = parent_; e; e = e->parent_)
+            if (e->placedAt_ > stamp) stamp = e->placedAt_;
+        return stamp;
+    }
 
     // Hierarchy. Re-parenting keeps the world placement unless told otherwise.
     Entity* parent() const { return parent_; }
@@ -134,6 +145,7 @@ private:
     void detachChild(Entity* child);
     void refreshActiveInHierarchy();
     void refreshDestroyPending();
+    void placementChanged();
 
     Scene* scene_;
     uint64_t serial_;
@@ -150,6 +162,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    uint64_t placedAt_;  // see placementStamp()
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     std::vector<std::unique_ptr<Component>> components_;

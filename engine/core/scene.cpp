@@ -393,6 +393,7 @@ void Scene::destroyPending() {
                 if (!isDoomed(child)) {
                     e->detachChild(child);
                     child->parent_ = nullptr;
+                    child->placementChanged();
                     destroy(*child);
                 }
         auto componentDoomed = [&](Component* c) { return isDoomed(c->entity_); };

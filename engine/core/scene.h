@@ -76,6 +76,8 @@ public:
 
     // The next number of the creation order of entities and components.
     uint64_t nextSerial() { return ++serial_; }
+    // The clock of Entity::placementStamp().
+    uint64_t nextPlacementStamp() { return ++placementClock_; }
 
     // Destruction takes effect at the end of the frame.
     void destroy(Entity& entity);
@@ -178,6 +180,7 @@ private:
 
     FrameTimings* timings_ = nullptr;
     uint64_t serial_ = 0;
+    uint64_t placementClock_ = 0;
     // Built on first ask, also of a const scene.
     mutable std::vector<std::unique_ptr<ComponentIndexBase>> indexes_;  // by component type id
     mutable std::vector<ComponentIndexBase*> indexed_;                  // the ones built

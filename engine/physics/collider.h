@@ -18,7 +18,8 @@ struct ColliderProxy;
 // The collider takes part while it is active and enabled: it joins its scene's PhysicsWorld in
 // onEnable and leaves it in onDisable, which ends its contacts with an exit at that moment
 // (disabling, removing, deactivating or destroying it). Without a Rigidbody on its entity it is
-// static: it moves only when its entity moves, and its pose is read every physics step.
+// static: it moves only when its entity moves, and its pose is read again at the next physics
+// step after its entity (or one above it) moved.
 class Collider : public Component {
 public:
     // The shape in world units, for a concrete collider type.

@@ -100,6 +100,7 @@ struct PhysicsWorld::Impl {
     std::map<ContactKey, Contact> contacts;
     uint64_t nextSerial = 1;
     int dynamicCount = 0;
+    uint64_t bodyChanges = 0;  // bodies joined or left: the owners of colliders may differ
 
     Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
 
@@ -170,6 +171,7 @@ struct PhysicsWorld::Impl {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.btShape.get(), inertia);
         info.m_startWorldTransform = colliderTransform(*p.entity, p.center);
         p.object = std::make_unique<btRigidBody>(info);
+        p.poseStamp = 0;
 
         int flags = p.object->getCollisionFlags();
         if (role != Role::Dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -227,9 +229,13 @@ struct PhysicsWorld::Impl {
     // ---- poses ----------------------------------------------------------------------------------
 
     // Static and kinematic colliders take their entity's pose; a simulated body is moved only
-    // when code moved its entity (or its center) since the body last wrote it.
+    // when code moved its entity (or its center) since the body last wrote it. Nothing to do if
+    // the entity has not moved since the last time (a rebuilt object always takes it).
     void syncPose(ColliderProxy& p) {
         const Entity& e = *p.entity;
+        const uint64_t stamp = e.placementStamp();
+        if (stamp == p.poseStamp) return;
+        p.poseStamp = stamp;
         if (!p.dynamic()) {
             const btTransform t = colliderTransform(e, p.center);
             p.object->setWorldTransform(t);
@@ -248,7 +254,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Reads what code may have changed since the last step: body settings, collider fields,
-    // layers, hierarchy and poses.
+    // layers, hierarchy and poses. What depends on where an entity is (its scale, the body it
+    // belongs to, its pose) is read again only when it may have moved or bodies came or went.
     void readScene() {
         for (size_t i = 0; i < bodies.size(); ++i)
             if (bodies[i]->isKinematic != bodies[i]->builtKinematic_)
@@ -258,12 +265,17 @@ struct PhysicsWorld::Impl {
             ColliderProxy& p = *proxies[i];
             const Entity& e = *p.entity;
             p.layer = PhysicsLayers::clamp(e.layer());
-            p.owner = ownerOf(e);
+            const uint64_t stamp = e.placementStamp();
+            if (stamp != p.readStamp || p.ownerRead != bodyChanges) {
+                p.owner = ownerOf(e);
+                p.ownerRead = bodyChanges;
+            }
+            if (stamp != p.readStamp) p.scale = e.lossyScale();
+            p.readStamp = stamp;
 
             const Collider& c = *p.collider;
-            const Vec3 scale = e.lossyScale();
-            p.collapsed = physics_impl::collapsedScale(scale);
-            const Collider::Shape shape = c.scaledShape(scale);
+            p.collapsed = physics_impl::collapsedScale(p.scale);
+            const Collider::Shape shape = c.scaledShape(p.scale);
             if (c.isTrigger != p.trigger || !(shape == p.shape) || !(c.center == p.center)) {
                 const bool triggerChanged = c.isTrigger != p.trigger;
                 const bool shapeChanged = !(shape == p.shape);
@@ -297,6 +309,7 @@ struct PhysicsWorld::Impl {
             e.setPosition(fromBt(t.getOrigin()) - rot * scaled(e.lossyScale(), p.center));
             p.writtenPosition = e.position();
             p.writtenRotation = e.rotation();
+            p.poseStamp = e.placementStamp();
         }
         for (auto& p : proxies)
             if (!p->dynamic()) syncPose(*p);
@@ -531,6 +544,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     if (body.inWorld_) return;
     Impl& m = *impl_;
     body.inWorld_ = true;
+    ++m.bodyChanges;
     m.bodies.push_back(&body);
     m.bodiesByEntity[&body.entity()].push_back(&body);
     m.refreshEntity(body.entity());
@@ -539,6 +553,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
 void PhysicsWorld::removeBody(Rigidbody& body) {
     if (!body.inWorld_) return;
     Impl& m = *impl_;
+    ++m.bodyChanges;
     const Entity& e = body.entity();
     m.bodies.erase(std::remove(m.bodies.begin(), m.bodies.end(), &body), m.bodies.end());
     auto& list = m.bodiesByEntity[&e];

@@ -44,7 +44,7 @@ bool AssistantScript::isWalking() const {
 }
 
 void AssistantScript::onUpdate() {
-    chairBar().faceCamera(scene());
+    chairBar().faceCamera(scene(), barFacing_);
     dropDestroyedChairs();
     decideMovement();
 }

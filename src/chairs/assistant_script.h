@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "chairs/camera_facing.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -82,6 +83,7 @@ private:
     bool chairToSlotGroupControl = true;
     float charFillBarValue = 0;
     bool isChairCollectionActive = false;
+    CameraFacing barFacing_;
 };
 
 }  // namespace venue

@@ -1,13 +1,13 @@
 #include "chairs/carrier_chair_bar.h"
 
-#include "chairs/turn_to_main_camera.h"
+#include "chairs/camera_facing.h"
 #include "engine/core/entity.h"
 #include "engine/ui/image.h"
 
 namespace venue {
 
-void CarrierChairBar::faceCamera(const engine::Scene& scene) const {
-    turnToMainCamera(scene, {barBack_, barFiller_ ? &barFiller_->entity() : nullptr, fullLabel_});
+void CarrierChairBar::faceCamera(const engine::Scene& scene, CameraFacing& facing) const {
+    facing.turn(scene, {barBack_, barFiller_ ? &barFiller_->entity() : nullptr, fullLabel_});
 }
 
 void CarrierChairBar::show(bool canvas, bool bar, bool fullLabel) const {

@@ -1,6 +1,6 @@
 #include "chairs/chair_script.h"
 
-#include "chairs/turn_to_main_camera.h"
+#include "chairs/camera_facing.h"
 #include "core/game_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/core/entity.h"
@@ -32,7 +32,7 @@ void ChairScript::onCreate() {
 }
 
 void ChairScript::faceCamera() {
-    if (chairCanvas) turnToMainCamera(scene(), {chairCanvas->child(0), chairCanvas->child(1)});
+    if (chairCanvas) canvasFacing_.turn(scene(), {chairCanvas->child(0), chairCanvas->child(1)});
 }
 
 void ChairScript::onUpdate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chairs/camera_facing.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -55,6 +56,7 @@ private:
     engine::Ref<GameManager> gameManScr;
     engine::Ref<engine::Entity> currentGuest;
     float chairGuestFillBar = 0;
+    CameraFacing canvasFacing_;
 };
 
 }  // namespace venue

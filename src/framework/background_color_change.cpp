@@ -6,16 +6,17 @@
 namespace venue {
 
 void BackgroundColorChange::declareFields(engine::Fields<BackgroundColorChange>& f) {
-    f.add<int>("levelCountToChangeColor",
-               std::function<engine::Status(BackgroundColorChange&, const int&)>([](BackgroundColorChange& c,
-                                                                          const int& count) {
-                   if (count < 1) {
-                       return engine::Status::failure(
-                           "must be at least 1 (levels per colour), got " + std::to_string(count));
-                   }
-                   c.levelCountToChangeColor = count;
-                   return engine::Status::success();
-               }))
+    f.add<int>(
+         "levelCountToChangeColor",
+         std::function<engine::Status(BackgroundColorChange&, const int&)>(
+             [](BackgroundColorChange& c, const int& count) {
+                 if (count < 1) {
+                     return engine::Status::failure("must be at least 1 (levels per colour), got " +
+                                                    std::to_string(count));
+                 }
+                 c.levelCountToChangeColor = count;
+                 return engine::Status::success();
+             }))
         .atLeast(1)
         .add("mr", &BackgroundColorChange::mr)
         .add("bgMaterials", &BackgroundColorChange::bgMaterials);

@@ -73,7 +73,7 @@ void PlayerScript::onStart() {
 }
 
 void PlayerScript::onUpdate() {
-    chairBar().faceCamera(scene());
+    chairBar().faceCamera(scene(), barFacing_);
 }
 
 CarrierChairBar PlayerScript::chairBar() const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "chairs/camera_facing.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -104,6 +105,7 @@ private:
     bool isChairCollectionActive = false;
     bool isTutorialArrowPassed = false;
     std::vector<engine::Ref<engine::Entity>> moneyInFlight_;  // collected or paid, not yet landed
+    CameraFacing barFacing_;
 };
 
 }  // namespace venue

@@ -38,6 +38,14 @@ struct ColliderProxy {
     Collider::Shape shape;
     Vec3 center;
     bool collapsed = false;  // world scale has a zero axis: shrunk to nothing, it takes no contacts
+    Vec3 scale;              // the entity's lossy scale
+
+    // The entity's Entity::placementStamp() when its scale and owner were last read (readStamp)
+    // and when the Bullet object last took its pose (poseStamp); while it stays the same, the
+    // entity has not moved and neither needs reading again. 0: not yet.
+    uint64_t readStamp = 0;
+    uint64_t poseStamp = 0;
+    uint64_t ownerRead = 0;  // the world's count of bodies joining and leaving when owner was read
 
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btRigidBody> object;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/scene.h"
 #include "tests/support/expect_near.h"
 
@@ -133,3 +135,101 @@ TEST_F(TransformFixture, ActivityFollowsTheHierarchy) {
 }
 
 }  // namespace
+
+// Whatever may move an entity in the world moves its stamp on, and what cannot does not: a value
+// set to what it holds, or a change to an entity that is not above it.
+TEST(PlacementStamp, MovesOnExactlyWithWhatCanMoveTheEntity) {
+    Platform platform;
+    Scene scene{platform};
+    Entity& top = scene.createEntity("top");
+    Entity& middle = scene.createEntity("middle", &top);
+    Entity& leaf = scene.createEntity("leaf", &middle);
+    Entity& aside = scene.createEntity("aside");
+    leaf.setLocalPosition({0, 0, 1});
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"own local position",
+         [&] {
+             leaf.setLocalPosition({0, 0, 2});
+         },
+         true},
+        {"the same position again",
+         [&] {
+             leaf.setLocalPosition({0, 0, 2});
+         },
+         false},
+        {"a zero of the other sign",
+         [&] {
+             leaf.setLocalPosition({-0.0f, 0, 2});
+         },
+         true},
+        {"own rotation",
+         [&] {
+             leaf.setEulerAngles({0, 45, 0});
+         },
+         true},
+        {"own scale",
+         [&] {
+             leaf.setLocalScale({2, 2, 2});
+         },
+         true},
+        {"world position",
+         [&] {
+             leaf.setPosition({1, 1, 1});
+         },
+         true},
+        {"looking at a point",
+         [&] {
+             leaf.lookAt({5, 0, 5});
+         },
+         true},
+        {"looking at it again",
+         [&] {
+             leaf.lookAt({5, 0, 5});
+         },
+         false},
+        {"the parent moves",
+         [&] {
+             middle.setLocalPosition({3, 0, 0});
+         },
+         true},
+        {"the top turns",
+         [&] {
+             top.setEulerAngles({0, 90, 0});
+         },
+         true},
+        {"the top grows",
+         [&] {
+             top.setLocalScale({1, 3, 1});
+         },
+         true},
+        {"another entity moves",
+         [&] {
+             aside.setPosition({7, 7, 7});
+         },
+         false},
+        {"a new parent, placement kept", [&] { leaf.setParent(&aside); }, true},
+        {"a new parent, local values kept", [&] { leaf.setParent(&middle, false); }, true},
+        {"the old parent moves",
+         [&] {
+             aside.setPosition({8, 8, 8});
+         },
+         false},
+        {"a child of it moves",
+         [&] {
+             scene.createEntity("below", &leaf).setPosition({1, 0, 0});
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t before = leaf.placementStamp();
+        step.act();
+        EXPECT_EQ(leaf.placementStamp() != before, step.moves);
+        EXPECT_GE(leaf.placementStamp(), before);
+    }
+}

@@ -316,6 +316,71 @@ TEST_F(PhysicsFixture, ShapesFollowScaleRotationAndCenter) {
     EXPECT_EQ(countOf(journal, "pad.enter:ball"), 2);
 }
 
+// The world reads an entity's placement again only when something may have moved it. After
+// some quiet steps, a change made by code anywhere above a collider is still seen in the next
+// step: a pad held two levels down reaches a ball, or a body above both makes them one.
+TEST(PhysicsQuietSteps, AChangeAboveAColliderIsSeenInTheNextStep) {
+    struct Case {
+        const char* label;
+        std::function<void(Entity& top, Entity& holder, Entity& pad, Entity& near)> change;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"the top moves",
+         [](Entity& top, Entity&, Entity&, Entity&) {
+             top.setPosition({-2.5f, 0, 0});
+         },
+         "pad.enter:ball"},
+        {"the top turns",
+         [](Entity& top, Entity&, Entity&, Entity&) {
+             top.setEulerAngles({0, 180, 0});
+         },
+         "pad.enter:ball"},
+        {"the holder grows",
+         [](Entity&, Entity& holder, Entity&, Entity&) {
+             holder.setLocalScale({10.5f, 1, 1});
+         },
+         "pad.enter:ball"},
+        {"the pad is moved under another entity",
+         [](Entity&, Entity&, Entity& pad, Entity& near) { pad.setParent(&near, false); },
+         "pad.enter:ball"},
+        {"a body joins above pad and ball",
+         [](Entity&, Entity&, Entity&, Entity& near) {
+             near.addComponent<Rigidbody>().isKinematic = true;
+         },
+         "pad.exit:ball"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> journal;
+        Platform platform;
+        Scene scene{platform};
+        scene.system<PhysicsWorld>();
+        scene.start();
+        // The pad sits 5 m right of the ball, at the holder's place (2.5 m along the top, which
+        // stands at 2.5 m); `near` holds the ball.
+        Entity& top = scene.createEntity("top");
+        top.setPosition({2.5f, 0, 0});
+        Entity& holder = scene.createEntity("holder", &top);
+        holder.setLocalPosition({2.5f, 0, 0});
+        Entity& pad = scene.createEntity("pad", &holder);
+        auto& padTrigger = pad.addComponent<BoxCollider>();
+        padTrigger.isTrigger = true;
+        pad.addComponent<ContactLog>(journal, "pad");
+        Entity& near = scene.createEntity("near");
+        Entity& ball = scene.createEntity("ball", &near);
+        ball.addComponent<SphereCollider>().radius = 0.2f;
+        // For the body case the pad starts on the ball, touching it.
+        if (std::string(c.event) == "pad.exit:ball") pad.setParent(&near, false);
+        for (int i = 0; i < 3; ++i) scene.update(kStep);
+        const size_t quiet = journal.size();
+        c.change(top, holder, pad, near);
+        scene.update(kStep);
+        EXPECT_EQ(countOf(journal, c.event), 1) << ::testing::PrintToString(journal);
+        EXPECT_GT(journal.size(), quiet);
+    }
+}
+
 // A collider shrunk to nothing along any axis of its world scale, on either side of a pair and
 // by its own scale or a parent's, ends its contact and makes none until it grows again.
 TEST(PhysicsContactScale, AColliderScaledToZeroTakesNoContactsUntilItGrows) {
