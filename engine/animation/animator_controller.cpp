@@ -177,7 +177,7 @@ Status AnimatorController::validate() const {
 }
 
 void AnimatorController::declareFields(Fields<AnimatorController>& f) {
-    f.add("model", &AnimatorController::model);
+    f.add("model", &AnimatorController::model).required();
     f.add<float>("crossFade", [](AnimatorController& c, const float& v) {
          if (!(v >= 0)) {
              return Status::failure("must be 0 or more seconds");

@@ -18,6 +18,7 @@ void SoundEffect::react(const EffectEvent&) {
 void SoundEffect::declareFields(Fields<SoundEffect>& f) {
     declareEffectFields(f);
     f.add("sound", &SoundEffect::sound)
+        .required()
         .add("pitchStep", &SoundEffect::pitchStep)
         .add("pitchMax", &SoundEffect::pitchMax)
         .add("runGap", &SoundEffect::runGap)

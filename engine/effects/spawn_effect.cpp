@@ -22,6 +22,7 @@ void SpawnEffect::react(const EffectEvent& event) {
 void SpawnEffect::declareFields(Fields<SpawnEffect>& f) {
     declareEffectFields(f);
     f.add("spawn", &SpawnEffect::spawn)
+        .required()
         .add("at", &SpawnEffect::at)
         .add("offset", &SpawnEffect::offset)
         .add("showChange", &SpawnEffect::showChange)

@@ -72,17 +72,26 @@ DataValue numbers(const ValueShape& shape, size_t count) {
                            {"maxItems", number(static_cast<double>(count))}});
 }
 
+// Whether an entry of the type must give "fields": it has a field the file must name.
+bool needsFields(const ComponentRegistry::TypeInfo& info) {
+    for (const auto& field : info.fields)
+        if (info.allFieldsRequired || field.shape.required) return true;
+    return false;
+}
+
 // Each type's fields, checked when the entry names that type.
-std::vector<DataValue> typeConditions(const std::vector<std::string>& names, bool assets) {
+std::vector<DataValue> typeConditions(const ComponentRegistry& registry,
+                                      const std::vector<std::string>& names, bool assets) {
     std::vector<DataValue> conditions;
     for (const std::string& name : names) {
         const DataValue when =
             object({{"properties", object({{"type", object({{"const", str(name)}})}})},
                     {"required", texts({"type"})}});
-        const DataValue then =
-            object({{"properties",
-                     object({{"fields", definition((assets ? "asset." : "component.") + name)}})}});
-        conditions.push_back(object({{"if", when}, {"then", then}}));
+        Members then{{"properties",
+                      object({{"fields", definition((assets ? "asset." : "component.") + name)}})}};
+        const auto* info = assets ? registry.asset(name) : registry.component(name);
+        if (needsFields(*info)) then.emplace_back("required", texts({"fields"}));
+        conditions.push_back(object({{"if", when}, {"then", object(std::move(then))}}));
     }
     return conditions;
 }
@@ -93,7 +102,7 @@ DataValue typeFields(const ComponentRegistry::TypeInfo& info) {
     std::vector<std::string> required;
     for (const auto& field : info.fields) {
         properties.emplace_back(field.name, ContentSchema::fieldSchema(field.shape));
-        if (info.allFieldsRequired) required.push_back(field.name);
+        if (info.allFieldsRequired || field.shape.required) required.push_back(field.name);
     }
     Members schema{{"type", str("object")},
                    {"properties", object(std::move(properties))},
@@ -150,7 +159,7 @@ DataValue componentSchema(const ComponentRegistry& registry) {
                                           {"fields", typed("object")}})},
                    {"required", texts({"type"})},
                    {"additionalProperties", DataValue::boolean(false)},
-                   {"allOf", DataValue::array(typeConditions(names, false))}});
+                   {"allOf", DataValue::array(typeConditions(registry, names, false))}});
 }
 
 // What every schema may use.
@@ -241,6 +250,14 @@ Status checkSchemaKey(const DataValue& doc) {
 }
 
 DataValue ContentSchema::fieldSchema(const ValueShape& shape) {
+    const bool reference = shape.kind == Kind::EntityRef || shape.kind == Kind::ComponentRef ||
+                           shape.kind == Kind::AssetRef || shape.kind == Kind::TemplateRef;
+    if (reference && shape.required) {
+        ValueShape mayBeNull = shape;
+        mayBeNull.required = false;
+        return object(
+            {{"allOf", DataValue::array({fieldSchema(mayBeNull)})}, {"type", str("object")}});
+    }
     Members out;
     switch (shape.kind) {
         case Kind::Any:
@@ -336,7 +353,7 @@ std::vector<ContentSchema::File> ContentSchema::files(const ComponentRegistry& r
                                                 {"fields", typed("object")}})},
                          {"required", texts({"id", "type"})},
                          {"additionalProperties", DataValue::boolean(false)},
-                         {"allOf", DataValue::array(typeConditions(assetNames, true))}}));
+                         {"allOf", DataValue::array(typeConditions(registry, assetNames, true))}}));
     for (const std::string& name : assetNames)
         assetDefinitions.emplace_back("asset." + name, typeFields(*registry.asset(name)));
     out.emplace_back("assets.schema.json",

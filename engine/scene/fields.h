@@ -243,6 +243,12 @@ public:
     Fields& choices(std::vector<std::string> names) {
         return limit([list = std::move(names)](ValueShape& s) { s.choices = list; });
     }
+    // The field added last must be named (a reference: not null). Declare it where the type's
+    // rule (check below) refuses the object without it, so the schema asks for it as typed.
+    Fields& required() {
+        if (!fields_.empty()) fields_.back().shape.required = true;
+        return *this;
+    }
     Fields& nonEmpty() {
         return limit([](ValueShape& s) { s.nonEmpty = true; });
     }

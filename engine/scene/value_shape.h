@@ -35,6 +35,8 @@ struct Vec3;
 // - minimum/maximum bound a number, or each number of a Vec2/Vec3/Color or of a list of numbers;
 //   exclusive* make a bound strict.
 // - choices, when not empty, are the only texts a String accepts; nonEmpty refuses "".
+// - required: a file must name the field, and a reference must not be null there (the type's
+//   own rule, Fields::check, refuses the object without it; the schema asks for it).
 // - item is the shape of a List's items or a Map's values; members are an Object's keys (no
 //   others are accepted), each with its own shape and whether it must be present.
 struct ValueShape {
@@ -69,6 +71,7 @@ struct ValueShape {
     bool exclusiveMaximum = false;
     std::vector<std::string> choices;
     bool nonEmpty = false;
+    bool required = false;
     std::shared_ptr<const ValueShape> item;
     std::vector<Member> members;
 

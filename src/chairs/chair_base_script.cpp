@@ -22,8 +22,11 @@ void removeFrom(std::vector<engine::Ref<engine::Entity>>& list,
 
 void ChairBaseScript::declareFields(engine::Fields<ChairBaseScript>& f) {
     f.add("leftChairStackRef", &ChairBaseScript::leftChairStackRef)
+        .required()
         .add("rightChairStackRef", &ChairBaseScript::rightChairStackRef)
+        .required()
         .add("chairPrefab", &ChairBaseScript::chairPrefab)
+        .required()
         .add("chairProducingInterval", &ChairBaseScript::chairProducingInterval)
         .add("maxChair", &ChairBaseScript::maxChair)
         .above(0)

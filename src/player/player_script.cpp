@@ -39,8 +39,11 @@ void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
         .add("maxCapacityText", &PlayerScript::maxCapacityText)
         .add("chairFirstPosRef", &PlayerScript::chairFirstPosRef)
         .add("collectChairDelay", &PlayerScript::collectChairDelay)
+        .above(0)
         .add("dropChairDelay", &PlayerScript::dropChairDelay)
+        .above(0)
         .add("charFillBarFillingTime", &PlayerScript::charFillBarFillingTime)
+        .above(0)
         .check([](const PlayerScript& p) {
             // Each divides a time step or paces a gate that must close for a while.
             for (auto [value, name] :

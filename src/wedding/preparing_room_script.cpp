@@ -15,6 +15,7 @@ namespace venue {
 void PreparingRoomScript::declareFields(engine::Fields<PreparingRoomScript>& f) {
     f.add("capacityText", &PreparingRoomScript::capacityText)
         .add("roomDestination", &PreparingRoomScript::roomDestination)
+        .required()
         .add("preparingRoomCamera", &PreparingRoomScript::preparingRoomCamera)
         .add("doorLeft", &PreparingRoomScript::doorLeft)
         .add("doorRight", &PreparingRoomScript::doorRight)

@@ -145,10 +145,25 @@ const Case kCases[] = {
     {"a configuration asset that leaves a field out", Kind::Assets,
      R"({"assets": [{"id": "names", "type": "StringList", "fields": {}}]})",
      "field \"items\": missing", "'items' is a required property"},
+    {"a configuration asset without fields", Kind::Assets,
+     R"({"assets": [{"id": "names", "type": "StringList"}]})", "field \"items\": missing",
+     "'fields' is a required property"},
     {"a state without its clip", Kind::Assets,
      R"({"assets": [{"id": "c", "type": "AnimatorController",
          "fields": {"states": [{"name": "idle"}]}}]})",
      "needs a \"name\" and a \"clip\"", "'clip' is a required property"},
+
+    {"a sound effect without its sound", Kind::Scene,
+     R"({"scene": "s", "entities": [{"name": "E", "components": [{"type": "SoundEffect"}]}]})",
+     "no sound given", "'fields' is a required property"},
+    {"a sound effect whose fields leave the sound out", Kind::Scene,
+     R"({"scene": "s", "entities": [{"name": "E", "components": [
+         {"type": "SoundEffect", "fields": {"pitchStep": 0}}]}]})",
+     "no sound given", "'sound' is a required property"},
+    {"a sound effect whose sound is null", Kind::Scene,
+     R"({"scene": "s", "entities": [{"name": "E", "components": [
+         {"type": "SoundEffect", "fields": {"sound": null}}]}]})",
+     "no sound given", "/fields/sound"},
 
     // References of the wrong shape.
     {"an entity reference given as a name", Kind::Scene,
