@@ -17,11 +17,10 @@ using engine::Vec3;
 
 TEST(CarpetPose, TheCurledCarpetRisesAlongItsRunAndNeverDipsUnderTheFloor) {
     testing::TempDir dir;
-    std::string error;
-    auto session = GameSession::open(
-        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0},
-        error);
-    ASSERT_TRUE(session) << error;
+    auto opened = GameSession::open(
+        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
+    ASSERT_TRUE(opened) << opened.message();
+    std::unique_ptr<GameSession> session = std::move(*opened);
     session->scene().start();
     engine::Entity* carpet = session->scene().find("Carpet");
     ASSERT_TRUE(carpet);
