@@ -75,6 +75,7 @@ void Animator::declareFields(Fields<Animator>& f) {
          a.setRecordCapacity(static_cast<size_t>(n));
          return Status::success();
      }).atLeast(1);
+    f.readFrom([](const Animator& a) { return static_cast<int>(a.recordCapacity()); });
 }
 
 }  // namespace engine

@@ -234,6 +234,7 @@ void ParticleEmitter::declareFields(Fields<ParticleEmitter>& f) {
                               return parseEnum(s, kShapes, "particle shape", p.shape);
                           })
         .choices(kShapes)
+        .readFrom([](const ParticleEmitter& p) { return std::string(enumName(p.shape, kShapes)); })
         .add("seed", &ParticleEmitter::seed)
         .add<int>("maxParticles",
                   [](ParticleEmitter& p, const int& v) {

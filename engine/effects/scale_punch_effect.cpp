@@ -71,6 +71,7 @@ void ScalePunchEffect::declareFields(Fields<ScalePunchEffect>& f) {
                            return parseEnum(s, kModes, "scale punch mode", e.mode);
                        })
         .choices(kModes)
+        .readFrom([](const ScalePunchEffect& e) { return std::string(enumName(e.mode, kModes)); })
         .add("amount", &ScalePunchEffect::amount)
         .add("duration", &ScalePunchEffect::duration)
         .add("delay", &ScalePunchEffect::delay)

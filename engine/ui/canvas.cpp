@@ -73,6 +73,7 @@ void Canvas::declareFields(Fields<Canvas>& f) {
     f.add<std::string>("renderMode", [](Canvas& c, const std::string& s) {
          return parseEnum(s, kRenderModes, "render mode", c.renderMode);
      }).choices(kRenderModes);
+    f.readFrom([](const Canvas& c) { return std::string(enumName(c.renderMode, kRenderModes)); });
     f.add<Vec2>("referenceResolution", [](Canvas& c, const Vec2& v) {
          if (!(v.x > 0 && v.y > 0)) {
              return Status::failure("both sides must be positive");
@@ -80,6 +81,7 @@ void Canvas::declareFields(Fields<Canvas>& f) {
          c.referenceResolution = v;
          return Status::success();
      }).above(0);
+    f.readFrom(&Canvas::referenceResolution);
     f.add<float>("matchWidthOrHeight",
                  [](Canvas& c, const float& v) {
                      if (!(v >= 0 && v <= 1)) {
@@ -89,7 +91,8 @@ void Canvas::declareFields(Fields<Canvas>& f) {
                      return Status::success();
                  })
         .atLeast(0)
-        .atMost(1);
+        .atMost(1)
+        .readFrom(&Canvas::matchWidthOrHeight);
     f.add("sortingOrder", &Canvas::sortingOrder);
     f.check([](const Canvas& c) {
         if (c.renderMode != Canvas::RenderMode::WorldSpace ||

@@ -32,9 +32,12 @@ void Image::declareFields(Fields<Image>& f) {
     f.add<std::string>("type", [](Image& img, const std::string& s) {
          return parseEnum(s, kTypes, "image type", img.type);
      }).choices(kTypes);
+    f.readFrom([](const Image& img) { return std::string(enumName(img.type, kTypes)); });
     f.add<std::string>("fillMethod", [](Image& img, const std::string& s) {
          return parseEnum(s, kFillMethods, "fill method", img.fillMethod);
      }).choices(kFillMethods);
+    f.readFrom(
+        [](const Image& img) { return std::string(enumName(img.fillMethod, kFillMethods)); });
     f.add<float>("fillAmount",
                  [](Image& img, const float& amount) {
                      if (!(amount >= 0 && amount <= 1)) {

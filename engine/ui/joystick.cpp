@@ -143,6 +143,7 @@ void Joystick::declareFields(Fields<Joystick>& f) {
     f.add<std::string>("axisSnapping", [](Joystick& j, const std::string& s) {
          return parseEnum(s, kSnappings, "axis snapping", j.snapping);
      }).choices(kSnappings);
+    f.readFrom([](const Joystick& j) { return std::string(enumName(j.snapping, kSnappings)); });
     f.add("hideWhenReleased", &Joystick::hideWhenReleased)
         .add("keyboardInput", &Joystick::keyboardInput)
         .add("background", &Joystick::background)

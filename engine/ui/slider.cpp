@@ -85,18 +85,22 @@ void Slider::declareFields(Fields<Slider>& f) {
         s.min_ = v;
         return Status::success();
     });
+    f.readFrom([](const Slider& s) { return s.min_; });
     f.add<float>("maxValue", [](Slider& s, const float& v) {
         s.max_ = v;
         return Status::success();
     });
+    f.readFrom([](const Slider& s) { return s.max_; });
     f.add<float>("value", [](Slider& s, const float& v) {
         s.value_ = v;
         return Status::success();
     });
+    f.readFrom([](const Slider& s) { return s.value_; });
     f.add<bool>("wholeNumbers", [](Slider& s, const bool& v) {
         s.wholeNumbers_ = v;
         return Status::success();
     });
+    f.readFrom([](const Slider& s) { return s.wholeNumbers_; });
     f.add("interactable", &Slider::interactable).add("fillRect", &Slider::fillRect);
 }
 

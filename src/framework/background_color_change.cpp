@@ -18,6 +18,7 @@ void BackgroundColorChange::declareFields(engine::Fields<BackgroundColorChange>&
                  return engine::Status::success();
              }))
         .atLeast(1)
+        .readFrom(&BackgroundColorChange::levelCountToChangeColor)
         .add("mr", &BackgroundColorChange::mr)
         .add("bgMaterials", &BackgroundColorChange::bgMaterials);
 }

@@ -17,6 +17,7 @@ void PanelBehaviour::declareFields(engine::Fields<PanelBehaviour>& f) {
                             p.initialScaleAmount = std::clamp(amount, 0.01f, 1.0f);
                             return engine::Status::success();
                         }))
+        .readFrom(&PanelBehaviour::initialScaleAmount)
         .add("NextBtn", &PanelBehaviour::NextBtn);
 }
 

@@ -17,6 +17,7 @@ void ProgressBar::declareFields(engine::Fields<ProgressBar>& f) {
                        return engine::Status::success();
                    }))
         .atLeast(1)
+        .readFrom(&ProgressBar::goalCount)
         .add("fillSpeed", &ProgressBar::fillSpeed)
         .add("barForegroundColor", &ProgressBar::barForegroundColor)
         .add("nextLevelBgImage", &ProgressBar::nextLevelBgImage)
