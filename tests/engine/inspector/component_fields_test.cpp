@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/register_engine_types.h"
 #include "engine/scene/component_registry.h"
+#include "tests/support/every_type_shows_its_fields.h"
 
 namespace {
 
@@ -177,29 +178,11 @@ TEST_F(ComponentFieldsTest, AnUnregisteredComponentHasNoFields) {
     EXPECT_FALSE(fields.set("speed", DataValue::number(1)).ok());
 }
 
-// Every engine type, as the window's inspector meets it on a live entity: its own name and its
-// declared fields, and every value read back goes through the type's setter unchanged.
+// Every engine type, as the window's inspector meets it on a live entity.
 TEST(ComponentFieldsOfEngineTypes, EveryRegisteredTypeShowsItsDeclaredFields) {
     engine::ComponentRegistry registry;
     engine::registerEngineTypes(registry);
-    engine::Platform platform;
-    engine::Scene scene{platform};
-    for (const std::string& name : registry.componentNames()) {
-        const engine::ComponentRegistry::TypeInfo* type = registry.component(name);
-        engine::Entity& e = scene.createEntity(name);
-        engine::Component& c = type->createComponent(e);
-        ComponentFields fields(c, registry);
-        ASSERT_TRUE(fields.registered()) << name;
-        EXPECT_EQ(fields.typeName(), name);
-        std::vector<std::string> names;
-        for (const ComponentFields::Field& f : fields.fields()) {
-            names.push_back(f.name);
-            if (f.value) {
-                EXPECT_TRUE(fields.set(f.name, *f.value).ok()) << name << "." << f.name;
-            }
-        }
-        EXPECT_EQ(names, type->fieldNames) << name;
-    }
+    engine::testing::expectEveryTypeShowsItsDeclaredFields(registry);
 }
 
 }  // namespace
