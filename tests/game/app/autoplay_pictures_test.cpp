@@ -6,15 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "apps/venue/game_session.h"
 #include "apps/venue/headless_runner.h"
-#include "apps/venue/offscreen_view.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
 #include "engine/camera/camera.h"
@@ -22,8 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/png_file.h"
-#include "tests/game/game_fixture.h"
+#include "tests/support/venue_pictures.h"
 #include "wedding/wedding_table_script.h"
 
 namespace {
@@ -59,18 +53,6 @@ State stateOf(const engine::Scene& scene) {
     return s;
 }
 
-// The share of the picture in its commonest colour (channels in steps of 1/16).
-double commonestColourShare(const engine::PixelImage& image) {
-    std::map<int, int> counts;
-    int most = 0;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        const int key =
-            (image.rgba[i] >> 4) << 8 | (image.rgba[i + 1] >> 4) << 4 | (image.rgba[i + 2] >> 4);
-        most = std::max(most, ++counts[key]);
-    }
-    return static_cast<double>(most) / (image.width * image.height);
-}
-
 // How many pixels within a few pixels of (x, y) differ between two pictures of the same moment.
 int pixelsChangedNear(const engine::PixelImage& a, const engine::PixelImage& b, int x, int y) {
     int n = 0;
@@ -82,23 +64,11 @@ int pixelsChangedNear(const engine::PixelImage& a, const engine::PixelImage& b, 
     return n;
 }
 
-struct AutoplayPictures : ::testing::Test {
-    venue::testing::TempDir dir;
-};
+using AutoplayPictures = venue::testing::VenuePictures;
 
 TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
-    std::string error;
-    auto sessionOpened =
-        venue::GameSession::open({dir.str() + "/data", VENUE_CONTENT_DIR,
-                                  std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
-    error = sessionOpened.message();
-    auto session = std::move(sessionOpened).valueOr(nullptr);
-    ASSERT_TRUE(session) << error;
-    auto opened = venue::OffscreenView::open(session->platform());
-    ASSERT_TRUE(opened) << opened.message();
-    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
     session->platform().input.setScreenSize({kWidth, kHeight});
-    engine::Scene& scene = session->scene();
+    engine::Scene& scene = this->scene();
 
     // Each moment is drawn twice, the second time without the player's figure: where the player
     // stands, the two pictures differ unless something hides it.
@@ -155,13 +125,8 @@ TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
     venue::HeadlessRunner::run(*session, std::move(options));
     take("the finished venue");
 
-    const char* keep = std::getenv("VENUE_TEST_PICTURES");
     for (const Picture& p : pictures) {
-        if (keep && *keep) {
-            std::string name = p.moment;
-            for (char& c : name) c = c == ' ' ? '_' : c;
-            EXPECT_TRUE(engine::writePng(std::string(keep) + "/" + name + ".png", p.image));
-        }
+        keep(p.moment, p.image);
         EXPECT_LT(commonestColourShare(p.image), kMostOfThePicture)
             << p.moment << ": one colour covers most of the picture";
         const int x = static_cast<int>(p.player.x * kWidth);
