@@ -72,9 +72,11 @@ run: release
 	bash scripts/play.sh build/release
 
 # The naming rule (.clang-tidy) on the engine's, the game's and the app's sources, read through
-# the compile database the sanitizer build writes.
-tidy: asan
-	run-clang-tidy-14 -p build/asan -quiet -extra-arg=-Wno-unknown-warning-option -j $(JOBS) \
+# the sanitizer build's compile database with one entry a source (build/tidy, only configured:
+# build/asan compiles the libraries in batches).
+tidy: bootstrap-dev
+	cmake --preset tidy >/dev/null
+	run-clang-tidy-14 -p build/tidy -quiet -extra-arg=-Wno-unknown-warning-option -j $(JOBS) \
 	  '$(CURDIR)/(engine|src|apps)/' 2>&1 | grep -v -e '^[0-9]* warnings\? generated' \
 	  -e '^Suppressed ' -e '^Use -header-filter' -e '^clang-tidy-14 ' ; \
 	  exit $${PIPESTATUS[0]}
