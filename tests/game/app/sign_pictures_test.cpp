@@ -1,8 +1,9 @@
-// Pictures of an autoplay run at its key moments, at a phone's 540 x 960 and on a tall phone
-// (9:20): each picture has more than one colour, and every pay spot whose sign lies in the
-// picture shows something of its icon above its price and the price's white figures below,
-// inside the dark sign (an icon left out, a price under the icon or a sign drawn off its place
-// all fail). Set VENUE_TEST_PICTURES to a folder to keep the pictures for a look.
+// Pictures of an autoplay run at its key moments (the start, the first unlocks, the ceremony,
+// the finished venue), at a phone's 540 x 960 and on a tall phone (9:20): each picture has more
+// than one colour, shows the player's figure where the player stands, and every pay spot whose
+// sign lies in the picture shows something of its icon above its price and the price's white
+// figures below, inside the dark sign (an icon left out, a price under the icon or a sign drawn
+// off its place all fail). Set VENUE_TEST_PICTURES to a folder to keep the pictures for a look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,7 @@ TEST_F(SignPictures, EverySignInViewShowsItsIconAndPriceAtEveryKeyMoment) {
             ASSERT_EQ(image.width, size.width) << name;
             keep(name, image);
             EXPECT_LT(commonestColourShare(image), 0.9) << name << ": one colour covers it";
+            EXPECT_TRUE(playerDrawnWhereItStands(image)) << name;
             const engine::Camera* camera = engine::Camera::main(scene);
             ASSERT_TRUE(camera) << name;
             for (const venue::UnlockableContentScript* spot :
