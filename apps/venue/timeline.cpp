@@ -49,7 +49,7 @@ void splitWords(const char* begin, const char* end, std::vector<std::string>& w)
 
 // A word as it goes into a message: quoted, at most 40 bytes, and bytes that are not printable
 // ASCII (control bytes, broken UTF-8) written as \xHH so they can't garble the terminal.
-std::string quoted(const std::string& word) {
+std::string quotedWord(const std::string& word) {
     std::string out = "\"";
     for (size_t i = 0; i < word.size() && i < 40; ++i) {
         const unsigned char c = static_cast<unsigned char>(word[i]);
@@ -118,7 +118,7 @@ engine::Result<Timeline> Timeline::parse(const std::string& text, const std::str
         TimelineEvent e;
         e.line = static_cast<int>(std::min<long>(lineNo, INT_MAX));
         if (!parseNumber(w[0], e.seconds) || e.seconds < 0)
-            return fail("expected a time in seconds, got " + quoted(w[0]));
+            return fail("expected a time in seconds, got " + quotedWord(w[0]));
         if (e.seconds < last) return fail("time " + w[0] + " goes back before the previous event");
         if (w.size() < 2)
             return fail(
@@ -137,7 +137,8 @@ engine::Result<Timeline> Timeline::parse(const std::string& text, const std::str
             if (w.size() != 3 || !validKeyName(w[2]))
                 return fail("expected \"key <name>\" with one key name");
             if (!knownKey(w[2]))
-                return fail("unknown key " + quoted(w[2]) + " (expected N, Space, Escape or M)");
+                return fail("unknown key " + quotedWord(w[2]) +
+                            " (expected N, Space, Escape or M)");
             e.kind = TimelineEvent::Kind::Key;
             e.key = w[2];
         } else if (w[1] == "pointer") {
@@ -149,7 +150,7 @@ engine::Result<Timeline> Timeline::parse(const std::string& text, const std::str
             e.kind = TimelineEvent::Kind::Press;
             e.key = w[2];
         } else {
-            return fail("unknown event " + quoted(w[1]) +
+            return fail("unknown event " + quotedWord(w[1]) +
                         " (expected joystick, key, pointer or press)");
         }
         last = e.seconds;

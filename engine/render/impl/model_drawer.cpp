@@ -84,12 +84,6 @@ void main() {
 }
 )";
 
-// The shadow map keeps only the depth.
-const char* const kCasterFragmentShader = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
-
 // Per vertex: position, normal (floats), colour, joints, weights (bytes): 36 bytes.
 constexpr GLsizei kVertexBytes = 36;
 

@@ -7,14 +7,14 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/effects/particle_emitter.h"
+#include "engine/math/angles.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/impl/gl_shaders.h"
+#include "engine/render/impl/to_glm.h"
 #include "engine/render/material.h"
 
 namespace engine::render {
 namespace {
-
-constexpr float kRadians = 0.01745329252f;
 
 const char* const kParticleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
@@ -77,10 +77,6 @@ void main() {
 }
 )";
 
-glm::vec3 toGlm(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-
 }  // namespace
 
 ParticleList gatherParticles(Scene& scene, const Camera* camera) {
@@ -110,7 +106,7 @@ ParticleList gatherParticles(Scene& scene, const Camera* camera) {
         for (const ParticleEmitter::Particle& p : particles) {
             if (p.size <= 0 || p.color.a <= 0) continue;
             data.insert(data.end(),
-                        {p.position.x, p.position.y, p.position.z, p.size, p.angle * kRadians,
+                        {p.position.x, p.position.y, p.position.z, p.size, p.angle * kDegToRad,
                          p.color.r, p.color.g, p.color.b, p.color.a, static_cast<float>(p.shape)});
         }
     }
