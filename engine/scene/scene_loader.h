@@ -4,6 +4,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
+#include "engine/scene/data_value.h"
 #include "engine/scene/load_result.h"
 
 namespace engine {
@@ -29,6 +30,11 @@ public:
     static LoadResult loadFromString(const std::string& text, const std::string& displayName,
                                      Scene& scene, const ComponentRegistry& registry,
                                      const ContentLibrary& library);
+    // The same from the file's parsed document (e.g. one edited as data, without writing it
+    // out and reading it again).
+    static LoadResult loadFromValue(DataValue doc, const std::string& displayName, Scene& scene,
+                                    const ComponentRegistry& registry,
+                                    const ContentLibrary& library);
 };
 
 }  // namespace engine

@@ -258,8 +258,8 @@ struct SceneMutation : ::testing::Test {
         engine::PreferenceStore prefs(data + "/preferences.txt");
         platform.prefs = &prefs;
         engine::Scene scene(platform);
-        engine::LoadResult r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile,
-                                                                   scene, registry, content);
+        engine::LoadResult r =
+            engine::SceneLoader::loadFromValue(doc, kFile, scene, registry, content);
         if (!r.ok()) {
             EXPECT_TRUE(scene.entities().empty()) << what;
         }
