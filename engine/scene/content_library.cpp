@@ -14,6 +14,7 @@
 #include "engine/scene/data_template.h"
 #include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
+#include "engine/scene/load_words.h"
 
 namespace engine {
 
@@ -60,13 +61,6 @@ namespace {
 const char* const kFileKinds =
     "expected an asset file {\"assets\": [...]} or a template file {\"template\": \"<id>\", "
     "\"entity\": {...}}";
-
-std::string got(const DataValue& v) {
-    return DataValue::describe(v.kind());
-}
-std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
-}
 
 bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
     for (const auto& member : v.members())

@@ -13,8 +13,8 @@
 #include "engine/navigation/navigation_world.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/load_context.h"
 #include "tests/engine/navigation/nav_levels.h"
-#include "tests/support/no_references.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -292,7 +292,7 @@ TEST(NavigationWorld, SceneFilesSetTheComponentsFields) {
     for (const char* name : {"NavMeshSurface", "NavMeshObstacle", "NavMeshAgent"})
         EXPECT_NE(registry.component(name), nullptr) << name;
 
-    engine::testing::NoReferences ids;
+    engine::NoReferences ids;
     Platform platform;
     Scene scene{platform};
     auto& agent = scene.createEntity("a").addComponent<NavMeshAgent>();
