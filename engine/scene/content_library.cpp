@@ -49,21 +49,21 @@ const char* const kFileKinds =
     "expected an asset file {\"assets\": [...]} or a template file {\"template\": \"<id>\", "
     "\"entity\": {...}}";
 
-bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
-    for (const auto& member : v.members())
-        if (member.first != kSchemaKey &&
-            std::none_of(keys.begin(), keys.end(),
-                         [&](const char* k) { return member.first == k; })) {
-            bad = member.first;
-            return false;
-        }
-    return true;
-}
-
 std::string keyList(std::initializer_list<const char*> keys) {
     std::string list;
     for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
     return list;
+}
+
+// Fails at the first member of `v` that is none of `keys` (nor the schema's).
+Status onlyKeys(const DataValue& v, std::initializer_list<const char*> keys) {
+    for (const auto& member : v.members())
+        if (member.first != kSchemaKey &&
+            std::none_of(keys.begin(), keys.end(),
+                         [&](const char* k) { return member.first == k; }))
+            return Status::failure("unknown key " + inQuotes(member.first) + " (expected " +
+                                   keyList(keys) + ")");
+    return Status::success();
 }
 
 }  // namespace
@@ -143,9 +143,7 @@ Status ContentLibrary::Staging::addSounds(const std::string& dir) {
 
 Status ContentLibrary::Staging::addAssets(const std::string& file, const DataValue& doc) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
-    std::string bad;
-    if (!onlyKeys(doc, {"assets"}, bad))
-        return fail("unknown key " + inQuotes(bad) + " (expected assets)");
+    if (const Status keys = onlyKeys(doc, {"assets"}); !keys) return fail(keys.message());
     if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& list = *doc.find("assets");
     if (!list.isArray()) return fail("assets: expected an array, got " + got(list));
@@ -158,9 +156,8 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
         const std::string label =
             id && id->isString() ? "asset " + inQuotes(id->asString()) : where;
         static const std::initializer_list<const char*> keys = {"id", "type", "fields"};
-        if (!onlyKeys(item, keys, bad))
-            return fail(label + ": unknown key " + inQuotes(bad) + " (expected " + keyList(keys) +
-                        ")");
+        if (const Status known = onlyKeys(item, keys); !known)
+            return fail(label + ": " + known.message());
         if (!id) return fail(label + ": missing required key \"id\"");
         if (!id->isString()) return fail(label + ", id: expected a string, got " + got(*id));
         if (id->asString().empty()) return fail(label + ", id: is empty");
@@ -198,10 +195,8 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
 
 Status ContentLibrary::Staging::addTemplate(const std::string& file, const DataValue& doc) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
-    std::string bad;
     static const std::initializer_list<const char*> keys = {"template", "layers", "entity"};
-    if (!onlyKeys(doc, keys, bad))
-        return fail("unknown key " + inQuotes(bad) + " (expected " + keyList(keys) + ")");
+    if (const Status known = onlyKeys(doc, keys); !known) return fail(known.message());
     if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& id = *doc.find("template");
     if (!id.isString()) return fail("template: expected a string, got " + got(id));
