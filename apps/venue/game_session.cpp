@@ -133,18 +133,18 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::open(const SessionOpti
 
     s->contentRoot_ = options.contentRoot;
     s->library_ = std::make_unique<engine::ContentLibrary>();
-    engine::LoadResult content = s->library_->loadDirectory(options.contentRoot, s->registry_);
+    engine::Status content = s->library_->loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok()) return content;
     s->director_ = std::make_unique<engine::SceneDirector>(s->platform_, s->registry_, *s->library_,
                                                            SceneWiring::check);
     const std::string buildPath = options.contentRoot + "/scenes/build.json";
     if (std::filesystem::exists(buildPath)) {
         engine::BuildList list;
-        engine::LoadResult build = engine::BuildList::load(buildPath, list);
+        engine::Status build = engine::BuildList::load(buildPath, list);
         if (!build.ok()) return build;
         s->director_->setBuildList(std::move(list));
     }
-    engine::LoadResult scene = s->director_->open(options.scenePath);
+    engine::Status scene = s->director_->open(options.scenePath);
     if (!scene.ok()) return scene;
     s->progress_ = &s->scene().system<ProgressTracker>();
     s->progress_->open(dir->path(), log);

@@ -268,13 +268,13 @@ void ContentLibrary::Staging::rollback() {
 ContentLibrary::ContentLibrary() : store_(std::make_shared<Store>()) {}
 ContentLibrary::~ContentLibrary() = default;
 
-LoadResult ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
-                                           const ComponentRegistry& registry) {
+Status ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
+                                       const ComponentRegistry& registry) {
     return load(sources, "", registry);
 }
 
-LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
-                                const ComponentRegistry& registry) {
+Status ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
+                            const ComponentRegistry& registry) {
     Staging staging(store_, registry);
     Status loaded = soundDir.empty() ? Status::success() : staging.addSounds(soundDir);
     for (size_t i = 0; loaded && i < sources.size(); ++i) loaded = staging.add(sources[i]);
@@ -283,21 +283,20 @@ LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::s
     return loaded;
 }
 
-LoadResult ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
+Status ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
     return load({}, dir, registry);
 }
 
-LoadResult ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
+Status ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
     Result<std::string> text = JsonReader::readFile(path);
     if (!text) return text.status().inFile(path);
     return loadFromStrings({Source{path, std::move(*text)}}, registry);
 }
 
-LoadResult ContentLibrary::loadDirectory(const std::string& root,
-                                         const ComponentRegistry& registry) {
+Status ContentLibrary::loadDirectory(const std::string& root, const ComponentRegistry& registry) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) return LoadResult::failure(root + ": not a directory");
+    if (!fs::is_directory(root, ec)) return Status::failure(root + ": not a directory");
     std::vector<fs::path> files;
     fs::recursive_directory_iterator it(root, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -313,7 +312,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
         }
         if (p.extension() == ".json" && it->is_regular_file(typeError)) files.push_back(p);
     }
-    if (ec) return LoadResult::failure(root + ": cannot list the directory: " + ec.message());
+    if (ec) return Status::failure(root + ": cannot list the directory: " + ec.message());
     std::sort(files.begin(), files.end());
 
     std::vector<Source> sources;
@@ -326,7 +325,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
     const std::string previousRoot = store_->root;
     store_->root = root;
     const std::string sounds = root + "/sounds";
-    LoadResult result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
+    Status result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
     if (!result.ok()) store_->root = previousRoot;
     return result;
 }
