@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "engine/audio/sound.h"
-#include "engine/audio/sound_file.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/scene/content_schema.h"
@@ -125,15 +124,15 @@ Status ContentLibrary::Staging::addSounds(const std::string& dir) {
         if (!fs::is_regular_file(p, typeError) ||
             (p.extension() != ".wav" && p.extension() != ".ogg"))
             return Status::failure(file + ": not a sound file (expected a .wav or .ogg file)");
-        Result<SoundClip> clip = readSoundFile(file);
-        if (!clip) return Status::failure(clip.message());
+        Result<std::shared_ptr<const SoundSource>> read = SoundSource::readFile(file);
+        if (!read) return Status::failure(read.message());
         const std::string id = p.stem().string();
         if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end())
             return Status::failure(file + ": duplicate asset id " + inQuotes(id) + " (also in " +
                                    other->second + ")");
         auto sound = std::make_unique<Sound>();
         sound->setAssetId(id);
-        sound->clip = std::make_shared<const SoundClip>(std::move(*clip));
+        sound->source = std::move(*read);
         store_->assets[id] = std::move(sound);
         store_->assetFiles[id] = file;
         assetIds_.push_back(id);
