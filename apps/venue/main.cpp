@@ -20,6 +20,7 @@
 #include "apps/venue/offscreen_view.h"
 #include "apps/venue/report.h"
 #include "apps/venue/report_schema.h"
+#include "apps/venue/shipped_nav_meshes.h"
 #include "apps/venue/timeline.h"
 #include "apps/venue/window_runner.h"
 #include "engine/core/frame_timings.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     bool timed = false;
     std::optional<std::string> schemaDir;
+    std::optional<std::string> navMeshDir;
     app.add_flag("--headless", headless, "Run without a window (needs --seconds)");
     app.add_flag("--window", windowed, "Play in a window (the default without --headless)");
     app.add_option("--record", recordPath,
@@ -216,6 +218,10 @@ int main(int argc, char** argv) {
                    "Write the JSON Schemas of the content files and of the report into DIR, "
                    "and exit")
         ->type_name("DIR");
+    app.add_option("--nav-meshes", navMeshDir,
+                   "Build the navigation mesh of every scene in the build list (as a first start "
+                   "plays it) into DIR, in place of the .navmesh files there, and exit")
+        ->type_name("DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -228,6 +234,12 @@ int main(int argc, char** argv) {
         return fail(std::string(e.what()) + " (see --help)", kUsageError);
     }
     if (schemaDir) return writeSchemas(*schemaDir);
+    if (navMeshDir) {
+        if (const engine::Status written = venue::ShippedNavMeshes::write(contentRoot, *navMeshDir);
+            !written)
+            return fail("--nav-meshes: " + written.message(), kRunFailure);
+        return 0;
+    }
     const engine::Result<uint64_t> parsedSeed = parseSeed(seedText);
     if (!parsedSeed) return fail(parsedSeed.message(), kUsageError);
     const uint64_t seed = *parsedSeed;
@@ -308,7 +320,7 @@ int main(int argc, char** argv) {
     }
     const long frames = venue::HeadlessRunner::run(*session, std::move(run));
     if (view) {
-        const engine::WriteResult shot =
+        const engine::Status shot =
             view->writeScreenshot(session->scene(), *screenshotPath, shotWidth, shotHeight);
         if (!shot) return fail(shot.message(), kRunFailure);
     }
