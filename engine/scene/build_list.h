@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/load_result.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ struct BuildList {
 
     // Reads the list and the name of every scene in it; a missing or broken file, or a scene
     // that cannot be read, is refused with a message naming the list and the entry.
-    [[nodiscard]] static LoadResult load(const std::string& path, BuildList& out);
+    [[nodiscard]] static Status load(const std::string& path, BuildList& out);
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ std::string withShadowCoord(const char* body, bool shadows, const std::string& d
 // uShadowTexel) when `shadows`, else always 1. `defines` may set SHADOW_TAPS to 2 (else 4).
 // The default float precision is set.
 std::string withSunVisibility(const char* body, bool shadows, const std::string& defines = "");
+// What draws a caster into the shadow map: its depth alone, no colour.
+extern const char* const kCasterFragmentShader;
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kUiVertexShader;

@@ -11,8 +11,8 @@
 #include "engine/register_engine_types.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
+#include "engine/scene/load_context.h"
 #include "engine/scene/scene_loader.h"
-#include "tests/support/no_references.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -21,7 +21,7 @@ using engine::Scene;
 
 namespace {
 
-using engine::testing::NoReferences;
+using engine::NoReferences;
 
 DataValue vec(double x, double y, double z) {
     return DataValue::array({DataValue::number(x), DataValue::number(y), DataValue::number(z)});
@@ -72,7 +72,7 @@ TEST(PhysicsFieldsInAScene, BodiesMoveAsTheirFieldsSay) {
     engine::ContentLibrary library;
     Platform platform;
     Scene scene{platform};
-    const engine::LoadResult loaded =
+    const engine::Status loaded =
         engine::SceneLoader::loadFromString(text, "physics.json", scene, registry, library);
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     scene.start();
@@ -114,7 +114,7 @@ TEST(PhysicsFieldsInAScene, ValuesABodyCannotUseAreRefusedByEntityAndField) {
         Scene scene{platform};
         const std::string text = std::string(R"({"scene": "s", "entities": [{"name": "Crate", )") +
                                  R"("components": [)" + c.component + "]}]}";
-        const engine::LoadResult r =
+        const engine::Status r =
             engine::SceneLoader::loadFromString(text, "crate.json", scene, registry, library);
         ASSERT_FALSE(r.ok());
         EXPECT_THAT(r.message(), ::testing::StartsWith("crate.json: entity \"Crate\""));
