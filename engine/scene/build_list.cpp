@@ -42,8 +42,8 @@ const BuildList::Entry* BuildList::findPath(const std::string& path) const {
     return nullptr;
 }
 
-LoadResult BuildList::load(const std::string& path, BuildList& out) {
-    auto fail = [&](const std::string& what) { return LoadResult::failure(path + ": " + what); };
+Status BuildList::load(const std::string& path, BuildList& out) {
+    auto fail = [&](const std::string& what) { return Status::failure(path + ": " + what); };
     Result<DataValue> listed = JsonReader::parseFile(path);
     if (!listed) return fail(listed.message());
     const DataValue& doc = *listed;
@@ -68,7 +68,7 @@ LoadResult BuildList::load(const std::string& path, BuildList& out) {
         read.scenes.push_back({*name, file});
     }
     out = std::move(read);
-    return LoadResult::success();
+    return Status::success();
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/load_result.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ struct BuildList {
     // file that is missing or does not give its name, is refused with a message naming the
     // list and the entry. A scene file is read only as far as its name here (the rest of it
     // is read, and its faults told, when it loads).
-    [[nodiscard]] static LoadResult load(const std::string& path, BuildList& out);
+    [[nodiscard]] static Status load(const std::string& path, BuildList& out);
 };
 
 }  // namespace engine

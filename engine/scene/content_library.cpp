@@ -48,21 +48,21 @@ const char* const kFileKinds =
     "expected an asset file {\"assets\": [...]} or a template file {\"template\": \"<id>\", "
     "\"entity\": {...}}";
 
-bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
-    for (const auto& member : v.members())
-        if (member.first != kSchemaKey &&
-            std::none_of(keys.begin(), keys.end(),
-                         [&](const char* k) { return member.first == k; })) {
-            bad = member.first;
-            return false;
-        }
-    return true;
-}
-
 std::string keyList(std::initializer_list<const char*> keys) {
     std::string list;
     for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
     return list;
+}
+
+// Fails at the first member of `v` that is none of `keys` (nor the schema's).
+Status onlyKeys(const DataValue& v, std::initializer_list<const char*> keys) {
+    for (const auto& member : v.members())
+        if (member.first != kSchemaKey &&
+            std::none_of(keys.begin(), keys.end(),
+                         [&](const char* k) { return member.first == k; }))
+            return Status::failure("unknown key " + inQuotes(member.first) + " (expected " +
+                                   keyList(keys) + ")");
+    return Status::success();
 }
 
 }  // namespace
@@ -142,9 +142,7 @@ Status ContentLibrary::Staging::addSounds(const std::string& dir) {
 
 Status ContentLibrary::Staging::addAssets(const std::string& file, const DataValue& doc) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
-    std::string bad;
-    if (!onlyKeys(doc, {"assets"}, bad))
-        return fail("unknown key " + inQuotes(bad) + " (expected assets)");
+    if (const Status keys = onlyKeys(doc, {"assets"}); !keys) return fail(keys.message());
     if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& list = *doc.find("assets");
     if (!list.isArray()) return fail("assets: expected an array, got " + got(list));
@@ -157,9 +155,8 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
         const std::string label =
             id && id->isString() ? "asset " + inQuotes(id->asString()) : where;
         static const std::initializer_list<const char*> keys = {"id", "type", "fields"};
-        if (!onlyKeys(item, keys, bad))
-            return fail(label + ": unknown key " + inQuotes(bad) + " (expected " + keyList(keys) +
-                        ")");
+        if (const Status known = onlyKeys(item, keys); !known)
+            return fail(label + ": " + known.message());
         if (!id) return fail(label + ": missing required key \"id\"");
         if (!id->isString()) return fail(label + ", id: expected a string, got " + got(*id));
         if (id->asString().empty()) return fail(label + ", id: is empty");
@@ -197,10 +194,8 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
 
 Status ContentLibrary::Staging::addTemplate(const std::string& file, const DataValue& doc) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
-    std::string bad;
     static const std::initializer_list<const char*> keys = {"template", "layers", "entity"};
-    if (!onlyKeys(doc, keys, bad))
-        return fail("unknown key " + inQuotes(bad) + " (expected " + keyList(keys) + ")");
+    if (const Status known = onlyKeys(doc, keys); !known) return fail(known.message());
     if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& id = *doc.find("template");
     if (!id.isString()) return fail("template: expected a string, got " + got(id));
@@ -272,13 +267,13 @@ void ContentLibrary::Staging::rollback() {
 ContentLibrary::ContentLibrary() : store_(std::make_shared<Store>()) {}
 ContentLibrary::~ContentLibrary() = default;
 
-LoadResult ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
-                                           const ComponentRegistry& registry) {
+Status ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
+                                       const ComponentRegistry& registry) {
     return load(sources, "", registry);
 }
 
-LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
-                                const ComponentRegistry& registry) {
+Status ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
+                            const ComponentRegistry& registry) {
     Staging staging(store_, registry);
     Status loaded = soundDir.empty() ? Status::success() : staging.addSounds(soundDir);
     for (size_t i = 0; loaded && i < sources.size(); ++i) loaded = staging.add(sources[i]);
@@ -287,21 +282,20 @@ LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::s
     return loaded;
 }
 
-LoadResult ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
+Status ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
     return load({}, dir, registry);
 }
 
-LoadResult ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
+Status ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
     Result<std::string> text = JsonReader::readFile(path);
     if (!text) return text.status().inFile(path);
     return loadFromStrings({Source{path, std::move(*text)}}, registry);
 }
 
-LoadResult ContentLibrary::loadDirectory(const std::string& root,
-                                         const ComponentRegistry& registry) {
+Status ContentLibrary::loadDirectory(const std::string& root, const ComponentRegistry& registry) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) return LoadResult::failure(root + ": not a directory");
+    if (!fs::is_directory(root, ec)) return Status::failure(root + ": not a directory");
     std::vector<fs::path> files;
     fs::recursive_directory_iterator it(root, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -317,7 +311,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
         }
         if (p.extension() == ".json" && it->is_regular_file(typeError)) files.push_back(p);
     }
-    if (ec) return LoadResult::failure(root + ": cannot list the directory: " + ec.message());
+    if (ec) return Status::failure(root + ": cannot list the directory: " + ec.message());
     std::sort(files.begin(), files.end());
 
     std::vector<Source> sources;
@@ -330,7 +324,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
     const std::string previousRoot = store_->root;
     store_->root = root;
     const std::string sounds = root + "/sounds";
-    LoadResult result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
+    Status result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
     if (!result.ok()) store_->root = previousRoot;
     return result;
 }

@@ -58,11 +58,10 @@ Status build(const std::vector<EntityDescription>& entities, const std::string& 
 
 }  // namespace
 
-LoadResult SceneLoader::loadFromString(const std::string& text, const std::string& displayName,
-                                       Scene& scene, const ComponentRegistry& registry,
-                                       const ContentLibrary& library) {
-    if (scene.started())
-        return LoadResult::failure(displayName + ": the scene has already started");
+Status SceneLoader::loadFromString(const std::string& text, const std::string& displayName,
+                                   Scene& scene, const ComponentRegistry& registry,
+                                   const ContentLibrary& library) {
+    if (scene.started()) return Status::failure(displayName + ": the scene has already started");
     std::vector<EntityDescription> entities;
     std::string sceneName;
     if (Status s = readScene(text, displayName, registry, sceneName, entities); !s) return s;
@@ -73,11 +72,11 @@ LoadResult SceneLoader::loadFromString(const std::string& text, const std::strin
     // Checked: the same build cannot fail in the real scene.
     if (Status s = build(entities, displayName, scene, library); !s) return s;
     scene.setName(sceneName);
-    return LoadResult::success();
+    return Status::success();
 }
 
-LoadResult SceneLoader::load(const std::string& path, Scene& scene,
-                             const ComponentRegistry& registry, const ContentLibrary& library) {
+Status SceneLoader::load(const std::string& path, Scene& scene, const ComponentRegistry& registry,
+                         const ContentLibrary& library) {
     const Result<std::string> text = JsonReader::readFile(path);
     if (!text) return text.status().inFile(path);
     return loadFromString(*text, path, scene, registry, library);

@@ -12,9 +12,9 @@
 
 using engine::ContentLibrary;
 using engine::Entity;
-using engine::LoadResult;
 using engine::Platform;
 using engine::Scene;
+using engine::Status;
 using engine::testing::Mover;
 using engine::testing::TestConfig;
 using engine::testing::TestMaterial;
@@ -23,7 +23,7 @@ namespace {
 
 struct ContentLibraryFixture : ::testing::Test {
     ContentLibraryFixture() { engine::testing::registerTestTypes(registry); }
-    LoadResult load(std::vector<ContentLibrary::Source> sources) {
+    Status load(std::vector<ContentLibrary::Source> sources) {
         return library.loadFromStrings(sources, registry);
     }
 
@@ -32,7 +32,7 @@ struct ContentLibraryFixture : ::testing::Test {
 };
 
 TEST_F(ContentLibraryFixture, AssetsAndTemplatesReferToEachOtherAcrossFiles) {
-    LoadResult r = load({
+    Status r = load({
         {"assets/config.json", R"({"assets": [
             {"id": "main", "type": "TestConfig", "fields": {"gravity": 2, "piece": {"template": "spawner"},
                                                             "fallback": {"asset": "spare"}}},
@@ -69,7 +69,7 @@ TEST_F(ContentLibraryFixture, AssetsAndTemplatesReferToEachOtherAcrossFiles) {
 
 TEST_F(ContentLibraryFixture, FailedLoadKeepsWhatWasLoadedBefore) {
     ASSERT_TRUE(load({{"a.json", R"({"assets": [{"id": "kept", "type": "TestConfig"}]})"}}).ok());
-    LoadResult r = load({
+    Status r = load({
         {"b.json",
          R"({"assets": [{"id": "staged", "type": "TestConfig", "fields": {"fallback": {"asset": "kept"}}}]})"},
         {"c.json", R"({"template": "t", "entity": {"name": "T"}})"},
@@ -124,7 +124,7 @@ TEST_F(ContentLibraryFixture, LoadsADirectoryButNotItsScenes) {
     std::ofstream(root / "templates" / "notes.txt") << "not content";
     std::ofstream(root / "scenes" / "venue.json") << "{ not even json";
 
-    LoadResult r = library.loadDirectory(root.string(), registry);
+    Status r = library.loadDirectory(root.string(), registry);
     EXPECT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"cfg"}));
     EXPECT_EQ(library.templateIds(), (std::vector<std::string>{"coin"}));
@@ -156,7 +156,7 @@ class ContentLibraryErrors : public ContentLibraryFixture,
                              public ::testing::WithParamInterface<BrokenContent> {};
 
 TEST_P(ContentLibraryErrors, RejectsWithOneClearMessage) {
-    LoadResult r = load(GetParam().sources);
+    Status r = load(GetParam().sources);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
     EXPECT_TRUE(library.assetIds().empty());

@@ -168,7 +168,7 @@ struct SceneMutation : ::testing::Test {
 
     SceneMutation() {
         venue::GameSession::registerTypes(registry);  // as the game loads the scene
-        engine::LoadResult content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
+        engine::Status content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
         EXPECT_TRUE(content.ok()) << content.message();
         engine::Result<DataValue> venue =
             engine::JsonReader::parseFile(std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json");
@@ -213,10 +213,10 @@ struct SceneMutation : ::testing::Test {
             if (source.name == file) source.text = engine::toJson(doc);
         engine::ContentLibrary damaged;
         damaged.setContentDirectory(VENUE_CONTENT_DIR);
-        engine::LoadResult sounds =
+        engine::Status sounds =
             damaged.loadSounds(std::string(VENUE_CONTENT_DIR) + "/sounds", registry);
         ASSERT_TRUE(sounds.ok()) << sounds.message();
-        engine::LoadResult r = damaged.loadFromStrings(sources, registry);
+        engine::Status r = damaged.loadFromStrings(sources, registry);
         if (!r.ok()) {
             EXPECT_EQ(r.message().rfind(file + ": ", 0), 0u) << what << ": " << r.message();
             EXPECT_EQ(r.message().find('\n'), std::string::npos) << what << ": " << r.message();
@@ -245,8 +245,8 @@ struct SceneMutation : ::testing::Test {
         engine::PreferenceStore prefs(data + "/preferences.txt");
         platform.prefs = &prefs;
         engine::Scene scene(platform);
-        engine::LoadResult r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile,
-                                                                   scene, registry, content);
+        engine::Status r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile, scene,
+                                                               registry, content);
         if (!r.ok()) {
             EXPECT_TRUE(scene.entities().empty()) << what;
         }
