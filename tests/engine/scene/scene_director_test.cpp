@@ -161,8 +161,10 @@ TEST_F(SceneDirectorTest, BuildListErrorsNameTheEntry) {
         {R"({"scenes": ["missing.json"]})", "scenes[0]"},
         {R"({"scenes": ["a.json", "a.json"]})", "scenes[1]"},
         {R"({"scenes": ["nameless.json"]})", "the scene has no name"},
+        {R"({"scenes": ["broken.json"]})", "scenes[0] ("},  // broken before its name
     };
     write("nameless.json", R"({"entities": []})");
+    write("broken.json", R"({"entities": [,], "scene": "broken"})");
     for (const Case& c : cases) {
         write("list.json", c.list);
         BuildList list;
