@@ -47,7 +47,7 @@ asan: bootstrap-dev
 fuzz: bootstrap-dev
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
-	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The browser build (build/web/), its static server on the local network, its test in headless
 # Chromium and its two benchmarks (transfer size, time to the first frame). The page's pictures
@@ -82,8 +82,11 @@ tidy: asan
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 # The layout is checked first, and the release build that `make run` makes is built too (-O3
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
+# The desktop package is checked as `make deb` makes it, from that release build (exit 77:
+# lintian is missing, said by the script).
 test: format-check asan tidy fuzz web release
 	ctest --preset asan -j $(JOBS)
+	bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]
 	mkdir -p build/web-pictures
 	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
 

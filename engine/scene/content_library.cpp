@@ -25,14 +25,26 @@ public:
     Component* component(const std::string&) const override { return nullptr; }
     std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const override {
         auto it = templates.find(id);
-        return it == templates.end() ? nullptr : it->second;
+        if (it != templates.end()) return it->second;
+        return base ? base->entityTemplate(id) : nullptr;
     }
     Asset* asset(const std::string& id) const override {
         auto it = assets.find(id);
-        return it == assets.end() ? nullptr : it->second.get();
+        if (it != assets.end()) return it->second.get();
+        return base ? base->asset(id) : nullptr;
     }
 
     std::string contentDirectory() const override { return root; }
+
+    // The file an asset or template id came from, here or in the base; null when unknown.
+    const std::string* assetFile(const std::string& id) const {
+        if (auto it = assetFiles.find(id); it != assetFiles.end()) return &it->second;
+        return base ? base->assetFile(id) : nullptr;
+    }
+    const std::string* templateFile(const std::string& id) const {
+        if (auto it = templateFiles.find(id); it != templateFiles.end()) return &it->second;
+        return base ? base->templateFile(id) : nullptr;
+    }
 
     std::string root;  // the directory loadDirectory was given last
     std::map<std::string, std::unique_ptr<Asset>> assets;
@@ -40,6 +52,7 @@ public:
     // Which file each id came from, for duplicate-id messages.
     std::map<std::string, std::string> assetFiles;
     std::map<std::string, std::string> templateFiles;
+    std::shared_ptr<const Store> base;  // see ContentLibrary::over
 };
 
 namespace {
@@ -127,9 +140,9 @@ Status ContentLibrary::Staging::addSounds(const std::string& dir) {
         Result<std::shared_ptr<const SoundSource>> read = SoundSource::readFile(file);
         if (!read) return Status::failure(read.message());
         const std::string id = p.stem().string();
-        if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end())
+        if (const std::string* other = store_->assetFile(id))
             return Status::failure(file + ": duplicate asset id " + inQuotes(id) + " (also in " +
-                                   other->second + ")");
+                                   *other + ")");
         auto sound = std::make_unique<Sound>();
         sound->setAssetId(id);
         sound->source = std::move(*read);
@@ -165,8 +178,8 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
         const ComponentRegistry::TypeInfo* info = registry_.asset(type->asString());
         if (!info) return fail(label + ": unknown asset type " + inQuotes(type->asString()));
         const std::string& assetId = id->asString();
-        if (auto other = store_->assetFiles.find(assetId); other != store_->assetFiles.end())
-            return fail(label + ": duplicate asset id (also in " + other->second + ")");
+        if (const std::string* other = store_->assetFile(assetId))
+            return fail(label + ": duplicate asset id (also in " + *other + ")");
         const std::string typed = label + " (" + type->asString() + ")";
 
         const DataValue* fields = item.find("fields");
@@ -201,9 +214,8 @@ Status ContentLibrary::Staging::addTemplate(const std::string& file, const DataV
     if (!id.isString()) return fail("template: expected a string, got " + got(id));
     if (id.asString().empty()) return fail("template: is empty");
     const std::string label = "template " + inQuotes(id.asString());
-    if (auto other = store_->templateFiles.find(id.asString());
-        other != store_->templateFiles.end())
-        return fail(label + ": duplicate template id (also in " + other->second + ")");
+    if (const std::string* other = store_->templateFile(id.asString()))
+        return fail(label + ": duplicate template id (also in " + *other + ")");
     const DataValue* entity = doc.find("entity");
     if (!entity) return fail(label + ": missing required key \"entity\"");
 
@@ -266,6 +278,13 @@ void ContentLibrary::Staging::rollback() {
 
 ContentLibrary::ContentLibrary() : store_(std::make_shared<Store>()) {}
 ContentLibrary::~ContentLibrary() = default;
+
+std::unique_ptr<ContentLibrary> ContentLibrary::over(const ContentLibrary& base) {
+    auto library = std::make_unique<ContentLibrary>();
+    library->store_->base = base.store_;
+    library->store_->root = base.store_->root;
+    return library;
+}
 
 Status ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
                                        const ComponentRegistry& registry) {
@@ -343,13 +362,17 @@ std::shared_ptr<const EntityTemplate> ContentLibrary::entityTemplate(const std::
 
 std::vector<std::string> ContentLibrary::assetIds() const {
     std::vector<std::string> ids;
-    for (const auto& entry : store_->assets) ids.push_back(entry.first);
+    for (const Store* store = store_.get(); store; store = store->base.get())
+        for (const auto& entry : store->assets) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
 std::vector<std::string> ContentLibrary::templateIds() const {
     std::vector<std::string> ids;
-    for (const auto& entry : store_->templates) ids.push_back(entry.first);
+    for (const Store* store = store_.get(); store; store = store->base.get())
+        for (const auto& entry : store->templates) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

@@ -31,6 +31,13 @@ public:
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 
+    // An empty library over `base`: it resolves the base's assets and templates as well as its
+    // own, its loads add to it alone (and roll back alone), and no id it loads may repeat one of
+    // the base's. For many short-lived libraries that differ from one another in a few files
+    // (one edited template over the same models and sounds, loaded once). The base is shared,
+    // not copied, and stays alive as long as this library; it should not load more meanwhile.
+    static std::unique_ptr<ContentLibrary> over(const ContentLibrary& base);
+
     // Every *.json under `root` (sorted, recursively), except the scene files under root/scenes,
     // and every sound under root/sounds as a Sound asset named by its file's stem (piecePaid.wav:
     // "piecePaid"). A file there that is no WAV or Ogg Vorbis sound fails the load, named.
@@ -45,6 +52,7 @@ public:
     // loadDirectory sets it to its root; a load from strings of the shipped files sets it first.
     void setContentDirectory(const std::string& root);
 
+    // Lookups and id lists include a base's (see over).
     Asset* asset(const std::string& id) const;
     template <class T>
     T* asset(const std::string& id) const {

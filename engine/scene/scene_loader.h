@@ -5,6 +5,7 @@
 #include "engine/core/status.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
+#include "engine/scene/data_value.h"
 
 namespace engine {
 
@@ -29,6 +30,10 @@ public:
     static Status loadFromString(const std::string& text, const std::string& displayName,
                                  Scene& scene, const ComponentRegistry& registry,
                                  const ContentLibrary& library);
+    // The same from the file's parsed document (e.g. one edited as data, without writing it
+    // out and reading it again).
+    static Status loadFromValue(DataValue doc, const std::string& displayName, Scene& scene,
+                                const ComponentRegistry& registry, const ContentLibrary& library);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -84,6 +85,37 @@ TEST_F(ContentLibraryFixture, FailedLoadKeepsWhatWasLoadedBefore) {
     EXPECT_TRUE(library.templateIds().empty());
     // The same ids load once the file is fixed.
     EXPECT_TRUE(load({{"b.json", R"({"assets": [{"id": "staged", "type": "TestConfig"}]})"}}).ok());
+}
+
+// Libraries over one loaded base: each resolves the base's assets, keeps its own templates to
+// itself, rolls back alone and may not reuse a base id.
+TEST_F(ContentLibraryFixture, LibrariesOverABaseShareItsAssetsAndKeepTheirOwn) {
+    ASSERT_TRUE(
+        load({{"assets.json", R"({"assets": [{"id": "cfg", "type": "TestConfig"}]})"}}).ok());
+    const char* spawner = R"({"template": "spawner", "entity": {"name": "S", "components": [
+        {"type": "Mover", "fields": {"speed": 3, "config": {"asset": "cfg"}}}]}})";
+    std::unique_ptr<ContentLibrary> first = ContentLibrary::over(library);
+    std::unique_ptr<ContentLibrary> second = ContentLibrary::over(library);
+    ASSERT_TRUE(first->loadFromStrings({{"t.json", spawner}}, registry).ok());
+    ASSERT_TRUE(second->loadFromStrings({{"t.json", spawner}}, registry).ok())
+        << "the same template id in two libraries over one base";
+    EXPECT_EQ(first->assetIds(), (std::vector<std::string>{"cfg"}));
+    EXPECT_EQ(first->templateIds(), (std::vector<std::string>{"spawner"}));
+    EXPECT_TRUE(library.templateIds().empty()) << "the base gained nothing";
+
+    Platform platform;
+    Scene scene{platform};
+    Entity& e = scene.instantiate(*first->entityTemplate("spawner"));
+    EXPECT_EQ(e.getComponent<Mover>()->config.get(), library.asset("cfg"));
+
+    engine::Status duplicate =
+        second->loadFromStrings({{"more.json", R"({"assets": [{"id": "extra", "type": "TestConfig"},
+                                      {"id": "cfg", "type": "TestConfig"}]})"}},
+                                registry);
+    EXPECT_EQ(duplicate.message(),
+              "more.json: asset \"cfg\": duplicate asset id (also in assets.json)");
+    EXPECT_EQ(second->assetIds(), (std::vector<std::string>{"cfg"})) << "rolled back";
+    EXPECT_NE(library.asset("cfg"), nullptr) << "the base kept its own";
 }
 
 TEST_F(ContentLibraryFixture, TemplateOutlivingTheLibraryStillBuilds) {
