@@ -72,12 +72,9 @@ run: release
 	bash scripts/play.sh build/release
 
 # The naming rule (.clang-tidy) on the engine's, the game's and the app's sources, read through
-# the compile database the sanitizer build writes.
+# the compile database the sanitizer build writes (scripts/tidy.sh).
 tidy: asan
-	run-clang-tidy-14 -p build/asan -quiet -extra-arg=-Wno-unknown-warning-option -j $(JOBS) \
-	  '$(CURDIR)/(engine|src|apps)/' 2>&1 | grep -v -e '^[0-9]* warnings\? generated' \
-	  -e '^Suppressed ' -e '^Use -header-filter' -e '^clang-tidy-14 ' ; \
-	  exit $${PIPESTATUS[0]}
+	bash scripts/tidy.sh build/asan $(JOBS)
 
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 # The layout is checked first, and the release build that `make run` makes is built too (-O3
