@@ -60,8 +60,10 @@
     const response = await respond(name);
     const body = new Response(counted(name, response),
                               { headers: { "Content-Type": "application/wasm" } });
-    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(body);
-    return WebAssembly.compile(await body.arrayBuffer());
+    const compiled = WebAssembly.compileStreaming ? await WebAssembly.compileStreaming(body)
+                                                  : await WebAssembly.compile(await body.arrayBuffer());
+    performance.mark("venue:code compiled");
+    return compiled;
   }
 
   function failed(why) {
@@ -90,6 +92,7 @@
       failed(e);
       return;
     }
+    performance.mark("venue:downloaded");
     fill.style.width = "100%";
     status.textContent = "Starting…";
     const code = arrived["venue.wasm"];  // compiled already
@@ -120,6 +123,7 @@
       setTimeout(() => { notice.style.display = "none"; }, 6000);
     },
     onRuntimeInitialized() {
+      performance.mark("venue:runtime ready");
       ready = true;
       // The title screen stays until the game has drawn its first frame.
       const wait = setInterval(() => {

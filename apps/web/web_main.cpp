@@ -23,7 +23,9 @@ double seconds() {
 // performance.now() counts from the navigation's start, which is what the page's start time
 // is measured from.
 EM_JS(void, markFirstFrame, (), {
-    if (!Module.firstFrameTime) Module.firstFrameTime = performance.now();
+    if (Module.firstFrameTime) return;
+    Module.firstFrameTime = performance.now();
+    performance.mark("venue:first frame");
 });
 
 void tick() {

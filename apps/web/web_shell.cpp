@@ -22,6 +22,9 @@ EM_JS(void, vibrate, (int kind), {
     if (window.venueHaptics) window.venueHaptics.play(kind);
 });
 
+// A named moment of the start in the page's performance timeline, for `make web-bench`.
+EM_JS(void, markStage, (const char* name), { performance.mark("venue:" + UTF8ToString(name)); });
+
 }  // namespace
 
 WebShell::WebShell(Options options)
@@ -42,6 +45,7 @@ bool WebShell::start() {
         return false;
     }
     session_ = std::move(*sessionOpened);
+    markStage("session opened");
     storage_.setLog(&session_->platform().log);
     // The page's data directory is copied into the browser's storage on every save: built
     // navigation meshes stay out of it.
@@ -57,6 +61,7 @@ bool WebShell::start() {
         return false;
     }
     renderer_ = std::move(*renderer);
+    markStage("renderer made");
     session_->platform().render = renderer_.get();
     session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
     session_->platform().haptics.setDevice(
@@ -66,6 +71,7 @@ bool WebShell::start() {
     frameOptions.fps = options_.fps;
     frame_ = std::make_unique<FrameStep>(*session_, std::move(frameOptions));
     frame_->start();
+    markStage("scene started");
     return true;
 }
 
