@@ -242,6 +242,8 @@
     savesStored: () => ready && !!Module._venue_saves_stored(),
     ended: () => ready && !!Module._venue_ended(),
     state: () => (ready ? JSON.parse(Module.ccall("venue_state_json", "string", [], [])) : null),
+    // Plays `times` as many of the game's frames each animation frame (1: real time).
+    fastForward: (times) => ready && Module._venue_fast_forward(times),
     // Milliseconds from the navigation to the first frame, once there was one.
     firstFrameTime: () => Module.firstFrameTime,
     // "running" once the page's sound has started; "none" before the first touch.
@@ -258,7 +260,10 @@
   function warmStorage() {
     try {
       const request = indexedDB.open("/data");
-      request.onsuccess = () => request.result.close();
+      request.onsuccess = () => {
+        performance.mark("venue:storage opened");
+        request.result.close();
+      };
       request.onerror = (e) => e.preventDefault();
     } catch (e) {
       // no storage in this browser: the game says so

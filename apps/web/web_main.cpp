@@ -163,6 +163,11 @@ EMSCRIPTEN_KEEPALIVE int venue_ended() {
     return shell && shell->ended() ? 1 : 0;
 }
 
+// Tests play faster: each animation frame runs `times` as many of the game's frames.
+EMSCRIPTEN_KEEPALIVE void venue_fast_forward(int times) {
+    if (shell) shell->fastForward(times);
+}
+
 EMSCRIPTEN_KEEPALIVE void venue_page_leaving() {
     if (shell) shell->leaving(seconds());
 }

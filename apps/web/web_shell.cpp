@@ -36,6 +36,19 @@ WebShell::~WebShell() {
     if (session_) session_->platform().render = nullptr;
 }
 
+// What needs no saves is made while the browser still reads them.
+bool WebShell::prepare() {
+    if (renderer_) return true;
+    engine::Result<std::unique_ptr<engine::GlRenderer>> renderer = engine::GlRenderer::create({});
+    if (!renderer) {
+        std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
+        return false;
+    }
+    renderer_ = std::move(*renderer);
+    markStage("renderer made");
+    return true;
+}
+
 bool WebShell::start() {
     const std::optional<std::string> named = namedScenePath();
     auto sessionOpened = GameSession::open(
@@ -55,13 +68,6 @@ bool WebShell::start() {
                                          "\" in the build list; playing " + options_.scenePath);
         if (options_.notice) options_.notice("There is no scene \"" + options_.sceneName + "\".");
     }
-    engine::Result<std::unique_ptr<engine::GlRenderer>> renderer = engine::GlRenderer::create({});
-    if (!renderer) {
-        std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
-        return false;
-    }
-    renderer_ = std::move(*renderer);
-    markStage("renderer made");
     session_->platform().render = renderer_.get();
     session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
     session_->platform().haptics.setDevice(
@@ -89,12 +95,20 @@ std::optional<std::string> WebShell::namedScenePath() const {
 void WebShell::tick(double now) {
     if (failed_ || paused_ || ended_) return;
     if (!session_) {
-        if (!storage_.ready()) return;
+        failed_ = !prepare();
+        if (failed_ || !storage_.ready()) return;
         failed_ = !start();
-        pacer_.restart(now);
+        if (failed_) return;
+        // The first frame at once, in this tick: the page shows the game as soon as it can.
+        // The clock starts after it, so the time the start took is not owed as frames.
+        runFrames(1, now);
+        pacer_.restart(emscripten_get_now() / 1000.0);
         return;
     }
-    const int due = pacer_.tick(now);
+    runFrames(pacer_.tick(now) * speed_, now);
+}
+
+void WebShell::runFrames(int due, double now) {
     int frames = 0;
     for (; frames < due && !frame_->over(); ++frames) {
         applyPointer();
@@ -147,6 +161,10 @@ void WebShell::resize(engine::Vec2 cssSize, double pixelRatio) {
     screenPixels_ = {std::max(1.0f, cssSize.x * static_cast<float>(pixelRatio_)),
                      std::max(1.0f, cssSize.y * static_cast<float>(pixelRatio_))};
     if (session_) session_->platform().input.setScreenSize(screenPixels_);
+}
+
+void WebShell::fastForward(int times) {
+    speed_ = std::clamp(times, 1, kMaxSpeed);
 }
 
 void WebShell::saveNow(double now) {
