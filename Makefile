@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test check tidy bootstrap bootstrap-play bootstrap-dev bootstrap-web build release \
-	asan fuzz bench deb format format-check format-check-sources art schemas web web-serve web-test web-bench
+	asan fuzz bench deb format format-check format-check-sources art schemas navmeshes web web-serve web-test web-bench
 
 # What each target needs, installed if missing (scripts/bootstrap.sh): `play` for `make run`,
 # `dev` for the test builds and the formatter, `web` for the browser build and its test.
@@ -95,6 +95,12 @@ bench: release
 # (a test checks they are current).
 schemas: build
 	build/debug/venue --schema schemas
+
+# The navigation meshes shipped with the content (content/navmesh/), built again from the scenes
+# of the build list: run after a change to a level's floors or obstacles, and commit them (a test
+# checks they are current; a stale one is only built again at start).
+navmeshes: build
+	build/debug/venue --content content --nav-meshes content/navmesh
 
 # The models of content/models/, made again from their recipes (Python 3's standard library).
 art:

@@ -1,7 +1,9 @@
 // Start-up, as a ratio measured within one run: from opening the session (content, scene) to
 // the end of the first frame stepped as the executable steps it, against building the venue's
-// navigation mesh alone. The first start is on a fresh data directory (the mesh is built and
-// kept); the next ones find the mesh kept there.
+// navigation mesh alone. Three starts each round: the very first on a fresh data directory
+// (the mesh shipped with the content is read), the next one on the same directory (as every
+// later start; nothing is built), and one with no shipped mesh (built on the first frame and
+// kept, as when the level's boxes differ from the shipped mesh's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,27 +24,24 @@ double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-std::unique_ptr<venue::GameSession> openVenue(const std::string& dir) {
-    std::string error;
-    auto sessionOpened = venue::GameSession::open(
-        {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
-    error = sessionOpened.message();
-    auto session = std::move(sessionOpened).valueOr(nullptr);
-    if (!session) throw std::runtime_error(error);
-    return session;
-}
+enum class Mesh { Shipped, NotShipped };
 
 // Open, start and one frame; `meshSeconds` gets a build of the mesh alone, made afterwards
-// with nothing kept.
-double startToFirstFrame(const std::string& dir, double* meshSeconds) {
+// with nothing kept or shipped.
+double startToFirstFrame(const std::string& dir, Mesh mesh, double* meshSeconds) {
     const Clock::time_point t = Clock::now();
-    std::unique_ptr<venue::GameSession> session = openVenue(dir);
+    auto opened = venue::GameSession::open(
+        {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
+    if (!opened) throw std::runtime_error(opened.message());
+    std::unique_ptr<venue::GameSession> session = std::move(*opened);
+    if (mesh == Mesh::NotShipped) session->platform().navMeshShippedPath.clear();
     venue::FrameStep step(*session, {});
     step.start();
     step.run();
     const double seconds = secondsSince(t);
     if (meshSeconds) {
         session->platform().navMeshCachePath.clear();
+        session->platform().navMeshShippedPath.clear();
         auto& nav = session->scene().system<engine::NavigationWorld>();
         const Clock::time_point b = Clock::now();
         if (!nav.build().empty()) throw std::runtime_error("the venue's mesh does not build");
@@ -54,21 +53,25 @@ double startToFirstFrame(const std::string& dir, double* meshSeconds) {
 
 void BM_StartToFirstFrameAgainstMeshBuild(benchmark::State& state) {
     const std::string dir = (std::filesystem::temp_directory_path() / "venue-bench-start").string();
-    double cold = 0, warm = 0, mesh = 0;
+    double first = 0, warm = 0, built = 0, mesh = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
-        double built = 0;
-        cold += startToFirstFrame(dir, &built);
-        mesh += built;
-        warm += startToFirstFrame(dir, nullptr);
+        double meshAlone = 0;
+        first += startToFirstFrame(dir, Mesh::Shipped, &meshAlone);
+        mesh += meshAlone;
+        warm += startToFirstFrame(dir, Mesh::Shipped, nullptr);
+        std::filesystem::remove_all(dir);
+        built += startToFirstFrame(dir, Mesh::NotShipped, nullptr);
     }
     std::filesystem::remove_all(dir);
     const double n = static_cast<double>(state.iterations());
-    state.counters["cold_ms"] = 1e3 * cold / n;
+    state.counters["first_ms"] = 1e3 * first / n;
     state.counters["warm_ms"] = 1e3 * warm / n;
+    state.counters["built_ms"] = 1e3 * built / n;
     state.counters["mesh_ms"] = 1e3 * mesh / n;
-    state.counters["cold/mesh"] = cold / mesh;
+    state.counters["first/mesh"] = first / mesh;
     state.counters["warm/mesh"] = warm / mesh;
+    state.counters["built/mesh"] = built / mesh;
 }
 BENCHMARK(BM_StartToFirstFrameAgainstMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 

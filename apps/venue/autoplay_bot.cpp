@@ -46,12 +46,6 @@ bool takesContacts(const engine::Entity& e) {
     return e.activeInHierarchy() && c && c->enabled() && s.x * s.y * s.z != 0;
 }
 
-// Whether `c` is the first of its type on its entity (what getComponent finds there).
-template <class T>
-bool firstOnEntity(const T* c) {
-    return c->entity().template getComponent<T>() == c;
-}
-
 }  // namespace
 
 // What the bot sees of the scene this frame. Lists hold only what it may go to now.
@@ -205,14 +199,14 @@ void AutoplayBot::step(engine::Scene& scene) {
     }
     for (engine::Collider* c : scene.componentsOf<engine::Collider>()) {
         engine::Entity& e = c->entity();
-        if (!firstOnEntity(c) || !e.compareTag("Money") || shunned(e, now)) continue;
+        if (!engine::firstOnEntity(c) || !e.compareTag("Money") || shunned(e, now)) continue;
         if (takesContacts(e) && std::fabs(e.position().y - view.at.y) < 0.5f &&
             view.standingPoint(e.position()))
             view.looseMoney.push_back(&e);
     }
     for (MoneyAreaScript* pile : scene.componentsOf<MoneyAreaScript>())
-        if (firstOnEntity(pile) && !shunned(pile->entity(), now) && !pile->moneyList.empty() &&
-            takesContacts(pile->entity()))
+        if (engine::firstOnEntity(pile) && !shunned(pile->entity(), now) &&
+            !pile->moneyList.empty() && takesContacts(pile->entity()))
             view.piles.push_back(pile);
     for (UnlockableContentScript* spot : scene.componentsOf<UnlockableContentScript>()) {
         if (shunned(spot->entity(), now)) continue;
@@ -259,7 +253,7 @@ void AutoplayBot::seeWeddingLoop(View& view, double now) const {
     }
     for (const ChairSlotGroupScript* group : view.scene.componentsOf<ChairSlotGroupScript>()) {
         engine::Entity& e = group->entity();
-        if (e.serial() >= seenBefore || !firstOnEntity(group)) continue;
+        if (e.serial() >= seenBefore || !engine::firstOnEntity(group)) continue;
         const int free = static_cast<int>(group->chairSlotList.size()) - group->filledCount();
         if (free > 0 && takesContacts(e) && !shunned(e, now)) {
             view.freeSlots += free;
@@ -268,7 +262,7 @@ void AutoplayBot::seeWeddingLoop(View& view, double now) const {
     }
     for (const ChairBaseScript* base : view.scene.componentsOf<ChairBaseScript>()) {
         engine::Entity& e = base->entity();
-        if (e.serial() >= seenBefore || !firstOnEntity(base)) continue;
+        if (e.serial() >= seenBefore || !engine::firstOnEntity(base)) continue;
         if (!base->chairStackList.empty() && takesContacts(e) && !shunned(e, now))
             view.chairBases.push_back(&e);
     }

@@ -112,26 +112,19 @@ void GameSession::registerTypes(engine::ComponentRegistry& registry) {
 }
 
 engine::Result<std::unique_ptr<GameSession>> GameSession::open(const SessionOptions& options) {
+    engine::Result<std::unique_ptr<GameSession>> loaded = loadContent(options);
+    if (!loaded) return loaded;
+    if (const engine::Status opened = (*loaded)->openSaves(); !opened) return opened;
+    return loaded;
+}
+
+engine::Result<std::unique_ptr<GameSession>> GameSession::loadContent(
+    const SessionOptions& options) {
     std::unique_ptr<GameSession> s(new GameSession());
-
-    engine::Result<engine::DataDirectory> dir =
-        engine::DataDirectory::resolve(options.dataDir, engine::systemEnv);
-    if (!dir) return dir.status();
-    if (const engine::Status made = dir->ensureExists(); !made) return made;
-    s->platform_.dataPath = dir->path();
-    s->platform_.navMeshCachePath = dir->path() + "/navmesh";
-    s->platform_.log.setWarningsToStderr(true);
-    if (!s->platform_.log.openFile(dir->path() + "/venue.log"))
-        s->platform_.log.warning("cannot write the log file " + dir->path() + "/venue.log");
-    engine::Log& log = s->platform_.log;
-    s->prefs_ = std::make_unique<engine::PreferenceStore>(
-        dir->path() + "/preferences.txt", [&log](const std::string& w) { log.warning(w); });
-    s->platform_.prefs = s->prefs_.get();
-    s->platform_.random.setSeed(options.seed);
-
+    s->options_ = options;
     registerTypes(s->registry_);
-
     s->contentRoot_ = options.contentRoot;
+    s->platform_.navMeshShippedPath = options.contentRoot + "/navmesh";
     s->library_ = std::make_unique<engine::ContentLibrary>();
     engine::LoadResult content = s->library_->loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok()) return content;
@@ -144,12 +137,31 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::open(const SessionOpti
         if (!build.ok()) return build;
         s->director_->setBuildList(std::move(list));
     }
-    engine::LoadResult scene = s->director_->open(options.scenePath);
-    if (!scene.ok()) return scene;
-    s->progress_ = &s->scene().system<ProgressTracker>();
-    s->progress_->open(dir->path(), log);
-    s->scene().system<SoundCues>();
     return s;
+}
+
+engine::Status GameSession::openSaves() {
+    engine::Result<engine::DataDirectory> dir =
+        engine::DataDirectory::resolve(options_.dataDir, engine::systemEnv);
+    if (!dir) return dir.status();
+    if (const engine::Status made = dir->ensureExists(); !made) return made;
+    platform_.dataPath = dir->path();
+    platform_.navMeshCachePath = dir->path() + "/navmesh";
+    platform_.log.setWarningsToStderr(true);
+    if (!platform_.log.openFile(dir->path() + "/venue.log"))
+        platform_.log.warning("cannot write the log file " + dir->path() + "/venue.log");
+    engine::Log& log = platform_.log;
+    prefs_ = std::make_unique<engine::PreferenceStore>(
+        dir->path() + "/preferences.txt", [&log](const std::string& w) { log.warning(w); });
+    platform_.prefs = prefs_.get();
+    platform_.random.setSeed(options_.seed);
+
+    engine::LoadResult scene = director_->open(options_.scenePath);
+    if (!scene.ok()) return scene;
+    progress_ = &this->scene().system<ProgressTracker>();
+    progress_->open(dir->path(), log);
+    this->scene().system<SoundCues>();
+    return engine::Status::success();
 }
 
 }  // namespace venue

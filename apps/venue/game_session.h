@@ -36,9 +36,15 @@ struct SessionOptions {
 // before the scene's update and quit() once at the end of the run.
 class GameSession {
 public:
-    // Opens the data directory, loads the content library, the build list and the scene.
-    // On failure returns null with a message naming what is wrong.
+    // Opens the data directory, loads the content library, the build list and the scene
+    // (loadContent, then openSaves). On failure returns a message naming what is wrong.
     static engine::Result<std::unique_ptr<GameSession>> open(const SessionOptions& options);
+    // The first half of open(), which touches no data directory: the types, the content library
+    // and the build list, so that a shell can load them while its saves are still on the way.
+    // Nothing else may be used before openSaves() has succeeded.
+    static engine::Result<std::unique_ptr<GameSession>> loadContent(const SessionOptions& options);
+    // The second half: the data directory (log, preferences), the scene and its progress record.
+    [[nodiscard]] engine::Status openSaves();
     // Every type the shipped scenes may name (the engine's, the game's, the framework's and the
     // tools'), as a session registers them; for whatever else loads those scenes.
     static void registerTypes(engine::ComponentRegistry& registry);
@@ -93,6 +99,7 @@ private:
     ProgressTracker* progress_ = nullptr;  // a system of the playing scene
     bool freshStart_ = false;              // the requested load starts from no saves
     std::string contentRoot_;
+    SessionOptions options_;  // until openSaves()
     ChangeTrace trace_;
 };
 

@@ -20,9 +20,11 @@
 #include "apps/venue/offscreen_view.h"
 #include "apps/venue/report.h"
 #include "apps/venue/report_schema.h"
+#include "apps/venue/shipped_nav_meshes.h"
 #include "apps/venue/timeline.h"
 #include "apps/venue/window_runner.h"
 #include "engine/core/frame_timings.h"
+#include "engine/core/result.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_schema.h"
 #include "engine/scene/json_writer.h"
@@ -46,50 +48,49 @@ CLI::Validator quiet(CLI::Validator v) {
 }
 
 // A seed in whole digits that fits 64 bits; anything else is refused with what was given.
-bool parseSeed(const std::string& text, uint64_t& seed, std::string& error) {
-    error = "--seed: expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
-    if (text.empty() || text.size() > 20) return false;
+engine::Result<uint64_t> parseSeed(const std::string& text) {
+    const engine::Status refused = engine::Status::failure(
+        "--seed: expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"");
+    if (text.empty() || text.size() > 20) return refused;
     uint64_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9') return refused;
         const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
+        if (value > (UINT64_MAX - digit) / 10) return refused;
         value = value * 10 + digit;
     }
-    seed = value;
-    return true;
+    return value;
 }
 
 // The report and the screenshot are written after the run; a destination that cannot take
 // them is refused before the run starts rather than after hours of play.
-bool checkOutputPath(const char* option, const std::string& path, std::string& error) {
-    if (path.empty()) {
-        error = std::string(option) + ": the file name is empty";
-        return false;
-    }
-    if (engine::directoryExists(path)) {
-        error = std::string(option) + ": " + path + " is a directory";
-        return false;
-    }
+engine::Status checkOutputPath(const char* option, const std::string& path) {
+    if (path.empty())
+        return engine::Status::failure(std::string(option) + ": the file name is empty");
+    if (engine::directoryExists(path))
+        return engine::Status::failure(std::string(option) + ": " + path + " is a directory");
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    if (!engine::directoryExists(dir)) {
-        error = std::string(option) + ": there is no directory " + dir + " for " + path;
-        return false;
-    }
-    return true;
+    if (!engine::directoryExists(dir))
+        return engine::Status::failure(std::string(option) + ": there is no directory " + dir +
+                                       " for " + path);
+    return engine::Status::success();
 }
 
+struct PictureSize {
+    int width = 0, height = 0;
+};
+
 // "WxH" in whole pixels, each side 1..16384.
-bool parseSize(const std::string& text, int& width, int& height, std::string& error) {
+engine::Result<PictureSize> parseSize(const std::string& text) {
+    PictureSize size;
     char x = 0;
     char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
-        width < 1 || height < 1 || width > 16384 || height > 16384) {
-        error = "--size: expected WIDTHxHEIGHT in pixels, each 1 to 16384, got \"" + text + "\"";
-        return false;
-    }
-    return true;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &size.width, &x, &size.height, &rest) != 3 ||
+        x != 'x' || size.width < 1 || size.height < 1 || size.width > 16384 || size.height > 16384)
+        return engine::Status::failure(
+            "--size: expected WIDTHxHEIGHT in pixels, each 1 to 16384, got \"" + text + "\"");
+    return size;
 }
 
 // With timings, the report ends with where the frames went.
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     bool timed = false;
     std::optional<std::string> schemaDir;
+    std::optional<std::string> navMeshDir;
     app.add_flag("--headless", headless, "Run without a window (needs --seconds)");
     app.add_flag("--window", windowed, "Play in a window (the default without --headless)");
     app.add_option("--record", recordPath,
@@ -216,6 +218,10 @@ int main(int argc, char** argv) {
                    "Write the JSON Schemas of the content files and of the report into DIR, "
                    "and exit")
         ->type_name("DIR");
+    app.add_option("--nav-meshes", navMeshDir,
+                   "Build the navigation mesh of every scene in the build list (as a first start "
+                   "plays it) into DIR, in place of the .navmesh files there, and exit")
+        ->type_name("DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -228,9 +234,15 @@ int main(int argc, char** argv) {
         return fail(std::string(e.what()) + " (see --help)", kUsageError);
     }
     if (schemaDir) return writeSchemas(*schemaDir);
-    uint64_t seed = 0;
-    std::string seedError;
-    if (!parseSeed(seedText, seed, seedError)) return fail(seedError, kUsageError);
+    if (navMeshDir) {
+        if (const engine::Status written = venue::ShippedNavMeshes::write(contentRoot, *navMeshDir);
+            !written)
+            return fail("--nav-meshes: " + written.message(), kRunFailure);
+        return 0;
+    }
+    const engine::Result<uint64_t> parsedSeed = parseSeed(seedText);
+    if (!parsedSeed) return fail(parsedSeed.message(), kUsageError);
+    const uint64_t seed = *parsedSeed;
 
     if (headless && windowed)
         return fail("--headless and --window exclude each other", kUsageError);
@@ -246,18 +258,20 @@ int main(int argc, char** argv) {
         return fail("--seconds: expected a number of seconds", kUsageError);
     if (!std::isfinite(fps))
         return fail("--fps: expected a number of frames per second", kUsageError);
-    std::string reportError;
-    if (reportPath && *reportPath != "-" && !checkOutputPath("--report", *reportPath, reportError))
-        return fail(reportError, kUsageError);
-    if (screenshotPath && !checkOutputPath("--screenshot", *screenshotPath, reportError))
-        return fail(reportError, kUsageError);
-    if (recordPath && !checkOutputPath("--record", *recordPath, reportError))
-        return fail(reportError, kUsageError);
+    if (reportPath && *reportPath != "-")
+        if (const engine::Status s = checkOutputPath("--report", *reportPath); !s)
+            return fail(s.message(), kUsageError);
+    if (screenshotPath)
+        if (const engine::Status s = checkOutputPath("--screenshot", *screenshotPath); !s)
+            return fail(s.message(), kUsageError);
+    if (recordPath)
+        if (const engine::Status s = checkOutputPath("--record", *recordPath); !s)
+            return fail(s.message(), kUsageError);
     if (sizeOpt->count() > 0 && !screenshotPath)
         return fail("--size needs --screenshot FILE", kUsageError);
-    int shotWidth = 0, shotHeight = 0;
-    if (!parseSize(sizeText, shotWidth, shotHeight, reportError))
-        return fail(reportError, kUsageError);
+    const engine::Result<PictureSize> shotSize = parseSize(sizeText);
+    if (!shotSize) return fail(shotSize.message(), kUsageError);
+    const int shotWidth = shotSize->width, shotHeight = shotSize->height;
 
     engine::FrameTimings timings;
     engine::FrameTimings* const timingsOrNull = timed ? &timings : nullptr;

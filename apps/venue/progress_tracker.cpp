@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/scene/json_reader.h"
@@ -42,22 +43,16 @@ struct Features {
     bool hiringChain = false, hiringDone = false;
 };
 
-// Whether `c` is the first of its type on its entity (what getComponent finds there).
-template <class T>
-bool firstOnEntity(const T* c) {
-    return c->entity().template getComponent<T>() == c;
-}
-
 Features featuresOf(engine::Scene& scene) {
     Features f;
     for (const auto* c : scene.componentsOf<CapacityUpgradeParentScript>())
-        if (firstOnEntity(c)) {
+        if (engine::firstOnEntity(c)) {
             f.capacityChain = true;
             f.capacityDone = allPaid(c->CapacityUpgradeUnlockableList);
         }
     f.weddings = !scene.componentsOf<WeddingTableScript>().empty();
     for (const auto* h : scene.componentsOf<HiringAssistantParentScript>())
-        if (firstOnEntity(h)) {
+        if (engine::firstOnEntity(h)) {
             f.hiringChain = true;
             f.hiringDone = allPaid(h->HiringAssistantUnlockableList);
         }
@@ -180,7 +175,7 @@ void ProgressTracker::observe(engine::Scene& scene) {
     // A wedding is finished when its table's wedding stops being active.
     std::map<const WeddingTableScript*, bool> active;
     for (const WeddingTableScript* table : scene.componentsOf<WeddingTableScript>())
-        if (firstOnEntity(table)) {
+        if (engine::firstOnEntity(table)) {
             auto before = tablesActive_.find(table);
             if (before != tablesActive_.end() && before->second && !table->isWeddingActive) {
                 ++weddings_;

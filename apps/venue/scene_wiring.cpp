@@ -19,24 +19,24 @@
 namespace venue {
 namespace {
 
-engine::LoadResult refuse(const std::string& file, const engine::Entity& e, const char* type,
-                          const FieldFault& fault) {
-    return engine::LoadResult::failure(file + ": entity \"" + e.name() + "\", component " + type +
-                                       ", field \"" + fault.field + "\": " + fault.what);
+// A fault of component `type` on `e` (of its `field`, unless empty).
+engine::Status refuse(const std::string& file, const engine::Entity& e, const char* type,
+                      const std::string& field, const std::string& what) {
+    return engine::Status::fault({file, e.name(), type, field}, what);
 }
 
 // The first component of type T in the scene whose references are incomplete.
 template <class T>
-engine::LoadResult checkReferences(const engine::Scene& scene, const std::string& file,
-                                   const char* type) {
+engine::Status checkReferences(const engine::Scene& scene, const std::string& file,
+                               const char* type) {
     for (const auto& e : scene.entities())
         for (const T* c : e->getComponents<T>())
-            if (MaybeFieldFault fault = c->missingReference())
-                return refuse(file, *e, type, *fault);
-    return engine::LoadResult::success();
+            if (engine::Status checked = c->checkReferences(); !checked)
+                return checked.within({file, e->name(), type});
+    return engine::Status::success();
 }
 
-engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& file) {
+engine::Status checkTuning(const engine::Scene& scene, const std::string& file) {
     const engine::Entity* needsConfig = nullptr;
     const char* needingType = nullptr;
     const engine::Entity* inactiveConfig = nullptr;
@@ -44,10 +44,8 @@ engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& fi
     for (const auto& e : scene.entities()) {
         if (const GameConfigBehaviour* config = e->getComponent<GameConfigBehaviour>()) {
             if (!config->cfg)
-                return engine::LoadResult::failure(
-                    file + ": entity \"" + e->name() +
-                    "\", component GameConfigBehaviour, field \"cfg\": is not set (the game's "
-                    "tuning comes from it)");
+                return refuse(file, *e, "GameConfigBehaviour", "cfg",
+                              "is not set (the game's tuning comes from it)");
             // Only a component on an active entity registers itself as the instance.
             if (e->activeInHierarchy())
                 hasConfig = true;
@@ -63,32 +61,30 @@ engine::LoadResult checkTuning(const engine::Scene& scene, const std::string& fi
             needingType = "UnlockableContentScript";
         }
     }
-    if (!needsConfig || hasConfig) return engine::LoadResult::success();
-    const std::string needing = "entity \"" + needsConfig->name() + "\", component " + needingType;
+    if (!needsConfig || hasConfig) return engine::Status::success();
     if (inactiveConfig)
-        return engine::LoadResult::failure(
-            file + ": entity \"" + inactiveConfig->name() +
-            "\", component GameConfigBehaviour: the entity is inactive, so the game's tuning "
-            "is never registered (" +
-            needing + " needs it)");
-    return engine::LoadResult::failure(file + ": " + needing +
-                                       ": needs a GameConfigBehaviour with the game's tuning "
-                                       "in the scene, and there is none");
+        return refuse(
+            file, *inactiveConfig, "GameConfigBehaviour", "",
+            "the entity is inactive, so the game's tuning is never registered (entity \"" +
+                needsConfig->name() + "\", component " + needingType + " needs it)");
+    return refuse(file, *needsConfig, needingType, "",
+                  "needs a GameConfigBehaviour with the game's tuning in the scene, and there is "
+                  "none");
 }
 
 // A floor-texture spot changes the game manager's floor pieces.
-engine::LoadResult checkFloorPieces(const engine::Scene& scene, const std::string& file) {
+engine::Status checkFloorPieces(const engine::Scene& scene, const std::string& file) {
     bool floorSpot = false;
     for (const auto& e : scene.entities())
         for (const UnlockableContentScript* s : e->getComponents<UnlockableContentScript>())
             floorSpot = floorSpot || s->kind() == UnlockableContentScript::Kind::GroundTexture;
-    if (!floorSpot) return engine::LoadResult::success();
+    if (!floorSpot) return engine::Status::success();
     const engine::Entity* hub = scene.find("GameManager");
     const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
-    if (!gm) return engine::LoadResult::success();
-    if (MaybeFieldFault fault = gm->missingFloorPiece())
-        return refuse(file, *hub, "GameManager", *fault);
-    return engine::LoadResult::success();
+    if (!gm) return engine::Status::success();
+    if (engine::Status checked = gm->checkFloorPieces(); !checked)
+        return checked.within({file, hub->name(), "GameManager"});
+    return engine::Status::success();
 }
 
 template <class T>
@@ -100,64 +96,60 @@ bool hasAny(const engine::Scene& scene) {
 
 // Placed chairs seat a guest from the game manager's list (not in the follower variant), and the
 // preparing room makes couples from its template at its creation point.
-engine::LoadResult checkGuestsAndCouples(const engine::Scene& scene, const std::string& file) {
+engine::Status checkGuestsAndCouples(const engine::Scene& scene, const std::string& file) {
     const engine::Entity* hub = scene.find("GameManager");
     const GameManager* gm = hub ? hub->getComponent<GameManager>() : nullptr;
-    if (!gm) return engine::LoadResult::success();
+    if (!gm) return engine::Status::success();
     const bool chairs = hasAny<ChairBaseScript>(scene) || hasAny<ChairSlotGroupScript>(scene);
     if (chairs && !gm->cpiFollowerGuests) {
         if (gm->guestPrefabList.empty())
-            return refuse(file, *hub, "GameManager",
-                          {"guestPrefabList", "is empty (a placed chair seats a guest from it)"});
-        if (MaybeFieldFault fault = firstUnsetEntry(gm->guestPrefabList, "guestPrefabList"))
-            return refuse(file, *hub, "GameManager", *fault);
+            return refuse(file, *hub, "GameManager", "guestPrefabList",
+                          "is empty (a placed chair seats a guest from it)");
+        if (engine::Status checked = allSet(gm->guestPrefabList, "guestPrefabList"); !checked)
+            return checked.within({file, hub->name(), "GameManager"});
     }
     if (hasAny<PreparingRoomScript>(scene)) {
         if (!gm->civilCoupleParentPrefab)
-            return refuse(file, *hub, "GameManager",
-                          {"civilCoupleParentPrefab",
-                           "is not set (the preparing room makes "
-                           "couples from it)"});
+            return refuse(file, *hub, "GameManager", "civilCoupleParentPrefab",
+                          "is not set (the preparing room makes "
+                          "couples from it)");
         if (!gm->civilCoupleParentCretionPos)
-            return refuse(file, *hub, "GameManager",
-                          {"civilCoupleParentCretionPos", "is not set (where couples are made)"});
+            return refuse(file, *hub, "GameManager", "civilCoupleParentCretionPos",
+                          "is not set (where couples are made)");
     }
-    return engine::LoadResult::success();
+    return engine::Status::success();
 }
 
 // The extras' references: the mouse chases its lead point in their common parent's
 // coordinates, and the navigation test steers its own entity's agent.
-engine::LoadResult checkExtras(const engine::Scene& scene, const std::string& file) {
+engine::Status checkExtras(const engine::Scene& scene, const std::string& file) {
     for (const auto& e : scene.entities()) {
         if (const MouseBrainScript* mouse = e->getComponent<MouseBrainScript>()) {
             const engine::Entity* lead = mouse->itsTarget.get();
             if (!lead)
-                return refuse(file, *e, "MouseBrainScript",
-                              {"itsTarget", "is not set (the lead point the mouse chases)"});
+                return refuse(file, *e, "MouseBrainScript", "itsTarget",
+                              "is not set (the lead point the mouse chases)");
             if (lead->parent() != e->parent() || lead == e.get())
-                return refuse(file, *e, "MouseBrainScript",
-                              {"itsTarget",
-                               "must be another entity with the mouse's parent (both move in "
-                               "that parent's coordinates)"});
+                return refuse(file, *e, "MouseBrainScript", "itsTarget",
+                              "must be another entity with the mouse's parent (both move in "
+                              "that parent's coordinates)");
         }
         if (const NavigationTest* test = e->getComponent<NavigationTest>()) {
             if (!test->targetPoint)
-                return refuse(file, *e, "NavigationTest",
-                              {"targetPoint", "is not set (where the agent goes)"});
+                return refuse(file, *e, "NavigationTest", "targetPoint",
+                              "is not set (where the agent goes)");
             if (!e->getComponent<engine::NavMeshAgent>())
-                return engine::LoadResult::failure(
-                    file + ": entity \"" + e->name() +
-                    "\", component NavigationTest: needs a NavMeshAgent on its entity, and "
-                    "there is none");
+                return refuse(file, *e, "NavigationTest", "",
+                              "needs a NavMeshAgent on its entity, and there is none");
         }
     }
-    return engine::LoadResult::success();
+    return engine::Status::success();
 }
 
 }  // namespace
 
-engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::string& file) {
-    for (engine::LoadResult r :
+engine::Status SceneWiring::check(const engine::Scene& scene, const std::string& file) {
+    for (engine::Status r :
          {checkTuning(scene, file), checkFloorPieces(scene, file),
           checkReferences<UnlockableContentScript>(scene, file, "UnlockableContentScript"),
           checkReferences<CapacityUpgradeParentScript>(scene, file, "CapacityUpgradeParentScript"),
@@ -167,7 +159,7 @@ engine::LoadResult SceneWiring::check(const engine::Scene& scene, const std::str
           checkReferences<FollowerGuestCreatorScript>(scene, file, "FollowerGuestCreatorScript"),
           checkExtras(scene, file), checkGuestsAndCouples(scene, file)})
         if (!r.ok()) return r;
-    return engine::LoadResult::success();
+    return engine::Status::success();
 }
 
 }  // namespace venue

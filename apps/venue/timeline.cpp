@@ -49,7 +49,7 @@ void splitWords(const char* begin, const char* end, std::vector<std::string>& w)
 
 // A word as it goes into a message: quoted, at most 40 bytes, and bytes that are not printable
 // ASCII (control bytes, broken UTF-8) written as \xHH so they can't garble the terminal.
-std::string quoted(const std::string& word) {
+std::string quotedWord(const std::string& word) {
     std::string out = "\"";
     for (size_t i = 0; i < word.size() && i < 40; ++i) {
         const unsigned char c = static_cast<unsigned char>(word[i]);
@@ -65,36 +65,30 @@ std::string quoted(const std::string& word) {
     return out + "\"";
 }
 
-// "pointer down <x> <y>", "pointer move <x> <y>" or "pointer up", from the third word on.
-bool parsePointer(const std::vector<std::string>& w, TimelineEvent& e, std::string& error) {
+// "pointer down <x> <y>", "pointer move <x> <y>" or "pointer up", from the third word on,
+// into the event the caller has begun (its time and line).
+engine::Status parsePointer(const std::vector<std::string>& w, TimelineEvent& e) {
     e.kind = TimelineEvent::Kind::Pointer;
     const std::string action = w.size() > 2 ? w[2] : "";
     if (action == "up") {
-        if (w.size() != 3) {
-            error = "expected \"pointer up\" without a position";
-            return false;
-        }
+        if (w.size() != 3)
+            return engine::Status::failure("expected \"pointer up\" without a position");
         e.pointer = TimelineEvent::Pointer::Up;
-        return true;
+        return engine::Status::success();
     }
-    if (action != "down" && action != "move") {
-        error = "expected \"pointer down <x> <y>\", \"pointer move <x> <y>\" or \"pointer up\"";
-        return false;
-    }
+    if (action != "down" && action != "move")
+        return engine::Status::failure(
+            "expected \"pointer down <x> <y>\", \"pointer move <x> <y>\" or \"pointer up\"");
     e.pointer = action == "down" ? TimelineEvent::Pointer::Down : TimelineEvent::Pointer::Move;
     double x = 0, y = 0;
-    if (w.size() != 5 || !parseNumber(w[3], x) || !parseNumber(w[4], y)) {
-        error = "expected \"pointer " + action + " <x> <y>\" with two numbers";
-        return false;
-    }
-    if (x < 0 || x > TimelineEvent::kReferenceWidth || y < 0 ||
-        y > TimelineEvent::kReferenceHeight) {
-        error = "pointer position must lie on the 1080 x 1920 screen";
-        return false;
-    }
+    if (w.size() != 5 || !parseNumber(w[3], x) || !parseNumber(w[4], y))
+        return engine::Status::failure("expected \"pointer " + action +
+                                       " <x> <y>\" with two numbers");
+    if (x < 0 || x > TimelineEvent::kReferenceWidth || y < 0 || y > TimelineEvent::kReferenceHeight)
+        return engine::Status::failure("pointer position must lie on the 1080 x 1920 screen");
     e.x = static_cast<float>(x);
     e.y = static_cast<float>(y);
-    return true;
+    return engine::Status::success();
 }
 
 }  // namespace
@@ -118,7 +112,7 @@ engine::Result<Timeline> Timeline::parse(const std::string& text, const std::str
         TimelineEvent e;
         e.line = static_cast<int>(std::min<long>(lineNo, INT_MAX));
         if (!parseNumber(w[0], e.seconds) || e.seconds < 0)
-            return fail("expected a time in seconds, got " + quoted(w[0]));
+            return fail("expected a time in seconds, got " + quotedWord(w[0]));
         if (e.seconds < last) return fail("time " + w[0] + " goes back before the previous event");
         if (w.size() < 2)
             return fail(
@@ -137,19 +131,20 @@ engine::Result<Timeline> Timeline::parse(const std::string& text, const std::str
             if (w.size() != 3 || !validKeyName(w[2]))
                 return fail("expected \"key <name>\" with one key name");
             if (!knownKey(w[2]))
-                return fail("unknown key " + quoted(w[2]) + " (expected N, Space, Escape or M)");
+                return fail("unknown key " + quotedWord(w[2]) +
+                            " (expected N, Space, Escape or M)");
             e.kind = TimelineEvent::Kind::Key;
             e.key = w[2];
         } else if (w[1] == "pointer") {
-            std::string what;
-            if (!parsePointer(w, e, what)) return fail(what);
+            if (const engine::Status pointer = parsePointer(w, e); !pointer)
+                return fail(pointer.message());
         } else if (w[1] == "press") {
             if (w.size() != 3 || !validKeyName(w[2]))
                 return fail("expected \"press <name>\" with one entity name");
             e.kind = TimelineEvent::Kind::Press;
             e.key = w[2];
         } else {
-            return fail("unknown event " + quoted(w[1]) +
+            return fail("unknown event " + quotedWord(w[1]) +
                         " (expected joystick, key, pointer or press)");
         }
         last = e.seconds;

@@ -2,6 +2,7 @@
 
 #include "engine/render/model.h"
 #include "engine/scene/data_value.h"
+#include "engine/scene/load_words.h"
 
 namespace engine {
 namespace {
@@ -11,10 +12,6 @@ std::set<std::string>& parameters() {
     return names;
 }
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 Status onlyKeys(const DataValue& v, std::initializer_list<const char*> keys) {
     for (const auto& member : v.members()) {
         bool known = false;
@@ -22,7 +19,7 @@ Status onlyKeys(const DataValue& v, std::initializer_list<const char*> keys) {
         if (!known) {
             std::string list;
             for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-            return Status::failure("unknown key " + quoted(member.first) + " (expected " + list +
+            return Status::failure("unknown key " + inQuotes(member.first) + " (expected " + list +
                                    ")");
         }
     }
@@ -35,7 +32,7 @@ Status member(const DataValue& v, const char* key, T& out, const LoadContext& ct
     if (!m) return Status::success();
     const Status read = readValue(*m, out, ctx);
     if (read) return read;
-    return Status::failure(quoted(key) + ": " + read.message());
+    return Status::failure(inQuotes(key) + ": " + read.message());
 }
 
 }  // namespace
@@ -140,11 +137,11 @@ Status AnimatorController::validate() const {
     for (size_t i = 0; i < states.size(); ++i) {
         const State& s = states[i];
         if (findState(s.name) != static_cast<int>(i)) {
-            return Status::failure("field \"states\": " + quoted(s.name) + " is named twice");
+            return Status::failure("field \"states\": " + inQuotes(s.name) + " is named twice");
         }
         if (!m->findClip(s.clip)) {
-            return Status::failure("field \"states\": state " + quoted(s.name) + " plays clip " +
-                                   quoted(s.clip) + ", which model " + quoted(m->fileName()) +
+            return Status::failure("field \"states\": state " + inQuotes(s.name) + " plays clip " +
+                                   inQuotes(s.clip) + ", which model " + inQuotes(m->fileName()) +
                                    " lacks");
         }
     }
@@ -155,18 +152,18 @@ Status AnimatorController::validate() const {
         const std::string where = "field \"transitions\": transition " + std::to_string(i) + " (" +
                                   t.from + " -> " + t.to + "): ";
         if (t.from != kAnyState && findState(t.from) < 0) {
-            return Status::failure(where + "no state " + quoted(t.from));
+            return Status::failure(where + "no state " + inQuotes(t.from));
         }
         if (findState(t.to) < 0) {
-            return Status::failure(where + "no state " + quoted(t.to));
+            return Status::failure(where + "no state " + inQuotes(t.to));
         }
         for (const Condition& c : t.when)
             if (unknown(c.parameter)) {
-                return Status::failure(where + "bool " + quoted(c.parameter) +
+                return Status::failure(where + "bool " + inQuotes(c.parameter) +
                                        " is not a parameter the game sets");
             }
         if (!t.trigger.empty() && unknown(t.trigger)) {
-            return Status::failure(where + "trigger " + quoted(t.trigger) +
+            return Status::failure(where + "trigger " + inQuotes(t.trigger) +
                                    " is not a parameter the game sets");
         }
         if (t.atEnd && t.from == kAnyState) {

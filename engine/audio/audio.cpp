@@ -3,7 +3,7 @@
 namespace engine {
 
 void Audio::addSound(const std::string& name, SoundClip clip) {
-    sounds_[name] = std::make_shared<const SoundClip>(std::move(clip));
+    sounds_[name] = SoundSource::of(std::move(clip));
 }
 
 void Audio::play(const std::string& name, float pitch) {
@@ -11,10 +11,10 @@ void Audio::play(const std::string& name, float pitch) {
     play(name, it != sounds_.end() ? it->second : nullptr, pitch);
 }
 
-void Audio::play(const std::string& name, std::shared_ptr<const SoundClip> clip, float pitch) {
+void Audio::play(const std::string& name, std::shared_ptr<const SoundSource> sound, float pitch) {
     if (muted_) return;
     played_.push_back(name);
-    if (output_ && clip) output_->start(std::move(clip), pitch > 0 ? pitch : 1.0f);
+    if (output_ && sound) output_->start(sound->clip(), pitch > 0 ? pitch : 1.0f);
 }
 
 void Audio::setMuted(bool muted) {
@@ -22,7 +22,7 @@ void Audio::setMuted(bool muted) {
     applyMusic();
 }
 
-void Audio::setMusic(std::shared_ptr<const SoundClip> tune, float volume) {
+void Audio::setMusic(std::shared_ptr<const SoundSource> tune, float volume) {
     music_ = std::move(tune);
     musicVolume_ = volume;
     applyMusic();
@@ -41,7 +41,7 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
 void Audio::applyMusic() {
     if (!output_) return;
     const bool heard = music_ && !muted_ && !musicMuted_;
-    output_->setMusic(heard ? music_ : nullptr, musicVolume_);
+    output_->setMusic(heard ? music_->clip() : nullptr, musicVolume_);
 }
 
 void Audio::pump() {

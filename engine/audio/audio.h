@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_output.h"
-#include "engine/audio/sound_clip.h"
+#include "engine/audio/sound_source.h"
 
 namespace engine {
 
@@ -24,13 +24,14 @@ public:
     bool hasSound(const std::string& name) const { return sounds_.count(name) > 0; }
 
     void play(const std::string& name, float pitch = 1);
-    // A clip that the caller holds (a content sound), recorded under `name`.
-    void play(const std::string& name, std::shared_ptr<const SoundClip> clip, float pitch = 1);
+    // A sound that the caller holds (a content sound), recorded under `name`. Its samples are
+    // decoded only when there is an output to hear them.
+    void play(const std::string& name, std::shared_ptr<const SoundSource> sound, float pitch = 1);
     void setMuted(bool muted);
     bool muted() const { return muted_; }
 
-    // Null stops the music.
-    void setMusic(std::shared_ptr<const SoundClip> tune, float volume);
+    // Null stops the music. The tune is decoded once there is an output to hear it.
+    void setMusic(std::shared_ptr<const SoundSource> tune, float volume);
     void setMusicMuted(bool muted);
     bool musicMuted() const { return musicMuted_; }
     bool musicPlaying() const { return music_ != nullptr; }
@@ -44,11 +45,11 @@ public:
     void pump();
 
 private:
-    std::map<std::string, std::shared_ptr<const SoundClip>> sounds_;
+    std::map<std::string, std::shared_ptr<const SoundSource>> sounds_;
     std::vector<std::string> played_;
     bool muted_ = false;
     bool musicMuted_ = false;
-    std::shared_ptr<const SoundClip> music_;
+    std::shared_ptr<const SoundSource> music_;
     float musicVolume_ = 0;
     std::unique_ptr<AudioOutput> output_;
 

@@ -2,16 +2,17 @@
 
 #include <memory>
 
-#include "engine/audio/sound_clip.h"
+#include "engine/audio/sound_source.h"
 #include "engine/scene/asset.h"
 
 namespace engine {
 
 // A sound of the content, loaded from content/sounds/<id>.wav or .ogg by the content library
-// and referred to by effects as {"asset": "<id>"}. The clip is shared with what plays it.
+// and referred to by effects as {"asset": "<id>"}. The source is shared with what plays it; its
+// samples are decoded when something is to hear them (SoundSource).
 class Sound : public Asset {
 public:
-    std::shared_ptr<const SoundClip> clip;
+    std::shared_ptr<const SoundSource> source;
 };
 
 }  // namespace engine

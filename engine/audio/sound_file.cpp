@@ -108,15 +108,36 @@ Result<SoundClip> decodeVorbis(const std::string& bytes, const std::string& name
     return clip;
 }
 
+bool isWav(const std::string& bytes) {
+    return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 &&
+           bytes.compare(8, 4, "WAVE") == 0;
+}
+
 }  // namespace
 
 Result<SoundClip> decodeSound(const std::string& bytes, const std::string& name) {
-    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
-        return decodeWav(bytes, name);
-    if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0 &&
-        bytes.size() < (static_cast<size_t>(1) << 30))
-        return decodeVorbis(bytes, name);
+    if (isWav(bytes)) return decodeWav(bytes, name);
+    if (isVorbis(bytes)) return decodeVorbis(bytes, name);
     return Status::failure(name + ": not a WAV or Ogg Vorbis sound");
+}
+
+bool isVorbis(const std::string& bytes) {
+    return !isWav(bytes) && bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0 &&
+           bytes.size() < (static_cast<size_t>(1) << 30);
+}
+
+Status checkVorbis(const std::string& bytes, const std::string& name) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           static_cast<int>(bytes.size()), &error, nullptr);
+    if (!v) return Status::failure(name + ": a damaged Ogg Vorbis file");
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const unsigned int frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    if (info.channels < 1 || info.sample_rate < 1000)
+        return Status::failure(name + ": a damaged Ogg Vorbis file");
+    if (frames == 0) return Status::failure(name + ": an Ogg Vorbis file without sound");
+    return Status::success();
 }
 
 Result<SoundClip> readSoundFile(const std::string& path) {

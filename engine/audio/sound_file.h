@@ -13,5 +13,10 @@ namespace engine {
 Result<SoundClip> readSoundFile(const std::string& path);
 // The same for the bytes of a file; `name` is for messages.
 Result<SoundClip> decodeSound(const std::string& bytes, const std::string& name);
+// Whether decodeSound would read the bytes as Ogg Vorbis.
+bool isVorbis(const std::string& bytes);
+// What decodeSound would refuse an Ogg Vorbis file for, found from its headers and its length
+// without decoding it (with decodeSound's messages).
+Status checkVorbis(const std::string& bytes, const std::string& name);
 
 }  // namespace engine

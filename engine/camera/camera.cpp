@@ -5,11 +5,11 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/math/angles.h"
 
 namespace engine {
 namespace {
 
-constexpr float kRadians = 0.01745329252f;
 constexpr float kWidestFieldOfView = 179;
 constexpr float kMostFitAspect = 10;
 
@@ -31,8 +31,8 @@ float Camera::aspect() const {
 float Camera::verticalFieldOfView(float screenAspect) const {
     if (!(fitAspect > 0) || !(screenAspect > 0) || screenAspect >= fitAspect) return fieldOfView;
     // Same half-width of view as on a fitAspect screen: tan(v / 2) * aspect stays the same.
-    const float halfHeight = std::tan(fieldOfView * 0.5f * kRadians) * fitAspect / screenAspect;
-    return std::min(2 * std::atan(halfHeight) / kRadians, kWidestFieldOfView);
+    const float halfHeight = std::tan(fieldOfView * 0.5f * kDegToRad) * fitAspect / screenAspect;
+    return std::min(2 * std::atan(halfHeight) / kDegToRad, kWidestFieldOfView);
 }
 
 Vec3 Camera::worldToViewport(Vec3 world) const {
@@ -40,7 +40,7 @@ Vec3 Camera::worldToViewport(Vec3 world) const {
     const Vec3 local = e.rotation().inverse() * (world - e.position());
     float depth = local.z;
     if (std::fabs(depth) < 1e-6f) depth = depth < 0 ? -1e-6f : 1e-6f;  // on the camera's plane
-    const float halfHeight = std::tan(verticalFieldOfView() * 0.5f * kRadians);
+    const float halfHeight = std::tan(verticalFieldOfView() * 0.5f * kDegToRad);
     const float ndcX = local.x / (depth * halfHeight * aspect());
     const float ndcY = local.y / (depth * halfHeight);
     return {(ndcX + 1) * 0.5f, (ndcY + 1) * 0.5f, local.z};

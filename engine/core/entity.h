@@ -168,4 +168,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Whether `c` is the first component of its type on its entity (what getComponent finds there).
+template <class T>
+bool firstOnEntity(const T* c) {
+    return c->entity().template getComponent<T>() == c;
+}
+
 }  // namespace engine

@@ -33,8 +33,11 @@ struct Platform {
     Audio audio;
     AppSettings app;
     SceneLoading scenes{log};
-    std::string dataPath;              // persistent data directory, no trailing slash
-    std::string navMeshCachePath;      // where built navigation meshes are kept; empty: nowhere
+    std::string dataPath;          // persistent data directory, no trailing slash
+    std::string navMeshCachePath;  // where built navigation meshes are kept; empty: nowhere
+    // Navigation meshes built ahead and shipped with the content (read only, checked like the
+    // kept ones: a missing, stale or damaged file is built instead); empty: none.
+    std::string navMeshShippedPath;
     PreferenceStore* prefs = nullptr;  // owned by the application
     RenderPipeline* render = nullptr;  // the renderer, when the run draws; owned by the application
 };

@@ -13,9 +13,10 @@ namespace engine {
 
 // Where a fault lies; empty parts are left out of the message.
 struct FaultPlace {
-    std::string file;
-    std::string entity;
-    std::string field;
+    std::string file = {};
+    std::string entity = {};
+    std::string component = {};  // a type name, written bare: `component Door`
+    std::string field = {};
 };
 
 class [[nodiscard]] Status {
@@ -29,7 +30,7 @@ public:
     static Status success() { return {}; }
     // A failure with a message already composed (non-empty; an empty one reads "failed").
     static Status failure(std::string message, Kind kind = Kind::Failed);
-    // A failure at a place: `file: entity "E", field "F": what`.
+    // A failure at a place: `file: entity "E", component C, field "F": what`.
     static Status fault(const FaultPlace& place, const std::string& what);
 
     bool ok() const { return !failed_; }
@@ -42,12 +43,17 @@ public:
     // The same failure (and kind) with `file: ` ahead of its message, unless it names that file
     // already; an ok status stays ok.
     Status inFile(const std::string& file) const;
+    // The same failure (and kind) placed inside `outer`: a fault of field "F" that a component
+    // found in itself becomes `file: entity "E", component C, field "F": what`. Its own place
+    // stays the innermost; an ok status stays ok.
+    Status within(const FaultPlace& outer) const;
 
 private:
-    Status(bool failed, std::string message, Kind kind)
-        : failed_(failed), kind_(kind), message_(std::move(message)) {}
+    Status(bool failed, std::string message, Kind kind, bool placed = false)
+        : failed_(failed), placed_(placed), kind_(kind), message_(std::move(message)) {}
 
     bool failed_ = false;
+    bool placed_ = false;  // the message starts with a place (entity, component or field)
     Kind kind_ = Kind::Failed;
     std::string message_;
 };

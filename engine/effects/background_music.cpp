@@ -7,7 +7,7 @@
 namespace engine {
 
 void BackgroundMusic::onEnable() {
-    if (tune) scene().platform().audio.setMusic(tune->clip, volume);
+    if (tune) scene().platform().audio.setMusic(tune->source, volume);
 }
 
 void BackgroundMusic::onUpdate() {

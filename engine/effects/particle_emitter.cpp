@@ -5,13 +5,13 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/math/angles.h"
 #include "engine/render/material.h"
 #include "engine/scene/enum_field.h"
 
 namespace engine {
 namespace {
 
-constexpr float kRadians = 0.01745329252f;
 constexpr int kOpen = -1, kClose = -2;
 
 const EnumName<ParticleEmitter::Shape> kShapes[] = {
@@ -92,7 +92,7 @@ void ParticleEmitter::spawn(double at, Vec3 origin) {
     auto r = [&](uint64_t k) { return unit(seed, index, k); };
     const Entity& e = entity();
     const Vec3 offset{area.x * (2 * r(0) - 1), area.y * (2 * r(1) - 1), area.z * (2 * r(2) - 1)};
-    const float theta = spread * kRadians * r(3);
+    const float theta = spread * kDegToRad * r(3);
     const float phi = 6.2831853f * r(4);
     const Vec3 local{std::sin(theta) * std::cos(phi), std::cos(theta),
                      std::sin(theta) * std::sin(phi)};

@@ -12,7 +12,7 @@ void SoundEffect::react(const EffectEvent&) {
     const bool inRun = now - lastAt_ <= static_cast<double>(runGap);
     pitch_ = inRun ? std::min(pitch_ + pitchStep, std::max(pitchMax, 1.0f)) : 1.0f;
     lastAt_ = now;
-    scene().platform().audio.play(sound->assetId(), sound->clip, pitch_);
+    scene().platform().audio.play(sound->assetId(), sound->source, pitch_);
 }
 
 void SoundEffect::declareFields(Fields<SoundEffect>& f) {

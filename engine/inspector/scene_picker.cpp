@@ -7,6 +7,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/math/angles.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,7 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr float kRadians = 0.01745329252f;
 constexpr float kFlat = 0.005f;  // half the thickness given to planes and quads
 
 struct Box {
@@ -74,7 +74,7 @@ bool hasZeroAxis(Vec3 s) {
 
 ScenePicker::Ray ScenePicker::rayThrough(const Camera& camera, Vec2 screen) {
     const Vec2 viewport = camera.screenToViewport(screen);
-    const float halfHeight = std::tan(camera.verticalFieldOfView() * 0.5f * kRadians);
+    const float halfHeight = std::tan(camera.verticalFieldOfView() * 0.5f * kDegToRad);
     const Vec3 local{(viewport.x * 2 - 1) * halfHeight * camera.aspect(),
                      (viewport.y * 2 - 1) * halfHeight, 1};
     const Entity& e = camera.entity();

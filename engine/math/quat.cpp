@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/angles.h"
+
 namespace engine {
-namespace {
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
-}  // namespace
 
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();

@@ -50,6 +50,14 @@ inline Vec3 unscaled(Vec3 a, Vec3 b) {
     auto div = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
+// Every component a finite number (no infinity, no NaN).
+inline bool isFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+// A scale that flattens some axis to (nearly) nothing: what it scales cannot be seen.
+inline bool flattened(Vec3 scale) {
+    return std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f;
+}
 inline float distance(Vec3 a, Vec3 b) {
     return (a - b).length();
 }

@@ -7,6 +7,7 @@
 
 #include "DetourCommon.h"
 #include "DetourCrowd.h"
+#include "engine/math/angles.h"
 #include "engine/navigation/impl/nav_mesh_data.h"
 #include "engine/navigation/nav_mesh.h"
 
@@ -16,7 +17,6 @@ namespace {
 using impl::DtPoint;
 using impl::fromDetour;
 
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 // Closer than this to the end of its path, an agent has arrived.
 constexpr float kArrivalTolerance = 0.05f;
 // An arrived agent pushed away by others walks back only once it is this much farther off,
@@ -24,7 +24,7 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr float kArrivalHysteresis = 0.1f;
 // Below this speed the heading stays as it is.
 constexpr float kTurnSpeed = 0.05f;
-constexpr int kMaxCorners = 128;
+constexpr int kMaxCrowdCorners = 128;
 // Extents of the crowd's own snapping, as a multiple of this radius.
 constexpr float kCrowdAgentRadius = 1.0f;
 constexpr int kMaxCrowdAgents = 1000;
@@ -32,10 +32,6 @@ constexpr int kMaxCrowdAgents = 1000;
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 };
-
-bool isFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // A finite value no smaller than `low`; `fallback` when not finite.
 float sanitized(float value, float low, float fallback) {
@@ -212,17 +208,17 @@ struct NavCrowd::Impl {
     float corridorLength(const dtCrowdAgent& ag) const {
         const dtPathCorridor& corridor = ag.corridor;
         if (corridor.getPathCount() == 0) return 0.0f;
-        float points[kMaxCorners * 3];
+        float points[kMaxCrowdCorners * 3];
         int count = 0;
         if (dtStatusFailed(mesh->query->findStraightPath(
                 corridor.getPos(), corridor.getTarget(), corridor.getPath(),
-                corridor.getPathCount(), points, nullptr, nullptr, &count, kMaxCorners)) ||
+                corridor.getPathCount(), points, nullptr, nullptr, &count, kMaxCrowdCorners)) ||
             count == 0)
             return horizontalDistance(corridor.getPos(), corridor.getTarget());
         float length = horizontalDistance(corridor.getPos(), points);
         for (int i = 1; i < count; ++i)
             length += horizontalDistance(&points[(i - 1) * 3], &points[i * 3]);
-        if (count == kMaxCorners)  // cut short: finish in a straight line
+        if (count == kMaxCrowdCorners)  // cut short: finish in a straight line
             length += horizontalDistance(&points[(count - 1) * 3], corridor.getTarget());
         return length;
     }

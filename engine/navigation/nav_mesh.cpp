@@ -10,6 +10,7 @@
 #include "DetourCommon.h"
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
+#include "engine/math/angles.h"
 #include "engine/navigation/impl/nav_mesh_data.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ namespace {
 using impl::DtPoint;
 using impl::NavMeshData;
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr int kMaxVertsPerPoly = 6;
 // Beyond this the build would take more memory and time than any level here needs; a level
 // that hits it wants a coarser cell size.
@@ -48,13 +48,6 @@ struct RecastDeleter {
 template <class T>
 using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
-bool isFinite(float v) {
-    return std::isfinite(v);
-}
-bool isFinite(const Vec3& v) {
-    return isFinite(v.x) && isFinite(v.y) && isFinite(v.z);
-}
-
 // A box's corner (signs of -1 or +1 per axis) in world space.
 Vec3 boxCorner(const NavBox& box, float sx, float sy, float sz) {
     const float yaw = box.yawDegrees * kDegToRad;
@@ -74,7 +67,7 @@ bool footprintContains(const NavBox& box, float x, float z) {
 
 std::string boxError(const NavBox& box, const char* kind, std::size_t index, bool needsArea) {
     std::string where = std::string(kind) + " " + std::to_string(index) + ": ";
-    if (!isFinite(box.centre) || !isFinite(box.halfExtents) || !isFinite(box.yawDegrees))
+    if (!isFinite(box.centre) || !isFinite(box.halfExtents) || !std::isfinite(box.yawDegrees))
         return where + "centre, half extents and yaw must be finite numbers";
     const Vec3& h = box.halfExtents;
     if (h.x < 0 || h.y < 0 || h.z < 0) return where + "half extents must not be negative";
@@ -87,7 +80,7 @@ std::string settingsError(const NavMeshSettings& s) {
                             s.cellSize,     s.cellHeight,   s.minRegionArea, s.mergeRegionArea,
                             s.maxEdgeError, s.maxEdgeLength};
     for (float v : values)
-        if (!isFinite(v)) return "settings: every value must be a finite number";
+        if (!std::isfinite(v)) return "settings: every value must be a finite number";
     if (!isFinite(s.queryHalfExtents)) return "settings: every value must be a finite number";
     if (s.cellSize <= 0 || s.cellHeight <= 0) return "settings: cell size and height must be > 0";
     if (s.agentHeight <= 0) return "settings: agent height must be > 0";

@@ -69,8 +69,11 @@ std::string NavigationWorld::build() {
     for (const Ref<NavMeshObstacle>& o : obstacles_) source.obstacles.push_back(o->box());
     NavMesh mesh;
     const std::string cacheDir = scene_ ? scene_->platform().navMeshCachePath : std::string();
+    const std::string shippedDir = scene_ ? scene_->platform().navMeshShippedPath : std::string();
     const NavMeshCache cache(cacheDir);
-    if (cacheDir.empty() || !cache.load(source, mesh)) {
+    const bool found = (!shippedDir.empty() && NavMeshCache(shippedDir).load(source, mesh)) ||
+                       (!cacheDir.empty() && cache.load(source, mesh));
+    if (!found) {
         if (std::string error = mesh.build(source); !error.empty()) {
             warn("navigation mesh not built: " + error);
             return error;

@@ -25,7 +25,9 @@ class NavMeshSurface;
 // The mesh is built when first needed: an agent's first query, or the first frame step. A
 // surface or obstacle enabled or disabled after that rebuilds it at the next frame step or
 // query; agents then carry on from where they stand towards the same destinations. A build
-// that fails is logged as a warning and leaves the previous mesh (if any) in place.
+// that fails is logged as a warning and leaves the previous mesh (if any) in place. A mesh for
+// the same boxes and settings is taken from the platform's shipped meshes or its kept ones
+// (NavMeshCache) when there is one; a new build is kept.
 class NavigationWorld : public SceneSystem {
 public:
     NavigationWorld();

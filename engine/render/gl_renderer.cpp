@@ -15,6 +15,7 @@
 #include "engine/render/impl/draw_list.h"
 #include "engine/render/impl/gl_shaders.h"
 #include "engine/render/impl/glyph_atlas.h"
+#include "engine/render/impl/instanced_quad.h"
 #include "engine/render/impl/mesh_programs.h"
 #include "engine/render/impl/model_drawer.h"
 #include "engine/render/impl/particle_drawer.h"
@@ -92,7 +93,7 @@ struct GlRenderer::Impl {
     GLint uiProjection = -1, uiAtlas = -1;
     std::array<GpuMesh, kMeshKinds> meshes;
     GLuint instanceBuffer = 0;
-    GLuint shadowVao = 0, shadowCorners = 0, shadowInstances = 0;
+    render::InstancedQuad blobQuad;
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint atlasTexture = 0;
     std::unique_ptr<render::GlyphAtlas> atlas;
@@ -162,25 +163,7 @@ Status GlRenderer::Impl::init(const Options& options) {
     glGenBuffers(1, &instanceBuffer);
     uploadMeshes();
 
-    // Shadows: one quad of corners, instanced per blob.
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &shadowVao);
-    glBindVertexArray(shadowVao);
-    glGenBuffers(1, &shadowCorners);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &shadowInstances);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
-    const GLsizei blobStride = render::ShadowList::kFloatsPerBlob * sizeof(float);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, blobStride, nullptr);
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, blobStride,
-                          reinterpret_cast<void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(2, 1);
+    blobQuad.create({4, 1});  // x, y, z, radius; opacity: one blob shadow an instance
 
     // UI: one stream of triangles.
     glGenVertexArrays(1, &uiVao);
@@ -315,12 +298,7 @@ void GlRenderer::Impl::drawShadows(const DrawList& list, RenderStats& stats) {
     if (shadowQuality != ShadowQuality::Blob || list.shadows.count() == 0) return;
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
-    glBindVertexArray(shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.shadows.blobs.size() * sizeof(float)),
-                 list.shadows.blobs.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, list.shadows.count());
+    blobQuad.draw(list.shadows.blobs, list.shadows.count());
     ++stats.drawCalls;
     stats.shadows += list.shadows.count();
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/render/impl/gltf_reader.h"
 #include "engine/scene/data_value.h"
@@ -23,10 +22,12 @@ Result<std::unique_ptr<Model>> Model::readFile(const std::string& path) {
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kMaxFileBytes)
         return Status::failure(path + ": " + (ec ? "cannot read its size" : "larger than 32 MiB"));
+    // One read of the size the file has (byte by byte, the reading cost as much as the parse).
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return Status::failure(path + ": cannot be read");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in || in.peek() != std::ifstream::traits_type::eof())
+        return Status::failure(path + ": cannot be read");
     return parse(bytes, path);
 }
 

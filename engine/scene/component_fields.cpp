@@ -9,17 +9,6 @@
 namespace engine {
 namespace {
 
-// Plain values name nothing, so their setters never ask for a reference.
-class NoReferences : public LoadContext {
-public:
-    Entity* entity(const std::string&) const override { return nullptr; }
-    Component* component(const std::string&) const override { return nullptr; }
-    std::shared_ptr<const EntityTemplate> entityTemplate(const std::string&) const override {
-        return nullptr;
-    }
-    Asset* asset(const std::string&) const override { return nullptr; }
-};
-
 std::string entityPath(const Entity& e) {
     return e.parent() ? entityPath(*e.parent()) + "/" + e.name() : e.name();
 }

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "engine/audio/sound.h"
-#include "engine/audio/sound_file.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/scene/content_schema.h"
 #include "engine/scene/data_template.h"
 #include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
+#include "engine/scene/load_words.h"
 
 namespace engine {
 
@@ -47,13 +47,6 @@ namespace {
 const char* const kFileKinds =
     "expected an asset file {\"assets\": [...]} or a template file {\"template\": \"<id>\", "
     "\"entity\": {...}}";
-
-std::string got(const DataValue& v) {
-    return DataValue::describe(v.kind());
-}
-std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
-}
 
 bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
     for (const auto& member : v.members())
@@ -131,15 +124,15 @@ Status ContentLibrary::Staging::addSounds(const std::string& dir) {
         if (!fs::is_regular_file(p, typeError) ||
             (p.extension() != ".wav" && p.extension() != ".ogg"))
             return Status::failure(file + ": not a sound file (expected a .wav or .ogg file)");
-        Result<SoundClip> clip = readSoundFile(file);
-        if (!clip) return Status::failure(clip.message());
+        Result<std::shared_ptr<const SoundSource>> read = SoundSource::readFile(file);
+        if (!read) return Status::failure(read.message());
         const std::string id = p.stem().string();
         if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end())
             return Status::failure(file + ": duplicate asset id " + inQuotes(id) + " (also in " +
                                    other->second + ")");
         auto sound = std::make_unique<Sound>();
         sound->setAssetId(id);
-        sound->clip = std::make_shared<const SoundClip>(std::move(*clip));
+        sound->source = std::move(*read);
         store_->assets[id] = std::move(sound);
         store_->assetFiles[id] = file;
         assetIds_.push_back(id);

@@ -4,20 +4,11 @@
 #include <utility>
 
 #include "engine/scene/fields.h"
+#include "engine/scene/load_context.h"
+#include "engine/scene/load_words.h"
 
 namespace engine {
 namespace {
-
-// Plain values need no lookups.
-class NoReferences final : public LoadContext {
-public:
-    Entity* entity(const std::string&) const override { return nullptr; }
-    Component* component(const std::string&) const override { return nullptr; }
-    std::shared_ptr<const EntityTemplate> entityTemplate(const std::string&) const override {
-        return nullptr;
-    }
-    Asset* asset(const std::string&) const override { return nullptr; }
-};
 
 const char* const kEntityKeys[] = {"id",     "name",       "tag",      "layer",
                                    "active", "position",   "rotation", "scale",
@@ -38,14 +29,6 @@ std::string unknownKey(const std::string& key, const char* const (&keys)[N]) {
     std::string list;
     for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
     return "unknown key \"" + key + "\" (expected " + list + ")";
-}
-
-std::string got(const DataValue& v) {
-    return DataValue::describe(v.kind());
-}
-
-std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
 }
 
 }  // namespace

@@ -34,4 +34,15 @@ public:
     }
 };
 
+// The context of plain values, which name nothing: every lookup finds nothing.
+class NoReferences : public LoadContext {
+public:
+    Entity* entity(const std::string&) const override { return nullptr; }
+    Component* component(const std::string&) const override { return nullptr; }
+    std::shared_ptr<const EntityTemplate> entityTemplate(const std::string&) const override {
+        return nullptr;
+    }
+    Asset* asset(const std::string&) const override { return nullptr; }
+};
+
 }  // namespace engine

@@ -7,14 +7,11 @@
 #include "engine/scene/entity_builder.h"
 #include "engine/scene/entity_description_reader.h"
 #include "engine/scene/json_reader.h"
+#include "engine/scene/load_words.h"
 #include "engine/scene/scene_variant.h"
 
 namespace engine {
 namespace {
-
-std::string got(const DataValue& v) {
-    return DataValue::describe(v.kind());
-}
 
 Status readScene(const std::string& text, const std::string& file,
                  const ComponentRegistry& registry, std::string& sceneName,

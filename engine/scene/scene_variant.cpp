@@ -7,15 +7,12 @@
 
 #include "engine/scene/content_schema.h"
 #include "engine/scene/json_reader.h"
+#include "engine/scene/load_words.h"
 
 namespace engine {
 namespace {
 
 using Overrides = std::map<std::string, const DataValue*>;
-
-std::string got(const DataValue& v) {
-    return DataValue::describe(v.kind());
-}
 
 // "name[3]" names item 3 of the list field `name`: {name, 3, true}.
 struct ItemKey {

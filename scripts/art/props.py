@@ -8,7 +8,8 @@ y = 0 at its origin unless it is said otherwise.
 
 import math
 
-from shapes import capsule, cylinder, ellipsoid, rot_x, rot_y, rot_z, rounded_box, sphere
+from shapes import (capsule, cylinder, ellipsoid, plain_box, rot_x, rot_y, rot_z, rounded_box,
+                    sphere)
 
 WHITE, CREAM, GOLD, WOOD = "#FFFFFF", "#FFF8E1", "#E8C15A", "#8A5A3B"
 FRAME, CUSHION = "#F5F5F5", "#F2B8C6"
@@ -19,6 +20,9 @@ WALL, TRIM = "#F7F1E8", "#C9A27E"
 LANTERN, IRON, FLAME = "#FFD54F", "#5D4037", "#FFB300"
 PAD, PAD_RIM = "#43A047", "#2E7D32"
 ARROW, ARROW_EDGE = "#FFCA28", "#E65100"
+BILL, BILL_BAND, BILL_EDGE, BILL_PRINT, BILL_MARK = (
+    "#4CAF50", "#2E7D32", "#C8E6C9", "#66BB6A", "#A5D6A7")
+MONEY_PIECE_SCALE = (0.3, 0.06, 0.15)  # the money piece entity's scale (its template)
 
 
 def box(size, colour, at, radius=0.02, turn=None):
@@ -269,6 +273,27 @@ def start_pad(b):
     return b("StartPad", [("StartPad", None, [0, 0, 0], parts)])
 
 
+# -- money -----------------------------------------------------------------------------------
+def money_stack(b):
+    """A banded bundle of bills, 0.3 x 0.06 x 0.15 about its middle: two pale lines round its
+    sides part it into sheets; a darker band across the middle and a lighter print with a mark
+    at each end on the top bill. Sharp boxes, no undersides, few points: a pile has many of
+    them and every point costs in each picture. The money piece entity is scaled to the
+    bundle's size, so the model is built in its units."""
+    top = MONEY_PIECE_SCALE[1] / 2
+    sides = "+x -x +z -z"
+    parts = [plain_box([0.3, 0.06, 0.15], BILL, sides + " +y")]
+    for y in (-0.01, 0.01):
+        parts.append(plain_box([0.302, 0.003, 0.152], BILL_EDGE, sides).placed([0, y, 0]))
+    parts.append(plain_box([0.26, 0.0, 0.12], BILL_PRINT, "+y").placed([0, top + 0.001, 0]))
+    for x in (-0.095, 0.095):
+        mark = plain_box([0.03, 0.0, 0.03], BILL_MARK, "+y")
+        parts.append(mark.placed([x, top + 0.002, 0], rot_y(45)))
+    parts.append(plain_box([0.066, 0.064, 0.156], BILL_BAND, sides + " +y"))
+    parts = [p.shrunk_for(MONEY_PIECE_SCALE) for p in parts]
+    return b("MoneyStack", [("MoneyStack", None, [0, 0, 0], parts)])
+
+
 # -- the tutorial ----------------------------------------------------------------------
 def chevron(b):
     """A bold chevron pointing down, 0.9 wide and 0.8 high, its tip at the origin; an orange
@@ -293,6 +318,6 @@ def models(static_model):
         "carpet_segment": carpet_segment, "carpet_roll": carpet_roll,
         "chair_base": chair_base, "room_walls": room_walls,
         "room_door_left": lambda b: room_door(b, 1), "room_door_right": lambda b: room_door(b, -1),
-        "start_pad": start_pad, "chevron": chevron,
+        "start_pad": start_pad, "chevron": chevron, "money_stack": money_stack,
     }
     return {name: (lambda r: lambda: r(static_model))(recipe) for name, recipe in recipes.items()}

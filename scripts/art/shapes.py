@@ -91,6 +91,14 @@ class Part:
                for n in self.normals]
         return Part(pos, nrm, self.tris, self.colour, self.bone, self.tint)
 
+    def shrunk_for(self, scale):
+        """For an entity drawn at `scale`: points and normals both divided by it. The model
+        renderer stretches points and normals alike by the entity's scale (and normalises),
+        which gives back the part as built, with its normals true."""
+        pos = [[p[k] / scale[k] for k in range(3)] for p in self.positions]
+        nrm = [norm([n[k] / scale[k] for k in range(3)]) for n in self.normals]
+        return Part(pos, nrm, self.tris, self.colour, self.bone, self.tint)
+
     def on(self, bone):
         self.bone = bone
         return self
@@ -205,6 +213,29 @@ def rounded_box(size, radius, colour, steps=2):
                     tris += [(a, c, b), (b, c, d2)]
                 else:
                     tris += [(a, b, c), (b, d2, c)]
+    return Part(pos, nrm, tris, colour)
+
+
+def plain_box(size, colour, faces="+x -x +y -y +z -z"):
+    """A sharp box of `size` centred on the origin: four points a face, each with the face's
+    normal. `faces` names the faces to build (leave out one that is never seen)."""
+    half = [s / 2 for s in size]
+    pos, nrm, tris = [], [], []
+    for face in faces.split():
+        sign = 1.0 if face[0] == "+" else -1.0
+        axis = "xyz".index(face[1])
+        u, v = (axis + 1) % 3, (axis + 2) % 3
+        base = len(pos)
+        for du, dv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            p = [0.0, 0.0, 0.0]
+            p[axis], p[u], p[v] = sign * half[axis], du * half[u], dv * half[v]
+            pos.append(p)
+            n = [0.0, 0.0, 0.0]
+            n[axis] = sign
+            nrm.append(n)
+        # Counter-clockwise seen from outside: u x v is +axis.
+        quad = [(0, 1, 2), (0, 2, 3)] if sign > 0 else [(0, 2, 1), (0, 3, 2)]
+        tris += [(base + a, base + b, base + c) for a, b, c in quad]
     return Part(pos, nrm, tris, colour)
 
 

@@ -46,18 +46,16 @@ void FollowerGuestCreatorScript::removeSeatedGuest(const engine::Entity& guest) 
                             followerGuestList.end());
 }
 
-MaybeFieldFault FollowerGuestCreatorScript::missingReference() const {
+engine::Status FollowerGuestCreatorScript::checkReferences() const {
     if (followerGuestPrefabs.empty())
-        return FieldFault{"followerGuestPrefabs", "is empty (guests are copies of these)"};
+        return fieldFault("followerGuestPrefabs", "is empty (guests are copies of these)");
     if (guestWaitingPosRefs.size() < static_cast<size_t>(kGroupSize))
-        return FieldFault{"guestWaitingPosRefs", "holds " +
+        return fieldFault("guestWaitingPosRefs", "holds " +
                                                      std::to_string(guestWaitingPosRefs.size()) +
                                                      " places; a group of " +
-                                                     std::to_string(kGroupSize) + " needs as many"};
-    for (size_t i = 0; i < followerGuestPrefabs.size(); ++i)
-        if (!followerGuestPrefabs[i])
-            return FieldFault{"followerGuestPrefabs", "item " + std::to_string(i) + " is not set"};
-    return firstUnsetEntry(guestWaitingPosRefs, "guestWaitingPosRefs");
+                                                     std::to_string(kGroupSize) + " needs as many");
+    if (engine::Status set = allSet(followerGuestPrefabs, "followerGuestPrefabs"); !set) return set;
+    return allSet(guestWaitingPosRefs, "guestWaitingPosRefs");
 }
 
 }  // namespace venue

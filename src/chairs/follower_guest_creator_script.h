@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -35,7 +35,7 @@ public:
     // A guest that has sat down leaves the list.
     void removeSeatedGuest(const engine::Entity& guest);
 
-    MaybeFieldFault missingReference() const;
+    engine::Status checkReferences() const;
 
     // Groups started in this run.
     int groupCount() const { return groupsStarted; }

@@ -67,18 +67,18 @@ PlayerScript* GameManager::playerScript() const {
     return player ? player->getComponent<PlayerScript>() : nullptr;
 }
 
-MaybeFieldFault GameManager::missingFloorPiece() const {
-    if (!cpiGroundTexture) return std::nullopt;  // the floor keeps its material
+engine::Status GameManager::checkFloorPieces() const {
+    if (!cpiGroundTexture) return engine::Status::success();  // the floor keeps its material
     if (groundPiecesList.empty())
-        return FieldFault{"groundPiecesList",
-                          "a floor-texture spot needs floor pieces, and there are none"};
-    if (MaybeFieldFault unset = firstUnsetEntry(groundPiecesList, "groundPiecesList")) return unset;
+        return fieldFault("groundPiecesList",
+                          "a floor-texture spot needs floor pieces, and there are none");
+    if (engine::Status unset = allSet(groundPiecesList, "groundPiecesList"); !unset) return unset;
     for (size_t i = 0; i < groundPiecesList.size(); ++i)
         if (!groundPiecesList[i]->getComponent<engine::MeshRenderer>())
-            return FieldFault{"groundPiecesList", "item " + std::to_string(i) + " (\"" +
+            return fieldFault("groundPiecesList", "item " + std::to_string(i) + " (\"" +
                                                       groundPiecesList[i]->name() +
-                                                      "\") has no MeshRenderer"};
-    return std::nullopt;
+                                                      "\") has no MeshRenderer");
+    return engine::Status::success();
 }
 
 float GameManager::AngleInDeg(engine::Vec3 vec1, engine::Vec3 vec2) {

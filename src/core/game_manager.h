@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -80,7 +80,7 @@ public:
     void StartWeddingButton();
     // What a floor-texture spot needs of the floor pieces while the floor variant is on: at
     // least one, each set and drawn by a renderer (checked before play).
-    MaybeFieldFault missingFloorPiece() const;
+    engine::Status checkFloorPieces() const;
 
 private:
     // Sets the money total, mirrors it into the player and saves the player record.

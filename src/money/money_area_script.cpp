@@ -18,12 +18,12 @@ void MoneyAreaScript::declareFields(engine::Fields<MoneyAreaScript>& f) {
         .add("moneyCountInTutorialStack", &MoneyAreaScript::moneyCountInTutorialStack);
 }
 
-MaybeFieldFault MoneyAreaScript::missingReference() const {
-    if (!isTutorialMoneyStack && !isWeddingMoneyStack) return std::nullopt;
+engine::Status MoneyAreaScript::checkReferences() const {
+    if (!isTutorialMoneyStack && !isWeddingMoneyStack) return engine::Status::success();
     if (stackGroundRefList.empty())
-        return FieldFault{"stackGroundRefList",
-                          "is empty (the game fills this pile on its floor references)"};
-    return firstUnsetEntry(stackGroundRefList, "stackGroundRefList");
+        return fieldFault("stackGroundRefList",
+                          "is empty (the game fills this pile on its floor references)");
+    return allSet(stackGroundRefList, "stackGroundRefList");
 }
 
 void MoneyAreaScript::onStart() {

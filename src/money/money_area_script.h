@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -28,7 +28,7 @@ public:
     static void declareFields(engine::Fields<MoneyAreaScript>& f);
     // A pile the game fills (the tutorial's, a wedding table's) lays its pieces out in columns
     // on its floor references: it needs at least one, each set.
-    MaybeFieldFault missingReference() const;
+    engine::Status checkReferences() const;
 
     void onStart() override;
     void onUpdate() override;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/scene/fields.h"
@@ -28,8 +28,8 @@ public:
     void PassToOtherArrow();
 
     // An arrow left unset in the list (checked before play).
-    MaybeFieldFault missingReference() const {
-        return firstUnsetEntry(tutorialArrowList, "tutorialArrowList");
+    engine::Status checkReferences() const {
+        return allSet(tutorialArrowList, "tutorialArrowList");
     }
 
     int arrowIndex() const { return arrowCursor; }

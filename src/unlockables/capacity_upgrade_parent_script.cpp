@@ -18,9 +18,9 @@ engine::Entity* CapacityUpgradeParentScript::stepAt(int level) const {
     return chain::stepAt(CapacityUpgradeUnlockableList, level);
 }
 
-MaybeFieldFault CapacityUpgradeParentScript::missingReference() const {
-    return chain::missingStep(CapacityUpgradeUnlockableList, "CapacityUpgradeUnlockableList",
-                              &UnlockableContentScript::isCapacityUpgrade, "capacity-upgrade");
+engine::Status CapacityUpgradeParentScript::checkReferences() const {
+    return chain::checkSteps(CapacityUpgradeUnlockableList, "CapacityUpgradeUnlockableList",
+                             &UnlockableContentScript::isCapacityUpgrade, "capacity-upgrade");
 }
 
 void CapacityUpgradeParentScript::onCreate() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -37,7 +37,7 @@ public:
     void OpenCapacityUpgrade();
 
     // A step left unset or not a capacity pay spot (checked before play).
-    MaybeFieldFault missingReference() const;
+    engine::Status checkReferences() const;
 
     bool isHidden() const { return hidden_; }
 

@@ -49,17 +49,17 @@ int showStoredLevel(const std::vector<engine::Ref<engine::Entity>>& steps,
     return level;
 }
 
-MaybeFieldFault missingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
-                            const std::string& field, bool UnlockableContentScript::*flag,
-                            const char* kindName) {
-    if (MaybeFieldFault unset = firstUnsetEntry(steps, field)) return unset;
+engine::Status checkSteps(const std::vector<engine::Ref<engine::Entity>>& steps,
+                          const std::string& field, bool UnlockableContentScript::*flag,
+                          const char* kindName) {
+    if (engine::Status unset = allSet(steps, field); !unset) return unset;
     for (size_t i = 0; i < steps.size(); ++i) {
         const UnlockableContentScript* spot = steps[i]->getComponent<UnlockableContentScript>();
         if (!spot || !(spot->*flag))
-            return FieldFault{field, "item " + std::to_string(i) + " (\"" + steps[i]->name() +
-                                         "\") is not a " + kindName + " pay spot"};
+            return fieldFault(field, "item " + std::to_string(i) + " (\"" + steps[i]->name() +
+                                         "\") is not a " + kindName + " pay spot");
     }
-    return std::nullopt;
+    return engine::Status::success();
 }
 
 void setTouchable(engine::Entity& step, bool on) {

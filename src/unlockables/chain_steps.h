@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
 
@@ -38,9 +38,9 @@ int firstUnpaidLevel(const std::vector<engine::Ref<engine::Entity>>& steps, int 
 int showStoredLevel(const std::vector<engine::Ref<engine::Entity>>& steps,
                     engine::PreferenceStore& prefs, const char* levelKey);
 // A step list entry that is unset or not a pay spot with `flag` set.
-MaybeFieldFault missingStep(const std::vector<engine::Ref<engine::Entity>>& steps,
-                            const std::string& field, bool UnlockableContentScript::*flag,
-                            const char* kindName);
+engine::Status checkSteps(const std::vector<engine::Ref<engine::Entity>>& steps,
+                          const std::string& field, bool UnlockableContentScript::*flag,
+                          const char* kindName);
 // Switches the trigger of the step's sign on or off.
 void setTouchable(engine::Entity& step, bool on);
 // The bought step: untouchable at once, shrunk away in 0.25 s, then inactive.

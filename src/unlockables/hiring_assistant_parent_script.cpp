@@ -29,11 +29,11 @@ int HiringAssistantParentScript::hiredCount() const {
                       [](const engine::Ref<engine::Entity>& a) { return static_cast<bool>(a); }));
 }
 
-MaybeFieldFault HiringAssistantParentScript::missingReference() const {
+engine::Status HiringAssistantParentScript::checkReferences() const {
     if (!assistantInstanstiatePositionRef && !HiringAssistantUnlockableList.empty())
-        return FieldFault{"assistantInstanstiatePositionRef", "hired assistants need a place"};
-    return chain::missingStep(HiringAssistantUnlockableList, "HiringAssistantUnlockableList",
-                              &UnlockableContentScript::isHiringAssistant, "hiring");
+        return fieldFault("assistantInstanstiatePositionRef", "hired assistants need a place");
+    return chain::checkSteps(HiringAssistantUnlockableList, "HiringAssistantUnlockableList",
+                             &UnlockableContentScript::isHiringAssistant, "hiring");
 }
 
 void HiringAssistantParentScript::onCreate() {

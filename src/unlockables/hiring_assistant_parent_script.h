@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec3.h"
@@ -41,7 +41,7 @@ public:
 
     // A step left unset or not a hiring pay spot, or no mark for the assistants (checked before
     // play).
-    MaybeFieldFault missingReference() const;
+    engine::Status checkReferences() const;
 
     bool isHidden() const { return hidden_; }
     // The assistants this chain created in this run that still exist.

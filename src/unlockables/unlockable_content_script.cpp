@@ -76,22 +76,22 @@ bool UnlockableContentScript::takesPayment() const {
     return price > 0;
 }
 
-MaybeFieldFault UnlockableContentScript::missingReference() const {
+engine::Status UnlockableContentScript::checkReferences() const {
     switch (kind()) {
         case Kind::GroundTexture:
             if (!groundMat)
-                return FieldFault{"groundMat", "a floor-texture spot needs its material"};
+                return fieldFault("groundMat", "a floor-texture spot needs its material");
             break;
         case Kind::TableUpgrade:
             if (!table_1)
-                return FieldFault{"table_1", "a table-upgrade spot needs the table it replaces"};
+                return fieldFault("table_1", "a table-upgrade spot needs the table it replaces");
             if (!table_2)
-                return FieldFault{"table_2", "a table-upgrade spot needs its upgraded table"};
+                return fieldFault("table_2", "a table-upgrade spot needs its upgraded table");
             break;
         default:
             break;
     }
-    return std::nullopt;
+    return engine::Status::success();
 }
 
 engine::Entity* UnlockableContentScript::signEntity() const {

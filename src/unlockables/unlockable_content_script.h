@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/field_fault.h"
+#include "core/references_set.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -86,7 +86,7 @@ public:
     // Whether a payment may be sent now: a price left, and for a decorative spot, revealed.
     bool takesPayment() const;
     // A reference this spot's kind needs that the scene leaves unset (checked before play).
-    MaybeFieldFault missingReference() const;
+    engine::Status checkReferences() const;
     // The sign's entity, or null without a sign.
     engine::Entity* signEntity() const;
 

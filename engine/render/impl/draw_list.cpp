@@ -11,10 +11,12 @@
 #include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/math/angles.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/impl/glyph_atlas.h"
 #include "engine/render/impl/shadow_frustum.h"
+#include "engine/render/impl/to_glm.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -24,12 +26,7 @@
 namespace engine::render {
 namespace {
 
-constexpr float kRadians = 0.01745329252f;
 constexpr Color kNoMaterial{0.8f, 0.8f, 0.8f, 1};
-
-glm::vec3 toGlm(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
 
 // The placement of an entity as a matrix in scene coordinates; the axes are read through the
 // engine's own rotation, so no convention of the quaternion is assumed here.
@@ -50,12 +47,8 @@ glm::mat4 viewProjectionOf(const Camera& camera, float aspect) {
     const float nearClip = std::max(camera.nearClip, 1e-3f);
     const float farClip = std::max(camera.farClip, nearClip * 2);
     const glm::mat4 projection =
-        glm::perspective(camera.verticalFieldOfView(aspect) * kRadians, aspect, nearClip, farClip);
+        glm::perspective(camera.verticalFieldOfView(aspect) * kDegToRad, aspect, nearClip, farClip);
     return projection * flipZ * glm::inverse(cameraToWorld);
-}
-
-bool hasZero(Vec3 s) {
-    return std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f;
 }
 
 MeshBatch batchFor(MeshRenderer::Mesh mesh, const Material* material, Color color, bool casts) {
@@ -112,7 +105,7 @@ void gatherMeshes(const Scene& scene, DrawList& out) {
         for (const MeshRenderer* r : e.getComponents<MeshRenderer>()) {
             if (!r->isActiveAndEnabled() || r->model) continue;  // models are drawn apart
             const Vec3 scale = e.lossyScale();
-            if (hasZero(scale)) continue;
+            if (flattened(scale)) continue;
             const Material* material = r->material();
             const Color color =
                 material ? material->getColor(Material::kBaseColor, kNoMaterial) : kNoMaterial;

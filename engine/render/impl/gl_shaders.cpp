@@ -137,6 +137,11 @@ void main() {
 }
 )";
 
+const char* const kCasterFragmentShader = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
 const char* const kShadowFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vLocal;

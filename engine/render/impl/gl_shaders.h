@@ -17,6 +17,8 @@ std::string meshFragmentShader(int surface, bool shadows);
 // that reaches the fragment, from the shadow map at vLightPosition (uShadowMap, uShadowStrength,
 // uShadowTexel) when `shadows`, else always 1.
 std::string withSunVisibility(const char* body, bool shadows, const std::string& defines = "");
+// What draws a caster into the shadow map: its depth alone, no colour.
+extern const char* const kCasterFragmentShader;
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kUiVertexShader;

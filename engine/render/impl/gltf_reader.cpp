@@ -68,39 +68,26 @@ class Accessors {
 public:
     explicit Accessors(const gltf::Model& m) : m_(m) {}
 
-    // `width` components an element; false with a message when the accessor does not fit.
-    bool read(int index, int width, std::vector<double>& out, std::string& error) const {
-        if (index < 0 || static_cast<size_t>(index) >= m_.accessors.size()) {
-            error = "accessor " + std::to_string(index) + " does not exist";
-            return false;
-        }
+    // `width` components an element; fails with a message when the accessor does not fit.
+    Status read(int index, int width, std::vector<double>& out) const {
+        if (index < 0 || static_cast<size_t>(index) >= m_.accessors.size())
+            return Status::failure("accessor " + std::to_string(index) + " does not exist");
         const gltf::Accessor& a = m_.accessors[static_cast<size_t>(index)];
         const std::string what = "accessor " + std::to_string(index);
-        if (componentCount(a.type) != width) {
-            error = what + " has " + std::to_string(componentCount(a.type)) +
-                    " components an element, expected " + std::to_string(width);
-            return false;
-        }
+        if (componentCount(a.type) != width)
+            return Status::failure(what + " has " + std::to_string(componentCount(a.type)) +
+                                   " components an element, expected " + std::to_string(width));
         const int size = componentSize(a.componentType);
-        if (size == 0) {
-            error = what + " has an unknown component type";
-            return false;
-        }
-        if (a.sparse.isSparse) {
-            error = what + " is sparse, which models may not use";
-            return false;
-        }
+        if (size == 0) return Status::failure(what + " has an unknown component type");
+        if (a.sparse.isSparse)
+            return Status::failure(what + " is sparse, which models may not use");
         out.assign(a.count * static_cast<size_t>(width), 0.0);
-        if (a.bufferView < 0) return true;  // all zeros, as glTF says
-        if (static_cast<size_t>(a.bufferView) >= m_.bufferViews.size()) {
-            error = what + " names a buffer view that does not exist";
-            return false;
-        }
+        if (a.bufferView < 0) return Status::success();  // all zeros, as glTF says
+        if (static_cast<size_t>(a.bufferView) >= m_.bufferViews.size())
+            return Status::failure(what + " names a buffer view that does not exist");
         const gltf::BufferView& v = m_.bufferViews[static_cast<size_t>(a.bufferView)];
-        if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m_.buffers.size()) {
-            error = what + " names a buffer that does not exist";
-            return false;
-        }
+        if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m_.buffers.size())
+            return Status::failure(what + " names a buffer that does not exist");
         const std::vector<unsigned char>& data = m_.buffers[static_cast<size_t>(v.buffer)].data;
         const size_t element = static_cast<size_t>(size) * static_cast<size_t>(width);
         const size_t stride = v.byteStride ? v.byteStride : element;
@@ -108,17 +95,15 @@ public:
         if (a.count > 0) {
             const size_t last = start + stride * (a.count - 1) + element;
             if (v.byteOffset + v.byteLength > data.size() || last > v.byteOffset + v.byteLength ||
-                last < start) {
-                error = what + " reaches past the end of its buffer";
-                return false;
-            }
+                last < start)
+                return Status::failure(what + " reaches past the end of its buffer");
         }
         for (size_t i = 0; i < a.count; ++i)
             for (int c = 0; c < width; ++c)
                 out[i * static_cast<size_t>(width) + static_cast<size_t>(c)] =
                     component(&data[start + i * stride + static_cast<size_t>(c * size)],
                               a.componentType, a.normalized);
-        return true;
+        return Status::success();
     }
 
     size_t count(int index) const {
@@ -180,15 +165,14 @@ Quat mirroredRotation(double x, double y, double z, double w) {
 }
 
 // Views in the compact form (word_deltas.h) are made plain again before anything reads them.
-bool undoWordDeltas(gltf::Model& in, const std::string& file, std::string& error) {
+Status undoWordDeltas(gltf::Model& in, const std::string& file) {
     for (size_t i = 0; i < in.bufferViews.size(); ++i) {
         const gltf::BufferView& v = in.bufferViews[i];
         const auto coded = v.extensions.find(WordDeltas::kExtension);
         if (coded == v.extensions.end()) continue;
         auto fail = [&](const std::string& what) {
-            error = file + ": buffer view " + std::to_string(i) + ": " + WordDeltas::kExtension +
-                    ": " + what;
-            return false;
+            return Status::failure(file + ": buffer view " + std::to_string(i) + ": " +
+                                   WordDeltas::kExtension + ": " + what);
         };
         const gltf::Value& e = coded->second;
         if (!e.IsObject() || !e.Get("wordSize").IsInt() || !e.Get("distance").IsInt() ||
@@ -204,7 +188,7 @@ bool undoWordDeltas(gltf::Model& in, const std::string& file, std::string& error
         if (const Status s = deltas.check(v.byteLength); !s) return fail(s.message());
         deltas.undo(data.data() + v.byteOffset, v.byteLength);
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
@@ -215,18 +199,22 @@ public:
     GltfConversion(const gltf::Model& in, Model& out, const std::string& file)
         : in_(in), out_(out), file_(file), accessors_(in) {}
 
-    bool run(std::string& error) {
-        return materials(error) && meshes(error) && nodes(error) && skins(error) &&
-               skinnedMeshesHaveSkins(error) && clips(error);
+    Status run() {
+        materials();
+        Status s = meshes();
+        if (s) s = nodes();
+        if (s) s = skins();
+        if (s) s = skinnedMeshesHaveSkins();
+        if (s) s = clips();
+        return s;
     }
 
 private:
-    bool fail(const std::string& where, const std::string& what, std::string& error) const {
-        error = file_ + ": " + where + ": " + what;
-        return false;
+    Status fail(const std::string& where, const std::string& what) const {
+        return Status::failure(file_ + ": " + where + ": " + what);
     }
 
-    bool materials(std::string&) {
+    void materials() {
         for (const gltf::Material& m : in_.materials) {
             const std::vector<double>& c = m.pbrMetallicRoughness.baseColorFactor;
             Model::MaterialInfo info{m.name, {}};
@@ -235,21 +223,19 @@ private:
                                   static_cast<float>(c[2]), static_cast<float>(c[3])};
             out_.materials_.push_back(info);
         }
-        return true;
     }
 
-    bool attribute(const gltf::Primitive& p, const char* name, int width,
-                   std::vector<double>& values, const std::string& where, std::string& error) {
+    Status attribute(const gltf::Primitive& p, const char* name, int width,
+                     std::vector<double>& values, const std::string& where) {
         auto it = p.attributes.find(name);
-        if (it == p.attributes.end()) return true;
-        std::string what;
-        if (!accessors_.read(it->second, width, values, what))
-            return fail(where, std::string(name) + ": " + what, error);
-        if (!finite(values)) return fail(where, std::string(name) + " holds a non-number", error);
-        return true;
+        if (it == p.attributes.end()) return Status::success();
+        if (const Status read = accessors_.read(it->second, width, values); !read)
+            return fail(where, std::string(name) + ": " + read.message());
+        if (!finite(values)) return fail(where, std::string(name) + " holds a non-number");
+        return Status::success();
     }
 
-    bool meshes(std::string& error) {
+    Status meshes() {
         for (size_t mi = 0; mi < in_.meshes.size(); ++mi) {
             const gltf::Mesh& mesh = in_.meshes[mi];
             Model::Mesh converted{mesh.name, {}};
@@ -257,41 +243,36 @@ private:
                 const std::string where =
                     label("mesh", mi, mesh.name) + ", primitive " + std::to_string(pi);
                 Model::Primitive prim;
-                if (!primitive(mesh.primitives[pi], where, prim, error)) return false;
+                if (Status s = primitive(mesh.primitives[pi], where, prim); !s) return s;
                 converted.primitives.push_back(std::move(prim));
             }
             out_.meshes_.push_back(std::move(converted));
         }
-        return true;
+        return Status::success();
     }
 
-    bool primitive(const gltf::Primitive& p, const std::string& where, Model::Primitive& out,
-                   std::string& error) {
+    Status primitive(const gltf::Primitive& p, const std::string& where, Model::Primitive& out) {
         if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1)
-            return fail(where, "draws mode " + std::to_string(p.mode) + ", only triangles (4)",
-                        error);
-        if (!p.attributes.count("POSITION")) return fail(where, "has no POSITION", error);
-        if (!p.attributes.count("NORMAL")) return fail(where, "has no NORMAL", error);
+            return fail(where, "draws mode " + std::to_string(p.mode) + ", only triangles (4)");
+        if (!p.attributes.count("POSITION")) return fail(where, "has no POSITION");
+        if (!p.attributes.count("NORMAL")) return fail(where, "has no NORMAL");
         std::vector<double> pos, nrm, col, joints, weights;
-        if (!attribute(p, "POSITION", 3, pos, where, error) ||
-            !attribute(p, "NORMAL", 3, nrm, where, error))
-            return false;
+        if (Status s = attribute(p, "POSITION", 3, pos, where); !s) return s;
+        if (Status s = attribute(p, "NORMAL", 3, nrm, where); !s) return s;
         const size_t n = pos.size() / 3;
-        if (n == 0) return fail(where, "has no vertices", error);
+        if (n == 0) return fail(where, "has no vertices");
         if (nrm.size() != pos.size())
-            return fail(where,
-                        "has " + std::to_string(nrm.size() / 3) + " normals for " +
-                            std::to_string(n) + " positions",
-                        error);
+            return fail(where, "has " + std::to_string(nrm.size() / 3) + " normals for " +
+                                   std::to_string(n) + " positions");
         if (p.attributes.count("COLOR_0")) {
             const int width = componentCount(
                 in_.accessors[static_cast<size_t>(std::max(p.attributes.at("COLOR_0"), 0)) %
                               std::max<size_t>(in_.accessors.size(), 1)]
                     .type);
-            if (width != 3 && width != 4) return fail(where, "COLOR_0 is not VEC3 or VEC4", error);
-            if (!attribute(p, "COLOR_0", width, col, where, error)) return false;
+            if (width != 3 && width != 4) return fail(where, "COLOR_0 is not VEC3 or VEC4");
+            if (Status s = attribute(p, "COLOR_0", width, col, where); !s) return s;
             if (col.size() != n * static_cast<size_t>(width))
-                return fail(where, "COLOR_0 does not match the positions' count", error);
+                return fail(where, "COLOR_0 does not match the positions' count");
             out.colors.resize(n * 4);
             for (size_t v = 0; v < n; ++v)
                 for (size_t c = 0; c < 4; ++c) {
@@ -307,29 +288,24 @@ private:
         const bool skinned = p.attributes.count("JOINTS_0") || p.attributes.count("WEIGHTS_0");
         if (skinned) {
             if (!p.attributes.count("JOINTS_0") || !p.attributes.count("WEIGHTS_0"))
-                return fail(where, "has JOINTS_0 or WEIGHTS_0 without the other", error);
-            if (!attribute(p, "JOINTS_0", 4, joints, where, error) ||
-                !attribute(p, "WEIGHTS_0", 4, weights, where, error))
-                return false;
+                return fail(where, "has JOINTS_0 or WEIGHTS_0 without the other");
+            if (Status s = attribute(p, "JOINTS_0", 4, joints, where); !s) return s;
+            if (Status s = attribute(p, "WEIGHTS_0", 4, weights, where); !s) return s;
             if (joints.size() != n * 4 || weights.size() != n * 4)
-                return fail(where, "JOINTS_0 or WEIGHTS_0 does not match the positions' count",
-                            error);
+                return fail(where, "JOINTS_0 or WEIGHTS_0 does not match the positions' count");
             out.joints.resize(n * 4);
             out.weights.resize(n * 4);
             for (size_t v = 0; v < n; ++v) {
                 double sum = 0;
                 for (size_t c = 0; c < 4; ++c) sum += std::max(weights[v * 4 + c], 0.0);
-                if (sum <= 0)
-                    return fail(where, "vertex " + std::to_string(v) + " has no weight", error);
+                if (sum <= 0) return fail(where, "vertex " + std::to_string(v) + " has no weight");
                 int total = 0;
                 for (size_t c = 0; c < 4; ++c) {
                     const double j = joints[v * 4 + c];
                     if (j < 0 || j >= Model::kMaxJoints)
-                        return fail(where,
-                                    "vertex " + std::to_string(v) + " names joint " +
-                                        std::to_string(static_cast<long>(j)) + ", beyond " +
-                                        std::to_string(Model::kMaxJoints - 1),
-                                    error);
+                        return fail(where, "vertex " + std::to_string(v) + " names joint " +
+                                               std::to_string(static_cast<long>(j)) + ", beyond " +
+                                               std::to_string(Model::kMaxJoints - 1));
                     out.joints[v * 4 + c] = static_cast<uint8_t>(j);
                     const int w = c < 3 ? static_cast<int>(std::lround(
                                               std::max(weights[v * 4 + c], 0.0) / sum * 255))
@@ -350,35 +326,31 @@ private:
         }
         if (p.indices >= 0) {
             std::vector<double> idx;
-            std::string what;
-            if (!accessors_.read(p.indices, 1, idx, what))
-                return fail(where, "indices: " + what, error);
+            if (const Status read = accessors_.read(p.indices, 1, idx); !read)
+                return fail(where, "indices: " + read.message());
             out.indices.reserve(idx.size());
             for (double i : idx) {
                 if (i < 0 || i >= static_cast<double>(n))
-                    return fail(where,
-                                "index " + std::to_string(static_cast<long>(i)) +
-                                    " is beyond the " + std::to_string(n) + " vertices",
-                                error);
+                    return fail(where, "index " + std::to_string(static_cast<long>(i)) +
+                                           " is beyond the " + std::to_string(n) + " vertices");
                 out.indices.push_back(static_cast<uint32_t>(i));
             }
         } else {
             for (size_t i = 0; i < n; ++i) out.indices.push_back(static_cast<uint32_t>(i));
         }
         if (out.indices.size() % 3 != 0)
-            return fail(where, "has an index count that is not a multiple of 3", error);
+            return fail(where, "has an index count that is not a multiple of 3");
         // The mirror turns every triangle's winding round; turn it back.
         for (size_t t = 0; t + 2 < out.indices.size(); t += 3)
             std::swap(out.indices[t + 1], out.indices[t + 2]);
         if (p.material >= static_cast<int>(in_.materials.size()))
             return fail(where,
-                        "names material " + std::to_string(p.material) + ", which does not exist",
-                        error);
+                        "names material " + std::to_string(p.material) + ", which does not exist");
         out.material = p.material;
-        return true;
+        return Status::success();
     }
 
-    bool nodes(std::string& error) {
+    Status nodes() {
         const size_t count = in_.nodes.size();
         out_.nodes_.resize(count);
         for (size_t i = 0; i < count; ++i) {
@@ -387,7 +359,7 @@ private:
             const std::string where = label("node", i, n.name);
             node.name = n.name;
             if (!n.matrix.empty())
-                return fail(where, "has a matrix; give translation, rotation and scale", error);
+                return fail(where, "has a matrix; give translation, rotation and scale");
             if (n.translation.size() == 3)
                 node.translation = mirrored(n.translation[0], n.translation[1], n.translation[2]);
             if (n.rotation.size() == 4)
@@ -398,22 +370,19 @@ private:
                               static_cast<float>(n.scale[2])};
             if (n.mesh >= static_cast<int>(in_.meshes.size()))
                 return fail(where,
-                            "names mesh " + std::to_string(n.mesh) + ", which does not exist",
-                            error);
+                            "names mesh " + std::to_string(n.mesh) + ", which does not exist");
             if (n.skin >= static_cast<int>(in_.skins.size()))
                 return fail(where,
-                            "names skin " + std::to_string(n.skin) + ", which does not exist",
-                            error);
+                            "names skin " + std::to_string(n.skin) + ", which does not exist");
             node.mesh = n.mesh;
             node.skin = n.skin;
             for (int c : n.children) {
                 if (c < 0 || static_cast<size_t>(c) >= count)
-                    return fail(where, "has child " + std::to_string(c) + ", which does not exist",
-                                error);
+                    return fail(where, "has child " + std::to_string(c) + ", which does not exist");
                 if (out_.nodes_[static_cast<size_t>(c)].parent >= 0 || c == static_cast<int>(i))
                     return fail(label("node", static_cast<size_t>(c),
                                       in_.nodes[static_cast<size_t>(c)].name),
-                                "has two parents or is its own", error);
+                                "has two parents or is its own");
                 out_.nodes_[static_cast<size_t>(c)].parent = static_cast<int>(i);
                 node.children.push_back(c);
             }
@@ -426,37 +395,33 @@ private:
                 at = out_.nodes_[static_cast<size_t>(at)].parent;
                 ++steps;
             }
-            if (at >= 0) return fail(label("node", i, in_.nodes[i].name), "is in a cycle", error);
+            if (at >= 0) return fail(label("node", i, in_.nodes[i].name), "is in a cycle");
             if (out_.nodes_[i].parent < 0) out_.roots_.push_back(static_cast<int>(i));
         }
-        return true;
+        return Status::success();
     }
 
-    bool skins(std::string& error) {
+    Status skins() {
         for (size_t si = 0; si < in_.skins.size(); ++si) {
             const gltf::Skin& s = in_.skins[si];
             const std::string where = label("skin", si, s.name);
             Model::Skin skin{s.name, {}, {}};
-            if (s.joints.empty()) return fail(where, "has no joints", error);
+            if (s.joints.empty()) return fail(where, "has no joints");
             if (s.joints.size() > static_cast<size_t>(Model::kMaxJoints))
-                return fail(where,
-                            "has " + std::to_string(s.joints.size()) + " joints, more than " +
-                                std::to_string(Model::kMaxJoints),
-                            error);
+                return fail(where, "has " + std::to_string(s.joints.size()) +
+                                       " joints, more than " + std::to_string(Model::kMaxJoints));
             for (int j : s.joints) {
                 if (j < 0 || static_cast<size_t>(j) >= in_.nodes.size())
                     return fail(where,
-                                "names joint node " + std::to_string(j) + ", which does not exist",
-                                error);
+                                "names joint node " + std::to_string(j) + ", which does not exist");
                 skin.joints.push_back(j);
             }
             std::vector<double> m;
             if (s.inverseBindMatrices >= 0) {
-                std::string what;
-                if (!accessors_.read(s.inverseBindMatrices, 16, m, what))
-                    return fail(where, "inverse bind matrices: " + what, error);
+                if (const Status read = accessors_.read(s.inverseBindMatrices, 16, m); !read)
+                    return fail(where, "inverse bind matrices: " + read.message());
                 if (m.size() != s.joints.size() * 16 || !finite(m))
-                    return fail(where, "needs one finite inverse bind matrix a joint", error);
+                    return fail(where, "needs one finite inverse bind matrix a joint");
             }
             for (size_t j = 0; j < s.joints.size(); ++j) {
                 Model::Matrix matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -472,10 +437,10 @@ private:
             }
             out_.skins_.push_back(std::move(skin));
         }
-        return true;
+        return Status::success();
     }
 
-    bool skinnedMeshesHaveSkins(std::string& error) {
+    Status skinnedMeshesHaveSkins() {
         for (size_t i = 0; i < out_.nodes_.size(); ++i) {
             const Model::Node& n = out_.nodes_[i];
             if (n.mesh < 0) continue;
@@ -484,35 +449,32 @@ private:
                 if (p.joints.empty()) continue;
                 if (n.skin < 0)
                     return fail(label("node", i, n.name),
-                                "draws skinned mesh " + quoted(mesh.name) + " without a skin",
-                                error);
+                                "draws skinned mesh " + quoted(mesh.name) + " without a skin");
                 const size_t joints = out_.skins_[static_cast<size_t>(n.skin)].joints.size();
                 for (uint8_t j : p.joints)
                     if (j >= joints)
                         return fail(label("node", i, n.name),
                                     "mesh " + quoted(mesh.name) + " names joint " +
                                         std::to_string(j) + " of a skin with " +
-                                        std::to_string(joints),
-                                    error);
+                                        std::to_string(joints));
             }
         }
-        return true;
+        return Status::success();
     }
 
-    bool clips(std::string& error) {
+    Status clips() {
         std::set<std::string> names;
         for (size_t ai = 0; ai < in_.animations.size(); ++ai) {
             const gltf::Animation& a = in_.animations[ai];
             const std::string where = label("clip", ai, a.name);
-            if (!names.insert(a.name).second)
-                return fail(where, "has the name of an earlier clip", error);
+            if (!names.insert(a.name).second) return fail(where, "has the name of an earlier clip");
             Model::Clip clip{a.name, 0, {}};
             for (size_t ci = 0; ci < a.channels.size(); ++ci) {
                 const gltf::AnimationChannel& c = a.channels[ci];
                 const std::string at = where + ", channel " + std::to_string(ci);
                 Model::Channel channel;
                 if (c.target_node < 0 || static_cast<size_t>(c.target_node) >= in_.nodes.size())
-                    return fail(at, "targets a node that does not exist", error);
+                    return fail(at, "targets a node that does not exist");
                 channel.node = c.target_node;
                 int width = 3;
                 if (c.target_path == "translation") {
@@ -523,32 +485,27 @@ private:
                 } else if (c.target_path == "scale") {
                     channel.path = Model::Channel::Path::Scale;
                 } else {
-                    return fail(at,
-                                "animates " + quoted(c.target_path) +
-                                    "; only translation, rotation and scale",
-                                error);
+                    return fail(at, "animates " + quoted(c.target_path) +
+                                        "; only translation, rotation and scale");
                 }
                 if (c.sampler < 0 || static_cast<size_t>(c.sampler) >= a.samplers.size())
-                    return fail(at, "names a sampler that does not exist", error);
+                    return fail(at, "names a sampler that does not exist");
                 const gltf::AnimationSampler& s = a.samplers[static_cast<size_t>(c.sampler)];
                 if (s.interpolation == "CUBICSPLINE")
-                    return fail(at, "uses cubic-spline keys; only LINEAR and STEP", error);
+                    return fail(at, "uses cubic-spline keys; only LINEAR and STEP");
                 channel.step = s.interpolation == "STEP";
                 std::vector<double> times, values;
-                std::string what;
-                if (!accessors_.read(s.input, 1, times, what) ||
-                    !accessors_.read(s.output, width, values, what))
-                    return fail(at, what, error);
+                Status read = accessors_.read(s.input, 1, times);
+                if (read) read = accessors_.read(s.output, width, values);
+                if (!read) return fail(at, read.message());
                 if (times.empty() || values.size() != times.size() * static_cast<size_t>(width))
-                    return fail(at,
-                                "has " +
-                                    std::to_string(values.size() / static_cast<size_t>(width)) +
-                                    " values for " + std::to_string(times.size()) + " key times",
-                                error);
-                if (!finite(times) || !finite(values)) return fail(at, "holds a non-number", error);
+                    return fail(
+                        at, "has " + std::to_string(values.size() / static_cast<size_t>(width)) +
+                                " values for " + std::to_string(times.size()) + " key times");
+                if (!finite(times) || !finite(values)) return fail(at, "holds a non-number");
                 for (size_t k = 0; k < times.size(); ++k) {
                     if (times[k] < 0 || (k > 0 && times[k] <= times[k - 1]))
-                        return fail(at, "key times must start at 0 or later and rise", error);
+                        return fail(at, "key times must start at 0 or later and rise");
                     channel.times.push_back(static_cast<float>(times[k]));
                     const double* v = &values[k * static_cast<size_t>(width)];
                     if (channel.path == Model::Channel::Path::Rotation) {
@@ -568,7 +525,7 @@ private:
             }
             out_.clips_.push_back(std::move(clip));
         }
-        return true;
+        return Status::success();
     }
 
     const gltf::Model& in_;
@@ -588,11 +545,11 @@ Status GltfReader::read(const std::vector<uint8_t>& bytes, const std::string& na
         return Status::failure(name + ": not a glTF binary file we can read: " +
                                (err.empty() ? "unknown error" : err));
     }
-    if (std::string error; !undoWordDeltas(in, name, error)) return Status::failure(error);
+    if (Status undone = undoWordDeltas(in, name); !undone) return undone;
     Model converted;
     converted.fileName_ = name;
     GltfConversion conversion(in, converted, name);
-    if (std::string error; !conversion.run(error)) return Status::failure(error);
+    if (Status converted = conversion.run(); !converted) return converted;
     // Member by member: a Model is an Object, whose handles stay with the one they were made for.
     out.fileName_ = std::move(converted.fileName_);
     out.meshes_ = std::move(converted.meshes_);

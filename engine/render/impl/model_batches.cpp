@@ -15,10 +15,6 @@
 namespace engine::render {
 namespace {
 
-bool hasZero(Vec3 s) {
-    return std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f;
-}
-
 double frameLengthOf(const Scene& scene) {
     return scene.frameCount() > 0 ? scene.time() / static_cast<double>(scene.frameCount())
                                   : 1.0 / 60.0;
@@ -97,7 +93,7 @@ ModelBatches ModelBatches::gather(const Scene& scene) {
         if (e.destroyed() || !e.activeInHierarchy()) continue;
         for (const MeshRenderer* r : e.getComponents<MeshRenderer>()) {
             const Model* model = r->model.get();
-            if (!model || !r->isActiveAndEnabled() || hasZero(e.lossyScale())) continue;
+            if (!model || !r->isActiveAndEnabled() || flattened(e.lossyScale())) continue;
             const Model::Matrix world = placement(e);
             bool posed = false;
             float paletteBase = -1;

@@ -84,12 +84,6 @@ void main() {
 }
 )";
 
-// The shadow map keeps only the depth.
-const char* const kCasterFragmentShader = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
-
 // Per vertex: position, normal (floats), colour, joints, weights (bytes): 36 bytes.
 constexpr GLsizei kVertexBytes = 36;
 
@@ -166,6 +160,19 @@ void ModelDrawer::release(GpuModel& m) {
     m.meshes.clear();
 }
 
+// A model is gone once its lifeline has no object; its address may already hold a new one.
+void ModelDrawer::releaseModelsGone() {
+    for (auto it = models_.begin(); it != models_.end();) {
+        const auto life = it->second.life.lock();
+        if (life && life->object) {
+            ++it;
+            continue;
+        }
+        release(it->second);
+        it = models_.erase(it);
+    }
+}
+
 const ModelDrawer::GpuModel& ModelDrawer::upload(const Model& model) {
     GpuModel& gpu = models_[&model];
     const auto life = gpu.life.lock();
@@ -231,6 +238,7 @@ void ModelDrawer::uploadPalette(const std::vector<float>& palette) {
 
 int ModelDrawer::draw(const ModelBatches& batches, const glm::mat4& viewProjection,
                       const Light& light, const Shadows& shadows) {
+    releaseModelsGone();  // once a picture: draw() is its main pass
     if (batches.batches.empty()) return 0;
     const Program& p = shadows.texture ? shadowed_ : lit_;
     glUseProgram(p.id);

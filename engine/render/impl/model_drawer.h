@@ -19,7 +19,8 @@ namespace engine::render {
 
 // Draws the model batches of a picture: one instanced draw per model primitive, skinned on the
 // GPU from a bone palette in a float texture (three texels a bone), the same on WebGL2. Each
-// model's vertices go to the GPU the first time it is drawn and stay while the model lives.
+// model's vertices go to the GPU the first time it is drawn and stay while the model lives;
+// those of a model that is gone (a live reload replaces them all) are freed at the next draw.
 class ModelDrawer {
 public:
     struct Light {
@@ -47,6 +48,9 @@ public:
     // Draws only the models' depth, for the shadow map; returns the draw calls made.
     int drawDepth(const ModelBatches& batches, const glm::mat4& lightViewProjection);
 
+    // How many models have their vertices on the GPU now.
+    int modelsOnGpu() const { return static_cast<int>(models_.size()); }
+
     static constexpr int kBonesPerRow = 256;
 
 private:
@@ -68,6 +72,7 @@ private:
 
     const GpuModel& upload(const Model& model);
     void release(GpuModel& m);
+    void releaseModelsGone();
     void uploadPalette(const std::vector<float>& palette);
     int drawBatches(const Program& program, const ModelBatches& batches,
                     const glm::mat4& viewProjection);

@@ -7,14 +7,14 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/effects/particle_emitter.h"
+#include "engine/math/angles.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/impl/gl_shaders.h"
+#include "engine/render/impl/to_glm.h"
 #include "engine/render/material.h"
 
 namespace engine::render {
 namespace {
-
-constexpr float kRadians = 0.01745329252f;
 
 const char* const kParticleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
@@ -77,10 +77,6 @@ void main() {
 }
 )";
 
-glm::vec3 toGlm(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-
 }  // namespace
 
 ParticleList gatherParticles(Scene& scene, const Camera* camera) {
@@ -110,7 +106,7 @@ ParticleList gatherParticles(Scene& scene, const Camera* camera) {
         for (const ParticleEmitter::Particle& p : particles) {
             if (p.size <= 0 || p.color.a <= 0) continue;
             data.insert(data.end(),
-                        {p.position.x, p.position.y, p.position.z, p.size, p.angle * kRadians,
+                        {p.position.x, p.position.y, p.position.z, p.size, p.angle * kDegToRad,
                          p.color.r, p.color.g, p.color.b, p.color.a, static_cast<float>(p.shape)});
         }
     }
@@ -125,27 +121,7 @@ Status ParticleDrawer::init() {
     right_ = glGetUniformLocation(program_, "uRight");
     up_ = glGetUniformLocation(program_, "uUp");
     tint_ = glGetUniformLocation(program_, "uTint");
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &corners_);
-    glBindBuffer(GL_ARRAY_BUFFER, corners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &instances_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const GLsizei stride = ParticleBatch::kFloatsPerParticle * sizeof(float);
-    const GLint sizes[] = {4, 1, 4, 1};
-    uintptr_t offset = 0;
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(1 + i);
-        glVertexAttribPointer(1 + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offset * sizeof(float)));
-        glVertexAttribDivisor(1 + i, 1);
-        offset += static_cast<uintptr_t>(sizes[i]);
-    }
-    glBindVertexArray(0);
+    quad_.create({4, 1, 4, 1});  // place and size, angle, colour, shape
     return Status::success();
 }
 
@@ -159,15 +135,10 @@ void ParticleDrawer::draw(const ParticleList& list, const glm::mat4& viewProject
             glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniform3fv(right_, 1, glm::value_ptr(list.right));
             glUniform3fv(up_, 1, glm::value_ptr(list.up));
-            glBindVertexArray(vao_);
-            glBindBuffer(GL_ARRAY_BUFFER, instances_);
             bound = true;
         }
         glUniform4f(tint_, batch.tint.r, batch.tint.g, batch.tint.b, batch.tint.a);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
-                     batch.instances.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, batch.count());
+        quad_.draw(batch.instances, batch.count());
         ++stats.drawCalls;
         stats.particles += batch.count();
     }

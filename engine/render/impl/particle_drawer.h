@@ -8,6 +8,7 @@
 
 #include "engine/core/result.h"
 #include "engine/math/color.h"
+#include "engine/render/impl/instanced_quad.h"
 
 namespace engine {
 class Camera;
@@ -46,7 +47,8 @@ public:
     void draw(const ParticleList& list, const glm::mat4& viewProjection, RenderStats& stats);
 
 private:
-    GLuint program_ = 0, vao_ = 0, corners_ = 0, instances_ = 0;
+    GLuint program_ = 0;
+    InstancedQuad quad_;
     GLint viewProjection_ = -1, right_ = -1, up_ = -1, tint_ = -1;
 };
 

@@ -20,11 +20,6 @@ void main() {
 }
 )";
 
-const char* const kCasterFragmentShader = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
-
 }  // namespace
 
 ShadowMap::~ShadowMap() {

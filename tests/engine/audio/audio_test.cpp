@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/audio/sdl_audio_output.h"
+#include "engine/audio/sound_file.h"
 #include "engine/audio/sound_mixer.h"
+#include "engine/audio/sound_source.h"
 
 namespace {
 
@@ -71,6 +73,40 @@ TEST(Audio, RecordsWhatPlaysAndMutingSilencesBoth) {
     audio.play("tick");
     EXPECT_EQ(audio.played(), (std::vector<std::string>{"tick", "tick", "unknown", "tick"}));
     EXPECT_EQ(heard, (std::vector<size_t>{2, 2}));
+}
+
+struct MusicOutput : CountingOutput {
+    std::shared_ptr<const SoundClip>* tune;
+    MusicOutput(std::vector<size_t>* s, std::shared_ptr<const SoundClip>* t)
+        : CountingOutput(s), tune(t) {}
+    void setMusic(std::shared_ptr<const SoundClip> t, float) override { *tune = std::move(t); }
+};
+
+// A Vorbis file is checked when it is read but decoded only once an output is there to hear
+// it (a headless run never decodes one); what is heard is what decodeSound makes of the file.
+TEST(Audio, AVorbisSoundIsDecodedOnlyWhenAnOutputHearsIt) {
+    const std::string dir = std::string(VENUE_CONTENT_DIR) + "/sounds/";
+    auto tune = engine::SoundSource::readFile(dir + "backgroundTune.ogg");
+    auto bell = engine::SoundSource::readFile(dir + "ceremony.ogg");
+    ASSERT_TRUE(tune && bell) << tune.message() << bell.message();
+    engine::Audio audio;
+    audio.setMusic(*tune, 0.5f);
+    audio.play("ceremony", *bell);
+    EXPECT_FALSE((*tune)->decoded());
+    EXPECT_FALSE((*bell)->decoded());
+
+    std::vector<size_t> heard;
+    std::shared_ptr<const SoundClip> music;
+    audio.setOutput(std::make_unique<MusicOutput>(&heard, &music));
+    ASSERT_TRUE((*tune)->decoded() && music);
+    EXPECT_FALSE((*bell)->decoded());  // played before there was an output: gone
+    audio.play("ceremony", *bell);
+    EXPECT_EQ(audio.played(), (std::vector<std::string>{"ceremony", "ceremony"}));
+    const engine::Result<SoundClip> whole = engine::readSoundFile(dir + "ceremony.ogg");
+    ASSERT_TRUE(whole) << whole.message();
+    EXPECT_EQ(heard, (std::vector<size_t>{whole->samples.size()}));
+    EXPECT_EQ((*bell)->clip()->samples, whole->samples);
+    EXPECT_EQ((*bell)->clip()->sampleRate, whole->sampleRate);
 }
 
 // SDL's dummy driver takes samples like a device without a sound card.

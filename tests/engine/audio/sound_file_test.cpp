@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_source.h"
+
 namespace {
 
 // A WAV file's bytes: the header, a "fmt " chunk and a "data" chunk of these samples.
@@ -79,6 +81,10 @@ TEST(SoundFile, RefusesWhatIsNoSoundNamingTheFile) {
         EXPECT_NE(clip.message().find("sounds/bad.wav: "), std::string::npos) << c.what;
         EXPECT_NE(clip.message().find(c.says), std::string::npos)
             << c.what << ": " << clip.message();
+        // A source refuses the same, when it is made, though it decodes Vorbis only later.
+        auto source = engine::SoundSource::fromBytes(c.bytes, "sounds/bad.wav");
+        ASSERT_FALSE(source) << c.what;
+        EXPECT_EQ(source.message(), clip.message()) << c.what;
     }
     engine::Result<engine::SoundClip> missing = engine::readSoundFile("/nonexistent/ding.wav");
     ASSERT_FALSE(missing);

@@ -22,23 +22,57 @@ TEST(Status, FaultNamesTheKnownPartsOfItsPlace) {
         std::string message;
     };
     const Case cases[] = {
-        {{"a.json", "Door", "speed"},
+        {{"a.json", "Door", "", "speed"},
          "expected a number",
          "a.json: entity \"Door\", field \"speed\": expected a number"},
-        {{"a.json", "", "speed"},
+        {{"a.json", "Door", "Lift", "speed"},
+         "expected a number",
+         "a.json: entity \"Door\", component Lift, field \"speed\": expected a number"},
+        {{"a.json", "", "", "speed"},
          "expected a number",
          "a.json: field \"speed\": expected a number"},
-        {{"a.json", "Door", ""}, "no such component", "a.json: entity \"Door\": no such component"},
-        {{"a.json", "", ""}, "not found", "a.json: not found"},
-        {{"", "Door", "speed"}, "negative", "entity \"Door\", field \"speed\": negative"},
-        {{"", "", ""}, "broken", "broken"},
-        {{"a.json", "", ""}, "", "a.json: refused"},
+        {{"a.json", "Door", "", ""},
+         "no such component",
+         "a.json: entity \"Door\": no such component"},
+        {{"a.json", "", "", ""}, "not found", "a.json: not found"},
+        {{"", "Door", "", "speed"}, "negative", "entity \"Door\", field \"speed\": negative"},
+        {{"", "", "", ""}, "broken", "broken"},
+        {{"a.json", "", "", ""}, "", "a.json: refused"},
     };
     for (const Case& c : cases) {
         const Status s = Status::fault(c.place, c.what);
         EXPECT_FALSE(s.ok()) << c.message;
         EXPECT_EQ(s.message(), c.message);
     }
+}
+
+// A component names the field at fault; the check that found the component adds the file,
+// the entity and the component, so the message reads as one fault at the whole place.
+TEST(Status, WithinPutsTheOuterPlaceAheadOfTheInnerOne) {
+    struct Case {
+        Status inner;
+        FaultPlace outer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Status::fault({.field = "speed"}, "is negative"),
+         {"a.json", "Door", "Lift", ""},
+         "a.json: entity \"Door\", component Lift, field \"speed\": is negative"},
+        {Status::failure("needs a floor"),
+         {"a.json", "Door", "Lift", ""},
+         "a.json: entity \"Door\", component Lift: needs a floor"},
+        {Status::fault({.field = "speed"}, "is negative"),
+         {"a.json", "", "", ""},
+         "a.json: field \"speed\": is negative"},
+        {Status::fault({.field = "speed"}, "is negative").within({.component = "Lift"}),
+         {"a.json", "Door", "", ""},
+         "a.json: entity \"Door\", component Lift, field \"speed\": is negative"},
+        {Status::fault({.field = "speed"}, "is negative"), {}, "field \"speed\": is negative"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.inner.within(c.outer).message(), c.message);
+    const Status missing = Status::failure("gone", Status::Kind::NotFound).within({"a.json"});
+    EXPECT_EQ(missing.kind(), Status::Kind::NotFound);
+    EXPECT_TRUE(Status().within({"a.json", "Door", "Lift", "speed"}).ok());
 }
 
 TEST(Status, OkHasNoMessageAndAFailureAlwaysHasOne) {

@@ -53,9 +53,9 @@ TEST_F(ContentSounds, AnEffectPlaysTheFileItNames) {
     LoadResult r = library.loadDirectory(root.string(), registry);
     ASSERT_TRUE(r.ok()) << r.message();
     const Sound* ding = library.asset<Sound>("ding");
-    ASSERT_TRUE(ding && ding->clip);
-    EXPECT_EQ(ding->clip->sampleRate, 22050);
-    EXPECT_EQ(ding->clip->samples.size(), 2u);
+    ASSERT_TRUE(ding && ding->source);
+    EXPECT_EQ(ding->source->clip()->sampleRate, 22050);
+    EXPECT_EQ(ding->source->clip()->samples.size(), 2u);
 }
 
 TEST_F(ContentSounds, AMissingOrBrokenSoundIsRefusedByName) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -13,8 +15,9 @@
 #include "engine/navigation/navigation_world.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/load_context.h"
 #include "tests/engine/navigation/nav_levels.h"
-#include "tests/support/no_references.h"
+#include "tests/engine/storage/temp_dir.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -117,6 +120,41 @@ TEST_F(AgentScene, WalksItsEntityAroundTheWallFacingTheWayItGoes) {
     EXPECT_LT(flatDistance(walker->position(), goal), 0.1f);
     EXPECT_NEAR(walker->position().y, 0, 0.01);
     EXPECT_EQ(agent->remainingDistance(), 0);
+}
+
+// A mesh shipped for the same boxes and settings is used as it is: nothing is built, so nothing
+// is kept. A shipped file that is damaged, or for other boxes, is not: the mesh is built (and
+// kept). The agent walks the same either way.
+TEST_F(AgentScene, AShippedMeshIsUsedOnlyForTheBoxesItWasBuiltFrom) {
+    using engine::testing::listDir;
+    engine::testing::TempDir dir;
+    const std::string shipped = dir.file("shipped"), kept = dir.file("kept");
+    platform.navMeshCachePath = shipped;  // a first run builds the room's mesh into `shipped`
+    scene.start();
+    ASSERT_TRUE(agent->setDestination({0, 0, 3}));
+    const float remaining = agent->remainingDistance();
+    ASSERT_EQ(listDir(shipped).size(), 1u);
+    const std::string file = shipped + "/" + listDir(shipped)[0];
+
+    platform.navMeshShippedPath = shipped;
+    platform.navMeshCachePath = kept;
+    ASSERT_EQ(world().build(), "");
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "taken from the shipped mesh, not built";
+    ASSERT_TRUE(agent->setDestination({0, 0, 3}));
+    EXPECT_EQ(agent->remainingDistance(), remaining);
+
+    std::vector<uint8_t> bytes = engine::testing::readBytes(file);
+    bytes.back() ^= 0x40;
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(world().build(), "");
+    EXPECT_EQ(listDir(kept).size(), 1u) << "a damaged shipped mesh is built afresh";
+
+    std::filesystem::remove_all(kept);
+    wall->setPosition({0.5f, 1, 0});
+    ASSERT_EQ(world().build(), "");
+    EXPECT_EQ(listDir(kept).size(), 1u) << "other boxes: built";
 }
 
 TEST_F(AgentScene, StopHoldsTheEntityAndResumeWalksOn) {
@@ -292,7 +330,7 @@ TEST(NavigationWorld, SceneFilesSetTheComponentsFields) {
     for (const char* name : {"NavMeshSurface", "NavMeshObstacle", "NavMeshAgent"})
         EXPECT_NE(registry.component(name), nullptr) << name;
 
-    engine::testing::NoReferences ids;
+    engine::NoReferences ids;
     Platform platform;
     Scene scene{platform};
     auto& agent = scene.createEntity("a").addComponent<NavMeshAgent>();

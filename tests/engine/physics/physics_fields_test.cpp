@@ -11,8 +11,8 @@
 #include "engine/register_engine_types.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
+#include "engine/scene/load_context.h"
 #include "engine/scene/scene_loader.h"
-#include "tests/support/no_references.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -21,7 +21,7 @@ using engine::Scene;
 
 namespace {
 
-using engine::testing::NoReferences;
+using engine::NoReferences;
 
 DataValue vec(double x, double y, double z) {
     return DataValue::array({DataValue::number(x), DataValue::number(y), DataValue::number(z)});

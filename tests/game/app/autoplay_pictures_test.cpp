@@ -5,32 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "apps/venue/game_session.h"
 #include "apps/venue/headless_runner.h"
-#include "apps/venue/offscreen_view.h"
 #include "chairs/chair_script.h"
 #include "chairs/chair_slot_group_script.h"
-#include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/png_file.h"
-#include "tests/game/game_fixture.h"
+#include "tests/support/venue_pictures.h"
 #include "wedding/wedding_table_script.h"
 
 namespace {
 
 constexpr int kWidth = 135, kHeight = 240;  // the 1080 x 1920 reference, an eighth
-constexpr int kReach = 6;                   // pixels around the player's middle
-constexpr int kBodyPixels = (2 * kReach + 1) * (2 * kReach + 1) / 3;
 constexpr double kMostOfThePicture = 0.95;  // a plain floor seen from above may cover 0.9
 
 // What the run has come to after a frame.
@@ -59,72 +48,20 @@ State stateOf(const engine::Scene& scene) {
     return s;
 }
 
-// The share of the picture in its commonest colour (channels in steps of 1/16).
-double commonestColourShare(const engine::PixelImage& image) {
-    std::map<int, int> counts;
-    int most = 0;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        const int key =
-            (image.rgba[i] >> 4) << 8 | (image.rgba[i + 1] >> 4) << 4 | (image.rgba[i + 2] >> 4);
-        most = std::max(most, ++counts[key]);
-    }
-    return static_cast<double>(most) / (image.width * image.height);
-}
-
-// How many pixels within a few pixels of (x, y) differ between two pictures of the same moment.
-int pixelsChangedNear(const engine::PixelImage& a, const engine::PixelImage& b, int x, int y) {
-    int n = 0;
-    for (int dy = -kReach; dy <= kReach; ++dy)
-        for (int dx = -kReach; dx <= kReach; ++dx) {
-            const engine::Color p = a.at(x + dx, y + dy), q = b.at(x + dx, y + dy);
-            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f;
-        }
-    return n;
-}
-
-struct AutoplayPictures : ::testing::Test {
-    venue::testing::TempDir dir;
-};
+using AutoplayPictures = venue::testing::VenuePictures;
 
 TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
-    std::string error;
-    auto sessionOpened =
-        venue::GameSession::open({dir.str() + "/data", VENUE_CONTENT_DIR,
-                                  std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
-    error = sessionOpened.message();
-    auto session = std::move(sessionOpened).valueOr(nullptr);
-    ASSERT_TRUE(session) << error;
-    auto opened = venue::OffscreenView::open(session->platform());
-    ASSERT_TRUE(opened) << opened.message();
-    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
     session->platform().input.setScreenSize({kWidth, kHeight});
-    engine::Scene& scene = session->scene();
+    engine::Scene& scene = this->scene();
 
-    // Each moment is drawn twice, the second time without the player's figure: where the player
-    // stands, the two pictures differ unless something hides it.
-    struct Picture {
-        std::string moment;
-        engine::PixelImage image, withoutPlayer;
-        engine::Vec3 player;  // the middle of its body, in the viewport
-    };
-    std::vector<Picture> pictures;
+    std::vector<std::string> pictures;
     auto take = [&](const std::string& moment) {
-        engine::Entity* player = scene.find("Player");
-        const engine::Camera* camera = engine::Camera::main(scene);
-        ASSERT_TRUE(player && camera) << moment;
-        Picture p{moment,
-                  view->renderer().renderImage(scene, kWidth, kHeight),
-                  {},
-                  camera->worldToViewport(player->position() + engine::Vec3{0, 0.8f, 0})};
-        std::vector<engine::MeshRenderer*> figure;
-        for (engine::Entity* child : player->children())
-            for (engine::MeshRenderer* r : child->getComponents<engine::MeshRenderer>())
-                if (r->enabled() && child->name() == "Figure") figure.push_back(r);
-        ASSERT_FALSE(figure.empty()) << moment << ": the player has no figure";
-        for (engine::MeshRenderer* r : figure) r->setEnabled(false);
-        p.withoutPlayer = view->renderer().renderImage(scene, kWidth, kHeight);
-        for (engine::MeshRenderer* r : figure) r->setEnabled(true);
-        pictures.push_back(std::move(p));
+        pictures.push_back(moment);
+        const engine::PixelImage image = view->renderer().renderImage(scene, kWidth, kHeight);
+        keep(moment, image);
+        EXPECT_LT(commonestColourShare(image), kMostOfThePicture)
+            << moment << ": one colour covers most of the picture";
+        EXPECT_TRUE(playerDrawnWhereItStands(image)) << moment;
     };
 
     // The moments, each taken once, some time after what they show began (a placed chair
@@ -155,23 +92,6 @@ TEST_F(AutoplayPictures, EveryKeyMomentShowsTheVenueAndThePlayer) {
     venue::HeadlessRunner::run(*session, std::move(options));
     take("the finished venue");
 
-    const char* keep = std::getenv("VENUE_TEST_PICTURES");
-    for (const Picture& p : pictures) {
-        if (keep && *keep) {
-            std::string name = p.moment;
-            for (char& c : name) c = c == ' ' ? '_' : c;
-            EXPECT_TRUE(engine::writePng(std::string(keep) + "/" + name + ".png", p.image));
-        }
-        EXPECT_LT(commonestColourShare(p.image), kMostOfThePicture)
-            << p.moment << ": one colour covers most of the picture";
-        const int x = static_cast<int>(p.player.x * kWidth);
-        const int y = static_cast<int>((1 - p.player.y) * kHeight);
-        // Its figure fills much of the square around its middle (some 80 to 130 of its 169
-        // pixels); under a world element sized for the screen, some 40 show.
-        EXPECT_TRUE(p.player.z > 0 &&
-                    pixelsChangedNear(p.image, p.withoutPlayer, x, y) >= kBodyPixels)
-            << p.moment << ": the player is not drawn where it stands (" << x << ", " << y << ")";
-    }
     EXPECT_EQ(pictures.size(), 6u) << "moments reached: " << pictures.size();
 }
 

@@ -1,25 +1,20 @@
-// Pictures of an autoplay run at its key moments, at a phone's 540 x 960 and on a tall phone
-// (9:20): each picture has more than one colour, and every pay spot whose sign lies in the
-// picture shows something of its icon above its price and the price's white figures below,
-// inside the dark sign (an icon left out, a price under the icon or a sign drawn off its place
-// all fail). Set VENUE_TEST_PICTURES to a folder to keep the pictures for a look.
+// Pictures of an autoplay run at its key moments (the start, the first unlocks, the ceremony,
+// the finished venue), at a phone's 540 x 960 and on a tall phone (9:20): each picture has more
+// than one colour, shows the player's figure where the player stands, and every pay spot whose
+// sign lies in the picture shows something of its icon above its price and the price's white
+// figures below, inside the dark sign (an icon left out, a price under the icon or a sign drawn
+// off its place all fail). Set VENUE_TEST_PICTURES to a folder to keep the pictures for a look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "apps/venue/game_session.h"
 #include "apps/venue/headless_runner.h"
-#include "apps/venue/offscreen_view.h"
 #include "engine/camera/camera.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
-#include "engine/render/png_file.h"
-#include "tests/game/game_fixture.h"
+#include "tests/support/venue_pictures.h"
 #include "unlockables/unlockable_content_script.h"
 #include "wedding/wedding_table_script.h"
 
@@ -29,17 +24,6 @@ struct Size {
     int width, height;
 };
 constexpr Size kSizes[] = {{540, 960}, {432, 960}};
-
-double commonestColourShare(const engine::PixelImage& image) {
-    std::map<int, int> counts;
-    int most = 0;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        const int key =
-            (image.rgba[i] >> 4) << 8 | (image.rgba[i + 1] >> 4) << 4 | (image.rgba[i + 2] >> 4);
-        most = std::max(most, ++counts[key]);
-    }
-    return static_cast<double>(most) / (image.width * image.height);
-}
 
 float luminance(engine::Color c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -52,9 +36,7 @@ struct Window {
     int dark = 0;    // pixels as dark as the plate
 };
 
-struct SignPictures : ::testing::Test {
-    venue::testing::TempDir dir;
-
+struct SignPictures : venue::testing::VenuePictures {
     static bool inside(engine::Vec3 v, float margin) {
         return v.z > 0 && v.x > margin && v.x < 1 - margin && v.y > margin && v.y < 1 - margin;
     }
@@ -82,18 +64,7 @@ struct SignPictures : ::testing::Test {
 };
 
 TEST_F(SignPictures, EverySignInViewShowsItsIconAndPriceAtEveryKeyMoment) {
-    std::string error;
-    auto sessionOpened =
-        venue::GameSession::open({dir.str() + "/data", VENUE_CONTENT_DIR,
-                                  std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
-    error = sessionOpened.message();
-    auto session = std::move(sessionOpened).valueOr(nullptr);
-    ASSERT_TRUE(session) << error;
-    auto opened = venue::OffscreenView::open(session->platform());
-    ASSERT_TRUE(opened) << opened.message();
-    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
-    engine::Scene& scene = session->scene();
-    const char* keep = std::getenv("VENUE_TEST_PICTURES");
+    engine::Scene& scene = this->scene();
     int signsSeen = 0;
     std::vector<std::string> moments;
 
@@ -108,12 +79,9 @@ TEST_F(SignPictures, EverySignInViewShowsItsIconAndPriceAtEveryKeyMoment) {
             const engine::PixelImage image =
                 view->renderer().renderImage(scene, size.width, size.height);
             ASSERT_EQ(image.width, size.width) << name;
-            if (keep && *keep) {
-                std::string file = name;
-                for (char& ch : file) ch = ch == ' ' ? '_' : ch;
-                EXPECT_TRUE(engine::writePng(std::string(keep) + "/" + file + ".png", image).ok());
-            }
+            keep(name, image);
             EXPECT_LT(commonestColourShare(image), 0.9) << name << ": one colour covers it";
+            EXPECT_TRUE(playerDrawnWhereItStands(image)) << name;
             const engine::Camera* camera = engine::Camera::main(scene);
             ASSERT_TRUE(camera) << name;
             for (const venue::UnlockableContentScript* spot :

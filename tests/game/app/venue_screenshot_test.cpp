@@ -3,29 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "apps/venue/game_session.h"
 #include "apps/venue/headless_runner.h"
-#include "apps/venue/offscreen_view.h"
 #include "apps/venue/timeline.h"
 #include "engine/render/gl_renderer.h"
-#include "tests/game/game_fixture.h"
+#include "tests/support/venue_pictures.h"
 
 namespace {
 
-TEST(VenueScreenshots, EscapeWritesOnePictureForEachPhoneSize) {
-    venue::testing::TempDir dir;
-    std::string error;
-    auto sessionOpened = venue::GameSession::open(
-        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
-    error = sessionOpened.message();
-    auto session = std::move(sessionOpened).valueOr(nullptr);
-    ASSERT_TRUE(session) << error;
-    auto opened = venue::OffscreenView::open(session->platform());
-    ASSERT_TRUE(opened) << opened.message();
-    std::unique_ptr<venue::OffscreenView> view = std::move(*opened);
+using VenueScreenshots = venue::testing::VenuePictures;
+
+TEST_F(VenueScreenshots, EscapeWritesOnePictureForEachPhoneSize) {
     venue::HeadlessRunner::Options options;
     options.frames = 60;
     engine::Result<venue::Timeline> timeline =
@@ -36,7 +25,7 @@ TEST(VenueScreenshots, EscapeWritesOnePictureForEachPhoneSize) {
     options.afterFrame = [&] { renderer.renderTargets(session->scene()); };
     venue::HeadlessRunner::run(*session, std::move(options));
     for (const char* size : {"1080x1920", "1242x2688"}) {
-        const std::string shot = dir.str() + "/Screenshots/" + size + "/1.png";
+        const std::string shot = dataDir() + "/Screenshots/" + size + "/1.png";
         EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
         EXPECT_GT(std::filesystem::file_size(shot), 1000u) << shot;
     }

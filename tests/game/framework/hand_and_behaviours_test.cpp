@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/load_context.h"
 #include "framework/analytics_manager.h"
 #include "framework/background_color_change.h"
 #include "framework/camera_follow.h"
@@ -17,7 +18,6 @@
 #include "framework/target_follow.h"
 #include "framework/tutorial_hand_swipe_ab.h"
 #include "tests/game/framework/framework_fixture.h"
-#include "tests/support/no_references.h"
 
 namespace venue::testing {
 namespace {
@@ -166,7 +166,7 @@ TEST(FrameworkFieldsColours, AnEmptyColourListIsRefusedAtLoad) {
     const auto* type = registry.component("SharedMaterialColorChanger");
     engine::Component& component = type->createComponent(scene.createEntity("e"));
     ColorList empty;
-    struct Assets : engine::testing::NoReferences {
+    struct Assets : engine::NoReferences {
         engine::Asset* list = nullptr;
         engine::Asset* asset(const std::string&) const override { return list; }
     } assets;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/load_context.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -11,7 +12,6 @@
 #include "framework/progress_bar.h"
 #include "framework/register_framework.h"
 #include "tests/game/framework/framework_fixture.h"
-#include "tests/support/no_references.h"
 
 namespace venue::testing {
 namespace {
@@ -194,7 +194,7 @@ TEST(FrameworkFields, CountsThatDivideAreRefusedAtLoad) {
     registerFrameworkTypes(registry);
     engine::Platform platform;
     engine::Scene scene(platform);
-    engine::testing::NoReferences none;
+    engine::NoReferences none;
     struct Case {
         const char* type;
         const char* field;
