@@ -36,29 +36,39 @@ WebShell::~WebShell() {
     if (session_) session_->platform().render = nullptr;
 }
 
-// What needs no saves is made while the browser still reads them.
+// What needs no saves (the renderer, the content) is made while the browser still reads them.
 bool WebShell::prepare() {
-    if (renderer_) return true;
-    engine::Result<std::unique_ptr<engine::GlRenderer>> renderer = engine::GlRenderer::create({});
-    if (!renderer) {
-        std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
-        return false;
+    if (!renderer_) {
+        engine::Result<std::unique_ptr<engine::GlRenderer>> renderer =
+            engine::GlRenderer::create({});
+        if (!renderer) {
+            std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
+            return false;
+        }
+        renderer_ = std::move(*renderer);
+        markStage("renderer made");
     }
-    renderer_ = std::move(*renderer);
-    markStage("renderer made");
+    if (!loaded_) {
+        auto loaded = GameSession::loadContent({options_.dataDir, options_.contentRoot,
+                                                namedScenePath().value_or(options_.scenePath), 0});
+        if (!loaded) {
+            std::fprintf(stderr, "venue: %s\n", loaded.message().c_str());
+            return false;
+        }
+        loaded_ = std::move(*loaded);
+        markStage("content loaded");
+    }
     return true;
 }
 
 bool WebShell::start() {
     const std::optional<std::string> named = namedScenePath();
-    auto sessionOpened = GameSession::open(
-        {options_.dataDir, options_.contentRoot, named.value_or(options_.scenePath), 0});
-    if (!sessionOpened) {
-        std::fprintf(stderr, "venue: %s\n", sessionOpened.message().c_str());
+    if (engine::Status opened = loaded_->openSaves(); !opened) {
+        std::fprintf(stderr, "venue: %s\n", opened.message().c_str());
         return false;
     }
-    session_ = std::move(*sessionOpened);
-    markStage("session opened");
+    session_ = std::move(loaded_);
+    markStage("saves opened");
     storage_.setLog(&session_->platform().log);
     // The page's data directory is copied into the browser's storage on every save: built
     // navigation meshes stay out of it.
@@ -69,7 +79,6 @@ bool WebShell::start() {
         if (options_.notice) options_.notice("There is no scene \"" + options_.sceneName + "\".");
     }
     session_->platform().render = renderer_.get();
-    session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
     session_->platform().haptics.setDevice(
         [](engine::HapticKind kind) { vibrate(static_cast<int>(kind)); });
     session_->platform().input.setScreenSize(screenPixels_);
@@ -105,6 +114,10 @@ void WebShell::tick(double now) {
         pacer_.restart(emscripten_get_now() / 1000.0);
         return;
     }
+    // Sound comes in after the first frame: decoding the tune need not keep the game from view,
+    // and a page makes no sound before it is first touched anyway.
+    if (!session_->platform().audio.hasOutput())
+        session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
     runFrames(pacer_.tick(now) * speed_, now);
 }
 

@@ -22,9 +22,10 @@ class GameSession;
 // The game in a browser page, driven by the page's animation frames. Each simulation frame is
 // the frame step that every runner shares (FrameStep: scene loads, the scene's update, the
 // change trace); the shell adds only what is the page's own:
-// - at start it makes the renderer while the browser reads the stored saves; once they are in
-//   place (never before: a run with saves never starts as a fresh one) it opens the session on
-//   the chosen scene, starts it and runs and draws its first frame at once. `sceneName` names
+// - at start it makes the renderer and loads the content (GameSession::loadContent) while the
+//   browser reads the stored saves; once they are in place (never before: a run with saves
+//   never starts as a fresh one) it opens them and the chosen scene, starts it and runs and
+//   draws its first frame at once; sound comes in with the next frame. `sceneName` names
 //   a scene of the build list (content/scenes/build.json) and is only ever looked up there; an
 //   empty name plays `scenePath`, and so does a name that is not in the list (a warning in the
 //   log and a notice on the page say so);
@@ -101,6 +102,7 @@ private:
 
     Options options_;
     BrowserStorage storage_;
+    std::unique_ptr<GameSession> loaded_;  // the content, while the saves are still read
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<FrameStep> frame_;
     std::unique_ptr<engine::GlRenderer> renderer_;
