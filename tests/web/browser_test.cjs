@@ -252,15 +252,21 @@ async function playFirstWedding(page, cdp, start) {
     check("the start button slides in", false, JSON.stringify(open && open.startButton));
     return false;
   }
+  // The picture of the ceremony is taken once the look at the couple's room is over, 300 frames
+  // after the start is seen: that is seen in real time, and the picture taken in real time, so
+  // the game has not moved on from that moment by the time the picture is made.
+  if (picturesDir) await fastForward(page, 1);
   await tapCanvasPoint(page, cdp, { x: 540, y: open.startButton.anchoredY });
   const begun = await waitForState(page, "a tap on the start button starts the wedding",
                                    (s) => s.weddings.started === 1, 10);
   if (!begun) return false;
   check("a tap on the start button starts the wedding", true);
-  // The picture of the ceremony, once the look at the couple's room is over.
   if (picturesDir) {
+    await fastForward(page, Math.min(waitingSpeed, 8));
     const shown = await waitForState(page, "the ceremony plays", (s) => s.frames > begun.frames + 300, 10);
+    await fastForward(page, 1);
     if (shown) await page.screenshot({ path: path.join(picturesDir, "web-wedding.png") });
+    await fastForward(page, waitingSpeed);
   }
   const done = await waitForState(page, "the first wedding ends", (s) => s.weddings.finished === 1, 60);
   if (!done) return false;
