@@ -47,7 +47,7 @@ asan: bootstrap-dev
 fuzz: bootstrap-dev
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
-	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+	bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The browser build (build/web/), its static server on the local network, its test in headless
 # Chromium and its two benchmarks (transfer size, time to the first frame). The page's pictures
@@ -72,18 +72,18 @@ run: release
 	bash scripts/play.sh build/release
 
 # The naming rule (.clang-tidy) on the engine's, the game's and the app's sources, read through
-# the compile database the sanitizer build writes.
+# the compile database the sanitizer build writes (scripts/tidy.sh).
 tidy: asan
-	run-clang-tidy-14 -p build/asan -quiet -extra-arg=-Wno-unknown-warning-option -j $(JOBS) \
-	  '$(CURDIR)/(engine|src|apps)/' 2>&1 | grep -v -e '^[0-9]* warnings\? generated' \
-	  -e '^Suppressed ' -e '^Use -header-filter' -e '^clang-tidy-14 ' ; \
-	  exit $${PIPESTATUS[0]}
+	bash scripts/tidy.sh build/asan $(JOBS)
 
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
 # The layout is checked first, and the release build that `make run` makes is built too (-O3
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
+# The desktop package is checked as `make deb` makes it, from that release build (exit 77:
+# lintian is missing, said by the script).
 test: format-check asan tidy fuzz web release
 	ctest --preset asan -j $(JOBS)
+	bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]
 	mkdir -p build/web-pictures
 	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
 

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 
 #include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
+#include "apps/venue/window_runner.h"
 #include "engine/navigation/navigation_world.h"
 
 namespace {
@@ -74,5 +76,40 @@ void BM_StartToFirstFrameAgainstMeshBuild(benchmark::State& state) {
     state.counters["built/mesh"] = built / mesh;
 }
 BENCHMARK(BM_StartToFirstFrameAgainstMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window's start as the executable makes it (a kept data directory): from opening the
+// session to the first picture presented, SDL's offscreen video driver standing in for a
+// display (drawn by the GL driver there is) and its dummy sound driver for a device.
+void BM_WindowStartToFirstPresentedFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / "venue-bench-window").string();
+    std::filesystem::remove_all(dir);
+    startToFirstFrame(dir, Mesh::Shipped, nullptr);  // the data directory as after a first run
+    double presented = 0;
+    for (auto _ : state) {
+        const Clock::time_point t = Clock::now();
+        auto opened = venue::GameSession::open(
+            {dir, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
+        if (!opened) throw std::runtime_error(opened.message());
+        double first = -1;
+        venue::WindowRunner::Options options;
+        options.frames = 1;
+        options.presented = [&](long) {
+            if (first < 0) first = secondsSince(t);
+        };
+        const engine::Result<long> played = venue::WindowRunner::run(**opened, options);
+        if (!played) {
+            state.SkipWithError(played.message().c_str());
+            break;
+        }
+        presented += first;
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["first_presented_ms"] =
+        1e3 * presented / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WindowStartToFirstPresentedFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -126,14 +126,14 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::loadContent(
     s->contentRoot_ = options.contentRoot;
     s->platform_.navMeshShippedPath = options.contentRoot + "/navmesh";
     s->library_ = std::make_unique<engine::ContentLibrary>();
-    engine::LoadResult content = s->library_->loadDirectory(options.contentRoot, s->registry_);
+    engine::Status content = s->library_->loadDirectory(options.contentRoot, s->registry_);
     if (!content.ok()) return content;
     s->director_ = std::make_unique<engine::SceneDirector>(s->platform_, s->registry_, *s->library_,
                                                            SceneWiring::check);
     const std::string buildPath = options.contentRoot + "/scenes/build.json";
     if (std::filesystem::exists(buildPath)) {
         engine::BuildList list;
-        engine::LoadResult build = engine::BuildList::load(buildPath, list);
+        engine::Status build = engine::BuildList::load(buildPath, list);
         if (!build.ok()) return build;
         s->director_->setBuildList(std::move(list));
     }
@@ -156,7 +156,7 @@ engine::Status GameSession::openSaves() {
     platform_.prefs = prefs_.get();
     platform_.random.setSeed(options_.seed);
 
-    engine::LoadResult scene = director_->open(options_.scenePath);
+    engine::Status scene = director_->open(options_.scenePath);
     if (!scene.ok()) return scene;
     progress_ = &this->scene().system<ProgressTracker>();
     progress_->open(dir->path(), log);

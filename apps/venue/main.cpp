@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
     }
     const long frames = venue::HeadlessRunner::run(*session, std::move(run));
     if (view) {
-        const engine::WriteResult shot =
+        const engine::Status shot =
             view->writeScreenshot(session->scene(), *screenshotPath, shotWidth, shotHeight);
         if (!shot) return fail(shot.message(), kRunFailure);
     }

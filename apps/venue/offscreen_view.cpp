@@ -24,8 +24,8 @@ OffscreenView::~OffscreenView() {
     renderer_.reset();  // while its context is still current
 }
 
-engine::WriteResult OffscreenView::writeScreenshot(engine::Scene& scene, const std::string& path,
-                                                   int width, int height) {
+engine::Status OffscreenView::writeScreenshot(engine::Scene& scene, const std::string& path,
+                                              int width, int height) {
     if (width < 1 || height < 1 || width > renderer_->maxTargetSize() ||
         height > renderer_->maxTargetSize())
         return engine::Status::failure(

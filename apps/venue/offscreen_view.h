@@ -25,8 +25,8 @@ public:
 
     engine::GlRenderer& renderer() { return *renderer_; }
     // Draws the scene at width x height and writes it as a PNG.
-    [[nodiscard]] engine::WriteResult writeScreenshot(engine::Scene& scene, const std::string& path,
-                                                      int width, int height);
+    [[nodiscard]] engine::Status writeScreenshot(engine::Scene& scene, const std::string& path,
+                                                 int width, int height);
 
 private:
     OffscreenView() = default;

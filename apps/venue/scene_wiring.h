@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/load_result.h"
+#include "engine/core/status.h"
 
 namespace engine {
 class Scene;
@@ -24,7 +24,7 @@ public:
     // The follower guests' templates and their five waiting places.
     // The extras: a mouse needs its lead point, under the mouse's own parent; a navigation test
     // needs its target and a NavMeshAgent on its entity.
-    static engine::LoadResult check(const engine::Scene& scene, const std::string& file);
+    static engine::Status check(const engine::Scene& scene, const std::string& file);
 };
 
 }  // namespace venue

@@ -126,7 +126,6 @@ engine::Result<long> WindowRunner::run(GameSession& session, const Options& opti
     engine::Platform& platform = session.platform();
     engine::Input& input = platform.input;
     platform.render = renderer.get();
-    openSound(platform.audio, platform.log);
     SdlInput sdlInput;
     InputRecorder recorder(options.fps);
     // The window feeds its own input, never a timeline: copy the frame step's options but that.
@@ -155,7 +154,9 @@ engine::Result<long> WindowRunner::run(GameSession& session, const Options& opti
     resize();
     frame.start();
 
-    bool running = !frame.over(), paused = false, exposed = true;
+    // The sound device opens once the first picture is up: opening it, and decoding the tune
+    // the scene started (and what it plays), can wait that long.
+    bool running = !frame.over(), paused = false, exposed = true, soundOpen = false;
     const Uint64 start = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks; };
@@ -220,6 +221,10 @@ engine::Result<long> WindowRunner::run(GameSession& session, const Options& opti
             SDL_GL_SwapWindow(window.window);
         }
         if (options.presented) options.presented(frame.frames());
+        if (!soundOpen) {
+            openSound(platform.audio, platform.log);
+            soundOpen = true;
+        }
     }
     frame.finish();  // closed or over: everything is saved on the way out
     platform.render = nullptr;

@@ -21,7 +21,9 @@ class LiveReload;
 // stands; between frames it sleeps until the next one is due, vsync or not. Play pauses while the
 // window is minimised, hidden or out of focus, or the platform sends the app to the background.
 // Closing the window (or the end of the run: the frames asked for, the game's quit, the bot's
-// completed progression) runs the scene's quit hooks, so everything is saved.
+// completed progression) runs the scene's quit hooks, so everything is saved. The first picture
+// is presented before anything that can wait: the sound device opens right after it (sounds
+// played before then are recorded, not heard; the music starts then).
 class WindowRunner {
 public:
     // The frame step's own options (fps, frames: -1 until the window is closed, narration, the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/field_of_view.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/math/angles.h"
@@ -73,17 +74,7 @@ Camera* Camera::main(const Scene& scene) {
 }
 
 void Camera::declareFields(Fields<Camera>& f) {
-    f.add<float>("fieldOfView",
-                 [](Camera& c, const float& v) {
-                     if (!(v > 0 && v < 180)) {
-                         return Status::failure("must lie between 0 and 180 degrees");
-                     }
-                     c.fieldOfView = v;
-                     return Status::success();
-                 })
-        .above(0)
-        .below(180);
-    f.readFrom(&Camera::fieldOfView);
+    addFieldOfView(f);
     f.add<float>("nearClip", [](Camera& c, const float& v) {
          if (!positive(v)) {
              return Status::failure("must be positive");

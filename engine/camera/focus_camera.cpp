@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/camera_director.h"
+#include "engine/camera/field_of_view.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 
@@ -59,17 +60,7 @@ void FocusCamera::declareFields(Fields<FocusCamera>& f) {
         .add("confineFollow", &FocusCamera::confineFollow)
         .add("followMin", &FocusCamera::followMin)
         .add("followMax", &FocusCamera::followMax);
-    f.add<float>("fieldOfView",
-                 [](FocusCamera& c, const float& v) {
-                     if (!(v > 0 && v < 180)) {
-                         return Status::failure("must lie between 0 and 180 degrees");
-                     }
-                     c.fieldOfView = v;
-                     return Status::success();
-                 })
-        .above(0)
-        .below(180);
-    f.readFrom(&FocusCamera::fieldOfView);
+    addFieldOfView(f);
 }
 
 }  // namespace engine

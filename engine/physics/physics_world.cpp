@@ -82,11 +82,22 @@ Contact contactOf(const ColliderProxy& a, const ColliderProxy& b) {
     return a.serial < b.serial ? Contact{a.collider, b.collider} : Contact{b.collider, a.collider};
 }
 
+// Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, some
+// megabytes written through when the world is made; a level has a few dozen contacts at a
+// time. Past its pools Bullet allocates each one on its own, so this only changes where they
+// live.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     PhysicsLayers layers;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     PairFilterDispatcher dispatcher{&config, layers};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -325,6 +325,7 @@ void GlRenderer::Impl::draw(const DrawList& list, GLuint fbo, int width, int hei
     // The driver may start its worker threads on the first draw and keep them to the end.
     const DriverAllocations driver;
     glDisable(GL_CULL_FACE);  // the scene's mirror turns windings round; shapes are closed anyway
+    models.uploadPalette(list.models);  // for both passes
     drawShadowMap(list, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     activeFbo = fbo;

@@ -27,7 +27,7 @@ std::vector<uint8_t> encodePng(const PixelImage& image) {
     return png;
 }
 
-WriteResult writePng(const std::string& path, const PixelImage& image) {
+Status writePng(const std::string& path, const PixelImage& image) {
     const std::vector<uint8_t> png = encodePng(image);
     if (png.empty()) return Status::failure(path + ": there is no picture to write");
     return writeOutputFile(path, png.data(), png.size());

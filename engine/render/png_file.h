@@ -13,11 +13,9 @@
 
 namespace engine {
 
-// Ok, or a message that names the file and the reason.
-using WriteResult = Status;
-
 // Empty for an empty image.
 std::vector<uint8_t> encodePng(const PixelImage& image);
-[[nodiscard]] WriteResult writePng(const std::string& path, const PixelImage& image);
+// Fails with a message that names the file and the reason.
+[[nodiscard]] Status writePng(const std::string& path, const PixelImage& image);
 
 }  // namespace engine

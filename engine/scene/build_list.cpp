@@ -1,10 +1,32 @@
 #include "engine/scene/build_list.h"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "engine/scene/json_reader.h"
 
 namespace engine {
+namespace {
+
+// A scene's name is read only as far as its "scene" key (it comes first in a scene file): the
+// rest of the file is read when that scene loads. A file that does not give its name that way
+// is read whole for the reason.
+Result<std::string> sceneName(const std::string& file) {
+    Result<std::string> text = JsonReader::readFile(file);
+    if (!text) return text.status();
+    if (std::optional<std::string> name = JsonReader::peekTopLevelString(*text, "scene");
+        name && !name->empty())
+        return std::move(*name);
+    Result<DataValue> scene = JsonReader::parse(*text);
+    if (!scene) return scene.status();
+    const DataValue* name = scene->isObject() ? scene->find("scene") : nullptr;
+    if (!name || !name->isString() || name->asString().empty())
+        return Status::failure("the scene has no name (\"scene\": \"<name>\")");
+    return name->asString();
+}
+
+}  // namespace
 
 std::vector<std::string> BuildList::names() const {
     std::vector<std::string> out;
@@ -20,8 +42,8 @@ const BuildList::Entry* BuildList::findPath(const std::string& path) const {
     return nullptr;
 }
 
-LoadResult BuildList::load(const std::string& path, BuildList& out) {
-    auto fail = [&](const std::string& what) { return LoadResult::failure(path + ": " + what); };
+Status BuildList::load(const std::string& path, BuildList& out) {
+    auto fail = [&](const std::string& what) { return Status::failure(path + ": " + what); };
     Result<DataValue> listed = JsonReader::parseFile(path);
     if (!listed) return fail(listed.message());
     const DataValue& doc = *listed;
@@ -37,20 +59,16 @@ LoadResult BuildList::load(const std::string& path, BuildList& out) {
         if (!item.isString() || item.asString().empty())
             return fail(label + ": expected the path of a scene file");
         const std::string file = folder.empty() ? item.asString() : folder + "/" + item.asString();
-        Result<DataValue> sceneRead = JsonReader::parseFile(file);
-        if (!sceneRead) return fail(label + " (" + file + "): " + sceneRead.message());
-        const DataValue& scene = *sceneRead;
-        const DataValue* name = scene.isObject() ? scene.find("scene") : nullptr;
-        if (!name || !name->isString() || name->asString().empty())
-            return fail(label + " (" + file + "): the scene has no name (\"scene\": \"<name>\")");
+        Result<std::string> name = sceneName(file);
+        if (!name) return fail(label + " (" + file + "): " + name.message());
         for (const Entry& e : read.scenes)
-            if (e.name == name->asString())
+            if (e.name == *name)
                 return fail(label + " (" + file + "): the scene name \"" + e.name +
                             "\" is already used by " + e.path);
-        read.scenes.push_back({name->asString(), file});
+        read.scenes.push_back({*name, file});
     }
     out = std::move(read);
-    return LoadResult::success();
+    return Status::success();
 }
 
 }  // namespace engine

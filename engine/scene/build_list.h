@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/load_result.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -22,9 +22,11 @@ struct BuildList {
     // The entry of a scene file (same path as listed, or naming the same file); null if absent.
     const Entry* findPath(const std::string& path) const;
 
-    // Reads the list and the name of every scene in it; a missing or broken file, or a scene
-    // that cannot be read, is refused with a message naming the list and the entry.
-    [[nodiscard]] static LoadResult load(const std::string& path, BuildList& out);
+    // Reads the list and the name of every scene in it; a missing or broken list, or a scene
+    // file that is missing or does not give its name, is refused with a message naming the
+    // list and the entry. A scene file is read only as far as its name here (the rest of it
+    // is read, and its faults told, when it loads).
+    [[nodiscard]] static Status load(const std::string& path, BuildList& out);
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ std::vector<ComponentFields::Field> ComponentFields::fields() const {
     std::vector<Field> out;
     if (!type_) return out;
     for (const ComponentRegistry::FieldInfo& f : type_->fields) {
-        Field field{f.name, f.kind, std::nullopt};
+        Field field{f.name, f.kind(), std::nullopt};
         if (f.get) field.value = f.get(component_);
         out.push_back(std::move(field));
     }
@@ -41,7 +41,7 @@ Status ComponentFields::set(const std::string& field, const DataValue& value) {
         if (f.name == field) info = &f;
     const ComponentRegistry::FieldSetter* setter = type_->field(field);
     if (!info || !setter) return fault(field, "no such field");
-    if (info->kind == FieldKind::Other)
+    if (info->kind() == FieldKind::Other)
         return fault(field, "a field of this kind is not set from here");
     if (Status s = (*setter)(component_, value, NoReferences()); !s)
         return fault(field, s.message());

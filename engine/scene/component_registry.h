@@ -32,10 +32,11 @@ public:
     // its live value; and what a file may write for it (the content schema).
     struct FieldInfo {
         std::string name;
-        FieldKind kind = FieldKind::Other;
         // The value as a scene file would write it; null when the field cannot be read back.
         std::function<DataValue(const Object&)> get;
         ValueShape shape;
+
+        FieldKind kind() const { return fieldKind(shape); }
     };
     struct TypeInfo {
         std::string name;
@@ -112,7 +113,7 @@ private:
         info->name = name;
         for (const auto& f : fields->all()) {
             info->fieldNames.push_back(f.name);
-            FieldInfo field{f.name, f.kind, nullptr, f.shape};
+            FieldInfo field{f.name, nullptr, f.shape};
             if (f.get)
                 field.get = [get = f.get](const Object& o) {
                     return get(static_cast<const T&>(o));

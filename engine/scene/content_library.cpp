@@ -25,14 +25,26 @@ public:
     Component* component(const std::string&) const override { return nullptr; }
     std::shared_ptr<const EntityTemplate> entityTemplate(const std::string& id) const override {
         auto it = templates.find(id);
-        return it == templates.end() ? nullptr : it->second;
+        if (it != templates.end()) return it->second;
+        return base ? base->entityTemplate(id) : nullptr;
     }
     Asset* asset(const std::string& id) const override {
         auto it = assets.find(id);
-        return it == assets.end() ? nullptr : it->second.get();
+        if (it != assets.end()) return it->second.get();
+        return base ? base->asset(id) : nullptr;
     }
 
     std::string contentDirectory() const override { return root; }
+
+    // The file an asset or template id came from, here or in the base; null when unknown.
+    const std::string* assetFile(const std::string& id) const {
+        if (auto it = assetFiles.find(id); it != assetFiles.end()) return &it->second;
+        return base ? base->assetFile(id) : nullptr;
+    }
+    const std::string* templateFile(const std::string& id) const {
+        if (auto it = templateFiles.find(id); it != templateFiles.end()) return &it->second;
+        return base ? base->templateFile(id) : nullptr;
+    }
 
     std::string root;  // the directory loadDirectory was given last
     std::map<std::string, std::unique_ptr<Asset>> assets;
@@ -40,6 +52,7 @@ public:
     // Which file each id came from, for duplicate-id messages.
     std::map<std::string, std::string> assetFiles;
     std::map<std::string, std::string> templateFiles;
+    std::shared_ptr<const Store> base;  // see ContentLibrary::over
 };
 
 namespace {
@@ -48,21 +61,21 @@ const char* const kFileKinds =
     "expected an asset file {\"assets\": [...]} or a template file {\"template\": \"<id>\", "
     "\"entity\": {...}}";
 
-bool onlyKeys(const DataValue& v, std::initializer_list<const char*> keys, std::string& bad) {
-    for (const auto& member : v.members())
-        if (member.first != kSchemaKey &&
-            std::none_of(keys.begin(), keys.end(),
-                         [&](const char* k) { return member.first == k; })) {
-            bad = member.first;
-            return false;
-        }
-    return true;
-}
-
 std::string keyList(std::initializer_list<const char*> keys) {
     std::string list;
     for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
     return list;
+}
+
+// Fails at the first member of `v` that is none of `keys` (nor the schema's).
+Status onlyKeys(const DataValue& v, std::initializer_list<const char*> keys) {
+    for (const auto& member : v.members())
+        if (member.first != kSchemaKey &&
+            std::none_of(keys.begin(), keys.end(),
+                         [&](const char* k) { return member.first == k; }))
+            return Status::failure("unknown key " + inQuotes(member.first) + " (expected " +
+                                   keyList(keys) + ")");
+    return Status::success();
 }
 
 }  // namespace
@@ -127,9 +140,9 @@ Status ContentLibrary::Staging::addSounds(const std::string& dir) {
         Result<std::shared_ptr<const SoundSource>> read = SoundSource::readFile(file);
         if (!read) return Status::failure(read.message());
         const std::string id = p.stem().string();
-        if (auto other = store_->assetFiles.find(id); other != store_->assetFiles.end())
+        if (const std::string* other = store_->assetFile(id))
             return Status::failure(file + ": duplicate asset id " + inQuotes(id) + " (also in " +
-                                   other->second + ")");
+                                   *other + ")");
         auto sound = std::make_unique<Sound>();
         sound->setAssetId(id);
         sound->source = std::move(*read);
@@ -142,9 +155,7 @@ Status ContentLibrary::Staging::addSounds(const std::string& dir) {
 
 Status ContentLibrary::Staging::addAssets(const std::string& file, const DataValue& doc) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
-    std::string bad;
-    if (!onlyKeys(doc, {"assets"}, bad))
-        return fail("unknown key " + inQuotes(bad) + " (expected assets)");
+    if (const Status keys = onlyKeys(doc, {"assets"}); !keys) return fail(keys.message());
     if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& list = *doc.find("assets");
     if (!list.isArray()) return fail("assets: expected an array, got " + got(list));
@@ -157,9 +168,8 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
         const std::string label =
             id && id->isString() ? "asset " + inQuotes(id->asString()) : where;
         static const std::initializer_list<const char*> keys = {"id", "type", "fields"};
-        if (!onlyKeys(item, keys, bad))
-            return fail(label + ": unknown key " + inQuotes(bad) + " (expected " + keyList(keys) +
-                        ")");
+        if (const Status known = onlyKeys(item, keys); !known)
+            return fail(label + ": " + known.message());
         if (!id) return fail(label + ": missing required key \"id\"");
         if (!id->isString()) return fail(label + ", id: expected a string, got " + got(*id));
         if (id->asString().empty()) return fail(label + ", id: is empty");
@@ -168,8 +178,8 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
         const ComponentRegistry::TypeInfo* info = registry_.asset(type->asString());
         if (!info) return fail(label + ": unknown asset type " + inQuotes(type->asString()));
         const std::string& assetId = id->asString();
-        if (auto other = store_->assetFiles.find(assetId); other != store_->assetFiles.end())
-            return fail(label + ": duplicate asset id (also in " + other->second + ")");
+        if (const std::string* other = store_->assetFile(assetId))
+            return fail(label + ": duplicate asset id (also in " + *other + ")");
         const std::string typed = label + " (" + type->asString() + ")";
 
         const DataValue* fields = item.find("fields");
@@ -197,18 +207,15 @@ Status ContentLibrary::Staging::addAssets(const std::string& file, const DataVal
 
 Status ContentLibrary::Staging::addTemplate(const std::string& file, const DataValue& doc) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
-    std::string bad;
     static const std::initializer_list<const char*> keys = {"template", "layers", "entity"};
-    if (!onlyKeys(doc, keys, bad))
-        return fail("unknown key " + inQuotes(bad) + " (expected " + keyList(keys) + ")");
+    if (const Status known = onlyKeys(doc, keys); !known) return fail(known.message());
     if (const Status schema = checkSchemaKey(doc); !schema) return fail(schema.message());
     const DataValue& id = *doc.find("template");
     if (!id.isString()) return fail("template: expected a string, got " + got(id));
     if (id.asString().empty()) return fail("template: is empty");
     const std::string label = "template " + inQuotes(id.asString());
-    if (auto other = store_->templateFiles.find(id.asString());
-        other != store_->templateFiles.end())
-        return fail(label + ": duplicate template id (also in " + other->second + ")");
+    if (const std::string* other = store_->templateFile(id.asString()))
+        return fail(label + ": duplicate template id (also in " + *other + ")");
     const DataValue* entity = doc.find("entity");
     if (!entity) return fail(label + ": missing required key \"entity\"");
 
@@ -272,13 +279,20 @@ void ContentLibrary::Staging::rollback() {
 ContentLibrary::ContentLibrary() : store_(std::make_shared<Store>()) {}
 ContentLibrary::~ContentLibrary() = default;
 
-LoadResult ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
-                                           const ComponentRegistry& registry) {
+std::unique_ptr<ContentLibrary> ContentLibrary::over(const ContentLibrary& base) {
+    auto library = std::make_unique<ContentLibrary>();
+    library->store_->base = base.store_;
+    library->store_->root = base.store_->root;
+    return library;
+}
+
+Status ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
+                                       const ComponentRegistry& registry) {
     return load(sources, "", registry);
 }
 
-LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
-                                const ComponentRegistry& registry) {
+Status ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
+                            const ComponentRegistry& registry) {
     Staging staging(store_, registry);
     Status loaded = soundDir.empty() ? Status::success() : staging.addSounds(soundDir);
     for (size_t i = 0; loaded && i < sources.size(); ++i) loaded = staging.add(sources[i]);
@@ -287,21 +301,20 @@ LoadResult ContentLibrary::load(const std::vector<Source>& sources, const std::s
     return loaded;
 }
 
-LoadResult ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
+Status ContentLibrary::loadSounds(const std::string& dir, const ComponentRegistry& registry) {
     return load({}, dir, registry);
 }
 
-LoadResult ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
+Status ContentLibrary::loadFile(const std::string& path, const ComponentRegistry& registry) {
     Result<std::string> text = JsonReader::readFile(path);
     if (!text) return text.status().inFile(path);
     return loadFromStrings({Source{path, std::move(*text)}}, registry);
 }
 
-LoadResult ContentLibrary::loadDirectory(const std::string& root,
-                                         const ComponentRegistry& registry) {
+Status ContentLibrary::loadDirectory(const std::string& root, const ComponentRegistry& registry) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) return LoadResult::failure(root + ": not a directory");
+    if (!fs::is_directory(root, ec)) return Status::failure(root + ": not a directory");
     std::vector<fs::path> files;
     fs::recursive_directory_iterator it(root, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -317,7 +330,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
         }
         if (p.extension() == ".json" && it->is_regular_file(typeError)) files.push_back(p);
     }
-    if (ec) return LoadResult::failure(root + ": cannot list the directory: " + ec.message());
+    if (ec) return Status::failure(root + ": cannot list the directory: " + ec.message());
     std::sort(files.begin(), files.end());
 
     std::vector<Source> sources;
@@ -330,7 +343,7 @@ LoadResult ContentLibrary::loadDirectory(const std::string& root,
     const std::string previousRoot = store_->root;
     store_->root = root;
     const std::string sounds = root + "/sounds";
-    LoadResult result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
+    Status result = load(sources, fs::is_directory(sounds, ec) ? sounds : "", registry);
     if (!result.ok()) store_->root = previousRoot;
     return result;
 }
@@ -349,13 +362,17 @@ std::shared_ptr<const EntityTemplate> ContentLibrary::entityTemplate(const std::
 
 std::vector<std::string> ContentLibrary::assetIds() const {
     std::vector<std::string> ids;
-    for (const auto& entry : store_->assets) ids.push_back(entry.first);
+    for (const Store* store = store_.get(); store; store = store->base.get())
+        for (const auto& entry : store->assets) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
 std::vector<std::string> ContentLibrary::templateIds() const {
     std::vector<std::string> ids;
-    for (const auto& entry : store_->templates) ids.push_back(entry.first);
+    for (const Store* store = store_.get(); store; store = store->base.get())
+        for (const auto& entry : store->templates) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/entity_template.h"
+#include "engine/core/status.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/load_context.h"
-#include "engine/scene/load_result.h"
 
 namespace engine {
 
@@ -31,21 +31,28 @@ public:
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 
+    // An empty library over `base`: it resolves the base's assets and templates as well as its
+    // own, its loads add to it alone (and roll back alone), and no id it loads may repeat one of
+    // the base's. For many short-lived libraries that differ from one another in a few files
+    // (one edited template over the same models and sounds, loaded once). The base is shared,
+    // not copied, and stays alive as long as this library; it should not load more meanwhile.
+    static std::unique_ptr<ContentLibrary> over(const ContentLibrary& base);
+
     // Every *.json under `root` (sorted, recursively), except the scene files under root/scenes,
     // and every sound under root/sounds as a Sound asset named by its file's stem (piecePaid.wav:
     // "piecePaid"). A file there that is no WAV or Ogg Vorbis sound fails the load, named.
-    LoadResult loadDirectory(const std::string& root, const ComponentRegistry& registry);
-    LoadResult loadFile(const std::string& path, const ComponentRegistry& registry);
+    Status loadDirectory(const std::string& root, const ComponentRegistry& registry);
+    Status loadFile(const std::string& path, const ComponentRegistry& registry);
     // Only the sounds of a directory (the sounds/ of a content root), as loadDirectory reads them.
-    LoadResult loadSounds(const std::string& dir, const ComponentRegistry& registry);
+    Status loadSounds(const std::string& dir, const ComponentRegistry& registry);
     // Files given as text; they may refer to each other and to what is already loaded.
-    LoadResult loadFromStrings(const std::vector<Source>& sources,
-                               const ComponentRegistry& registry);
+    Status loadFromStrings(const std::vector<Source>& sources, const ComponentRegistry& registry);
 
     // The directory that files named inside the content (a model's .glb) are relative to.
     // loadDirectory sets it to its root; a load from strings of the shipped files sets it first.
     void setContentDirectory(const std::string& root);
 
+    // Lookups and id lists include a base's (see over).
     Asset* asset(const std::string& id) const;
     template <class T>
     T* asset(const std::string& id) const {
@@ -61,8 +68,8 @@ public:
 private:
     class Store;
     class Staging;
-    LoadResult load(const std::vector<Source>& sources, const std::string& soundDir,
-                    const ComponentRegistry& registry);
+    Status load(const std::vector<Source>& sources, const std::string& soundDir,
+                const ComponentRegistry& registry);
     std::shared_ptr<Store> store_;
 };
 

@@ -75,6 +75,27 @@ const char* fieldKindName(FieldKind kind) {
     return "other";
 }
 
+FieldKind fieldKind(const ValueShape& shape) {
+    switch (shape.kind) {
+        case ValueShape::Kind::Bool:
+            return FieldKind::Bool;
+        case ValueShape::Kind::Int:
+            return FieldKind::Int;
+        case ValueShape::Kind::Float:
+            return FieldKind::Float;
+        case ValueShape::Kind::String:
+            return FieldKind::String;
+        case ValueShape::Kind::Vec2:
+            return FieldKind::Vec2;
+        case ValueShape::Kind::Vec3:
+            return FieldKind::Vec3;
+        case ValueShape::Kind::Color:
+            return FieldKind::Color;
+        default:
+            return FieldKind::Other;
+    }
+}
+
 DataValue writeValue(bool v) {
     return DataValue::boolean(v);
 }

@@ -40,9 +40,12 @@ Status readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx);
 
 // What a field holds, as tools show it. The plain kinds can be read back from a live object as
 // a scene file would write them, and set again through the field's own setter; Other is
-// everything else (references, lists, enums, maps), which tools show by name only.
+// everything else (references, lists, maps, objects), which tools show by name only.
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Other };
 const char* fieldKindName(FieldKind kind);
+// A field's kind is that of the value a file writes for it (its ValueShape): a text that names
+// one of an enum's values is a String, like any other text.
+FieldKind fieldKind(const ValueShape& shape);
 
 template <class V>
 constexpr FieldKind fieldKindOf() {
@@ -152,10 +155,12 @@ public:
     struct Field {
         std::string name;
         Setter set;
-        FieldKind kind = FieldKind::Other;
-        // Null for a field the type applies through its own code, and for the Other kind.
+        // Null for a field the type applies through its own code (unless readFrom names where
+        // its value lives), and for a type that is not a plain value.
         Getter get;
         ValueShape shape;  // what a file may write for it (value_shape.h)
+
+        FieldKind kind() const { return fieldKind(shape); }
 
         // Reads the value into the field, then checks the declared limits.
         Status apply(T& obj, const DataValue& v, const LoadContext& ctx) const {
@@ -174,7 +179,7 @@ public:
                            [member](T& obj, const DataValue& v, const LoadContext& ctx) {
                                return readValue(v, obj.*member, ctx);
                            },
-                           fieldKindOf<V>(), std::move(get), valueShape<V>()});
+                           std::move(get), valueShape<V>()});
         return *this;
     }
     // A field applied through the type's own code (private state, validation, side effects).
@@ -186,7 +191,7 @@ public:
                                if (Status read = readValue(v, value, ctx); !read) return read;
                                return apply(obj, value);
                            },
-                           fieldKindOf<V>(), nullptr, valueShape<V>()});
+                           nullptr, valueShape<V>()});
         return *this;
     }
     // For the field just added through code: where tools read its live value (the member the
@@ -200,7 +205,7 @@ public:
     Fields& readFrom(Read read) {
         static_assert(fieldKindOf<V>() != FieldKind::Other, "only plain values are read back");
         if (!fields_.empty()) {
-            VENUE_EXPECT(fields_.back().kind == fieldKindOf<V>());
+            VENUE_EXPECT(fields_.back().kind() == fieldKindOf<V>());
             fields_.back().get = [read](const T& obj) { return writeValue(read(obj)); };
         }
         return *this;
@@ -209,7 +214,7 @@ public:
     // A field that reads its value itself, with the load's context (a file named relative to
     // the content directory); `shape` says what it reads.
     Fields& addWithContext(const std::string& name, Setter set, ValueShape shape) {
-        fields_.push_back({name, std::move(set), FieldKind::Other, nullptr, std::move(shape)});
+        fields_.push_back({name, std::move(set), nullptr, std::move(shape)});
         return *this;
     }
 

@@ -147,7 +147,65 @@ private:
     std::string error_;
 };
 
+// Follows the parser only until the top-level key's value; any event that settles the answer
+// stops it.
+class TopLevelPeek {
+public:
+    using string_t = Json::string_t;
+
+    explicit TopLevelPeek(const std::string& key) : key_(key) {}
+
+    bool null() { return other(); }
+    bool boolean(bool) { return other(); }
+    bool number_integer(Json::number_integer_t) { return other(); }
+    bool number_unsigned(Json::number_unsigned_t) { return other(); }
+    bool number_float(Json::number_float_t, const string_t&) { return other(); }
+    bool binary(Json::binary_t&) { return other(); }
+    bool string(string_t& s) {
+        if (!wanted_) return depth_ > 0;
+        found_ = std::move(s);
+        return false;
+    }
+    bool start_object(std::size_t) { return open(); }
+    bool start_array(std::size_t) { return depth_ > 0 && open(); }
+    bool end_object() { return --depth_, true; }
+    bool end_array() { return --depth_, true; }
+    bool key(string_t& k) {
+        wanted_ = depth_ == 1 && k == key_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    std::optional<std::string>& found() { return found_; }
+
+private:
+    bool other() { return !wanted_ && depth_ > 0; }
+    bool open() {
+        if (wanted_) return false;
+        ++depth_;
+        return true;
+    }
+
+    const std::string& key_;
+    int depth_ = 0;
+    bool wanted_ = false;  // the last key read was the top-level key asked for
+    std::optional<std::string> found_;
+};
+
 }  // namespace
+
+std::optional<std::string> JsonReader::peekTopLevelString(const std::string& text,
+                                                          const std::string& key) {
+    TopLevelPeek peek(key);
+    try {
+        Json::sax_parse(text, &peek);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return std::move(peek.found());
+}
 
 Result<DataValue> JsonReader::parse(const std::string& text) {
     if (text.size() > kMaxBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/core/result.h"
@@ -23,6 +24,11 @@ public:
     static Result<std::string> readFile(const std::string& path);
     // readFile, then parse; the message (of either) names no file.
     static Result<DataValue> parseFile(const std::string& path);
+    // The value of `key` in the object that `text` is, when that value is a string, read only
+    // as far as it: the text after it is not looked at (so not checked either). Empty when the
+    // text is no object, has no such key, the value is no string or the text breaks before it.
+    static std::optional<std::string> peekTopLevelString(const std::string& text,
+                                                         const std::string& key);
 };
 
 }  // namespace engine

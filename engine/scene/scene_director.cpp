@@ -16,15 +16,15 @@ void SceneDirector::setBuildList(BuildList list) {
     platform_.scenes.setBuildList(buildList_.names());
 }
 
-LoadResult SceneDirector::loadInto(Scene& scene, const std::string& path) const {
-    LoadResult loaded = SceneLoader::load(path, scene, registry_, library_);
+Status SceneDirector::loadInto(Scene& scene, const std::string& path) const {
+    Status loaded = SceneLoader::load(path, scene, registry_, library_);
     if (loaded.ok() && check_) return check_(scene, path);
     return loaded;
 }
 
-LoadResult SceneDirector::open(const std::string& path) {
+Status SceneDirector::open(const std::string& path) {
     auto scene = std::make_unique<Scene>(platform_);
-    LoadResult loaded = loadInto(*scene, path);
+    Status loaded = loadInto(*scene, path);
     if (!loaded.ok()) return loaded;
     // A file outside the build list plays under its own name but cannot be reloaded.
     scene_ = std::move(scene);
@@ -39,7 +39,7 @@ bool SceneDirector::applyRequestedLoad() {
     const BuildList::Entry& entry = buildList_.scenes[*index];
     {
         Scene check(platform_);
-        if (LoadResult r = loadInto(check, entry.path); !r.ok()) {
+        if (Status r = loadInto(check, entry.path); !r.ok()) {
             platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.message());
             return false;
         }
@@ -47,7 +47,7 @@ bool SceneDirector::applyRequestedLoad() {
     scene_.reset();
     platform_.scenes.takeRequest();  // asked for during the teardown: that scene is gone
     scene_ = std::make_unique<Scene>(platform_);
-    if (LoadResult r = loadInto(*scene_, entry.path); !r.ok())
+    if (Status r = loadInto(*scene_, entry.path); !r.ok())
         platform_.log.warning("cannot load scene \"" + entry.name + "\": " + r.message());
     scene_->setName(entry.name);
     scenePath_ = entry.path;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/status.h"
 #include "engine/scene/build_list.h"
-#include "engine/scene/load_result.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ struct Platform;
 class SceneDirector {
 public:
     // An extra check of a loaded scene (what the game takes for granted), run before it starts.
-    using Check = std::function<LoadResult(const Scene&, const std::string& file)>;
+    using Check = std::function<Status(const Scene&, const std::string& file)>;
 
     SceneDirector(Platform& platform, const ComponentRegistry& registry,
                   const ContentLibrary& library, Check check = {});
@@ -40,7 +40,7 @@ public:
     const BuildList& buildList() const { return buildList_; }
 
     // Loads the first scene, unstarted (the caller starts it).
-    [[nodiscard]] LoadResult open(const std::string& path);
+    [[nodiscard]] Status open(const std::string& path);
     Scene& scene() const { return *scene_; }
     // The file the playing scene was loaded from (the opened one, or the last build-list entry
     // loaded), so the same scene can be loaded again.
@@ -52,7 +52,7 @@ public:
     int loadCount() const { return loadCount_; }
 
 private:
-    LoadResult loadInto(Scene& scene, const std::string& path) const;
+    Status loadInto(Scene& scene, const std::string& path) const;
 
     Platform& platform_;
     const ComponentRegistry& registry_;

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -13,13 +14,9 @@
 namespace engine {
 namespace {
 
-Status readScene(const std::string& text, const std::string& file,
-                 const ComponentRegistry& registry, std::string& sceneName,
-                 std::vector<EntityDescription>& entities) {
+Status readScene(DataValue& doc, const std::string& file, const ComponentRegistry& registry,
+                 std::string& sceneName, std::vector<EntityDescription>& entities) {
     auto fail = [&](const std::string& what) { return Status::failure(file + ": " + what); };
-    Result<DataValue> parsed = JsonReader::parse(text);
-    if (!parsed) return fail(parsed.message());
-    DataValue& doc = *parsed;
     if (Status variant = SceneVariant::resolve(doc, file); !variant) return variant;
     if (!doc.isObject())
         return fail("expected a scene object {\"scene\": ..., \"entities\": [...]}, got " +
@@ -58,14 +55,22 @@ Status build(const std::vector<EntityDescription>& entities, const std::string& 
 
 }  // namespace
 
-LoadResult SceneLoader::loadFromString(const std::string& text, const std::string& displayName,
-                                       Scene& scene, const ComponentRegistry& registry,
-                                       const ContentLibrary& library) {
-    if (scene.started())
-        return LoadResult::failure(displayName + ": the scene has already started");
+Status SceneLoader::loadFromString(const std::string& text, const std::string& displayName,
+                                   Scene& scene, const ComponentRegistry& registry,
+                                   const ContentLibrary& library) {
+    if (scene.started()) return Status::failure(displayName + ": the scene has already started");
+    Result<DataValue> parsed = JsonReader::parse(text);
+    if (!parsed) return Status::failure(displayName + ": " + parsed.message());
+    return loadFromValue(std::move(*parsed), displayName, scene, registry, library);
+}
+
+Status SceneLoader::loadFromValue(DataValue doc, const std::string& displayName, Scene& scene,
+                                  const ComponentRegistry& registry,
+                                  const ContentLibrary& library) {
+    if (scene.started()) return Status::failure(displayName + ": the scene has already started");
     std::vector<EntityDescription> entities;
     std::string sceneName;
-    if (Status s = readScene(text, displayName, registry, sceneName, entities); !s) return s;
+    if (Status s = readScene(doc, displayName, registry, sceneName, entities); !s) return s;
     {
         Scene scratch(scene.platform());
         if (Status s = build(entities, displayName, scratch, library); !s) return s;
@@ -73,11 +78,11 @@ LoadResult SceneLoader::loadFromString(const std::string& text, const std::strin
     // Checked: the same build cannot fail in the real scene.
     if (Status s = build(entities, displayName, scene, library); !s) return s;
     scene.setName(sceneName);
-    return LoadResult::success();
+    return Status::success();
 }
 
-LoadResult SceneLoader::load(const std::string& path, Scene& scene,
-                             const ComponentRegistry& registry, const ContentLibrary& library) {
+Status SceneLoader::load(const std::string& path, Scene& scene, const ComponentRegistry& registry,
+                         const ContentLibrary& library) {
     const Result<std::string> text = JsonReader::readFile(path);
     if (!text) return text.status().inFile(path);
     return loadFromString(*text, path, scene, registry, library);

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "engine/core/status.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/content_library.h"
-#include "engine/scene/load_result.h"
+#include "engine/scene/data_value.h"
 
 namespace engine {
 
@@ -23,12 +24,16 @@ class Scene;
 // change their own object.)
 class SceneLoader {
 public:
-    static LoadResult load(const std::string& path, Scene& scene, const ComponentRegistry& registry,
-                           const ContentLibrary& library);
+    static Status load(const std::string& path, Scene& scene, const ComponentRegistry& registry,
+                       const ContentLibrary& library);
     // The same from text; `displayName` stands for the file in messages.
-    static LoadResult loadFromString(const std::string& text, const std::string& displayName,
-                                     Scene& scene, const ComponentRegistry& registry,
-                                     const ContentLibrary& library);
+    static Status loadFromString(const std::string& text, const std::string& displayName,
+                                 Scene& scene, const ComponentRegistry& registry,
+                                 const ContentLibrary& library);
+    // The same from the file's parsed document (e.g. one edited as data, without writing it
+    // out and reading it again).
+    static Status loadFromValue(DataValue doc, const std::string& displayName, Scene& scene,
+                                const ComponentRegistry& registry, const ContentLibrary& library);
 };
 
 }  // namespace engine

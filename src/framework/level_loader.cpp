@@ -7,8 +7,11 @@ namespace venue {
 void LevelLoader::onCreate() {
     registerInstance();
     if (preventLoadOnAwake) return;
-    const std::optional<std::string> name = chosenScene();
-    if (!name) return;
+    const engine::Result<std::string> name = chosenScene();
+    if (!name) {
+        scene().platform().log.warning(name.message());
+        return;
+    }
     engine::SceneLoading& scenes = scene().platform().scenes;
     if (*name == scenes.activeSceneName()) {
         scene().platform().log.warning("LevelLoader: scene \"" + *name +
@@ -20,8 +23,10 @@ void LevelLoader::onCreate() {
 }
 
 void LevelLoader::LoadSaveFile() {
-    if (const std::optional<std::string> name = chosenScene())
+    if (const engine::Result<std::string> name = chosenScene())
         scene().platform().scenes.loadScene(*name);
+    else
+        scene().platform().log.warning(name.message());
 }
 
 int LevelLoader::GetActiveSceneCount() const {
@@ -31,25 +36,21 @@ int LevelLoader::GetActiveSceneCount() const {
     return count;
 }
 
-std::optional<std::string> LevelLoader::chosenScene() const {
-    engine::Log& log = scene().platform().log;
+engine::Result<std::string> LevelLoader::chosenScene() const {
     const int n = GetActiveSceneCount();
-    if (!sceneNames || n == 0) {
-        log.warning(
+    if (!sceneNames || n == 0)
+        return engine::Status::failure(
             "LevelLoader: no active scene to load (sceneNames and sceneActiveStatus "
             "need at least one active entry)");
-        return std::nullopt;
-    }
     const SaveSystem* save = SaveSystem::Instance(scene());
     const int level = save ? save->currentLevel : 1;
     const int k = ((level % n) + n) % n;
     size_t i = 0;
     for (int j = 0; j < k && j < static_cast<int>(sceneActiveStatus->items.size()); ++j)
         i += sceneActiveStatus->items[static_cast<size_t>(j)] ? 1 : 0;
-    if (i >= sceneNames->items.size()) {
-        log.warning("LevelLoader: sceneNames has no entry at position " + std::to_string(i));
-        return std::nullopt;
-    }
+    if (i >= sceneNames->items.size())
+        return engine::Status::failure("LevelLoader: sceneNames has no entry at position " +
+                                       std::to_string(i));
     return sceneNames->items[i];
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "core/boolean_list.h"
 #include "core/non_persistent_singleton.h"
 #include "core/string_list.h"
+#include "engine/core/result.h"
 #include "engine/scene/fields.h"
 
 namespace venue {
@@ -34,7 +34,8 @@ public:
 
 private:
     int GetActiveSceneCount() const;
-    std::optional<std::string> chosenScene() const;
+    // The scene the saved level picks, or why there is none (warned by the caller).
+    engine::Result<std::string> chosenScene() const;
 };
 
 }  // namespace venue

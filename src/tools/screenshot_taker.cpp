@@ -124,7 +124,7 @@ void ScreenshotTaker::captureStep(engine::Camera&) {
     const int w = target->width(), h = target->height();
     const engine::PixelImage image = pipeline->readPixels(0, 0, w, h);
     const std::string path = folderFor(w, h) + "/" + std::to_string(ssCount) + ".png";
-    const engine::WriteResult written = engine::writePng(path, image);
+    const engine::Status written = engine::writePng(path, image);
     if (written)
         scene().platform().log.info("Saved Screenshot");
     else

@@ -5,7 +5,9 @@
 
 namespace engine::render {
 
-const char* const kMeshVertexShader = R"(#version 300 es
+// With SURFACE other than 0 (the ground's patterns: flat floors and lawns, whose faces have one
+// normal each) the light is worked out here, per vertex, and the fragments only scale it.
+const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -16,67 +18,130 @@ layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+#if SURFACE == 0
 out vec3 vNormal;
+#else
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientColor;
+uniform vec3 uGroundColor;
+out vec3 vAmbient;
+out vec3 vSunlight;
+#endif
 out highp vec3 vWorld;
-out highp vec4 vLightPosition;
+out highp vec3 vShadowCoord;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+#if SURFACE == 0
+    vNormal = n;
+#else
+    vAmbient = mix(uGroundColor, uAmbientColor, 0.5 + 0.5 * n.y);
+    vSunlight = uLightColor * max(dot(n, uToLight), 0.0);
+#endif
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // Looked up a little off the surface, so faces do not shadow themselves.
-    vLightPosition = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.03, 1.0);
+    vShadowCoord = shadowCoord(world.xyz, n);
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Where a world point lies in the sun's shadow map (0..1 on every axis), looked up a little off
+// its surface so that faces do not shadow themselves. The sun's projection is orthographic (no
+// divide), so the coordinate interpolates exactly across a triangle.
+const char* const kShadowCoord = R"(
+uniform highp mat4 uLightViewProjection;
+highp vec3 shadowCoord(highp vec3 world, vec3 normal) {
+    return (uLightViewProjection * vec4(world + normal * 0.03, 1.0)).xyz * 0.5 + 0.5;
+}
+)";
+
+// SHADOW_TAPS hardware-filtered taps (four, or two on the ground) a texel and a half apart
+// soften the shadow's edge.
 const char* const kSunVisibility = R"(
-precision mediump float;
+#ifndef SHADOW_TAPS
+#define SHADOW_TAPS 4
+#endif
 precision highp sampler2DShadow;
-in highp vec4 vLightPosition;
+in highp vec3 vShadowCoord;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform highp float uShadowTexel;
 float sunVisibility() {
 #if SHADOWS
-    highp vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    highp vec3 p = vShadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     highp float d = uShadowTexel * 1.5;
+#if SHADOW_TAPS == 2
+    float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
+    lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
+    return mix(1.0, lit * 0.5, uShadowStrength);
+#else
     float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x - d * 0.33, p.y + d, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x + d * 0.33, p.y - d, p.z), 0.0);
     return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 #else
     return 1.0;
 #endif
 }
 )";
 
-std::string withSunVisibility(const char* body, bool shadows, const std::string& defines) {
+namespace {
+
+// The ground's shadow taps: it covers most of the screen, and under the camera's slant its
+// edges are drawn across fewer pixels than an upright figure's.
+constexpr int kGroundShadowTaps = 4;
+
+// The fragments' float precision. Phones gain from medium precision; desktop GPUs compute in
+// 32 bits whatever is asked, and a software rasteriser pays for converting to and from 16 bits
+// on every operation, so there the shaders ask for high precision.
+#ifdef __EMSCRIPTEN__
+const char* const kFragmentPrecision = "precision mediump float;\n";
+#else
+const char* const kFragmentPrecision = "precision highp float;\n";
+#endif
+
+std::string header(bool shadows, const std::string& defines) {
     return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" +
-           defines + kSunVisibility + body;
+           defines;
+}
+
+}  // namespace
+
+std::string withShadowCoord(const char* body, bool shadows, const std::string& defines) {
+    return header(shadows, defines) + kShadowCoord + body;
+}
+
+std::string withSunVisibility(const char* body, bool shadows, const std::string& defines) {
+    return header(shadows, defines) + kFragmentPrecision + kSunVisibility + body;
 }
 
 // Sun plus a hemisphere ambient: faces turned to the sky take the sky's colour, faces turned
 // down the ground's, so sides that the sun misses keep their shape. Built in variants (see
 // meshFragmentShader): with SHADOWS, where the shadow map says the sun is hidden only the
-// ambient (and `1 - uShadowStrength` of the sun) is left, four hardware-filtered taps a texel
-// and a half apart softening the edge. SURFACE 1: floor tiles of 2 m, laid from the world's
-// origin, every other one mixed towards uPatternColor (by its alpha) and edged by uLineColor
-// lines of 4 cm; SURFACE 2: grass, the colour mixed towards uPatternColor in soft patches a few
-// metres across.
+// ambient (and `1 - uShadowStrength` of the sun) is left. SURFACE 1: floor tiles of 2 m, laid
+// from the world's origin, every other one mixed towards uPatternColor (by its alpha) and edged
+// by uLineColor lines of 4 cm; SURFACE 2: grass, the colour mixed towards uPatternColor in soft
+// patches a few metres across. The ground covers most of the screen, so its fragments do only
+// what the pattern needs: the light comes from the vertices.
 const char* const kMeshFragmentBody = R"(
+#if SURFACE == 0
 in vec3 vNormal;
-in highp vec3 vWorld;
-uniform vec4 uColor;
-uniform vec4 uPatternColor;
-uniform vec4 uLineColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uGroundColor;
+#else
+in vec3 vAmbient;
+in vec3 vSunlight;
+#endif
+in highp vec3 vWorld;
+uniform vec4 uColor;
+uniform vec4 uPatternColor;
+uniform vec4 uLineColor;
 out vec4 fragColor;
 #if SURFACE == 2
 highp float hash(highp vec2 p) {
@@ -93,10 +158,10 @@ vec3 surfaceColor() {
     vec3 base = uColor.rgb;
 #if SURFACE == 1
     highp vec2 cell = vWorld.xz * 0.5;
-    highp vec2 f = fract(cell);
-    float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+    // 0 on one tile, 1 on the next: half the sum of the tile's indices, its fraction doubled.
+    float checker = fract((floor(cell.x) + floor(cell.y)) * 0.5) * 2.0;
     base = mix(base, uPatternColor.rgb, checker * uPatternColor.a);
-    highp vec2 fromEdge = min(f, 1.0 - f) * 2.0;  // metres
+    highp vec2 fromEdge = 1.0 - abs(fract(cell) * 2.0 - 1.0);  // metres
     highp float d = min(fromEdge.x, fromEdge.y);
     highp float aa = max(fwidth(d), 1e-4);
     float line = 1.0 - smoothstep(0.02, 0.02 + aa, d);
@@ -109,17 +174,27 @@ vec3 surfaceColor() {
     return base;
 }
 void main() {
+#if SURFACE == 0
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uToLight), 0.0) * sunVisibility();
     vec3 ambient = mix(uGroundColor, uAmbientColor, 0.5 + 0.5 * n.y);
-    vec3 lit = surfaceColor() * (ambient + uLightColor * sun);
-    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+    vec3 light = ambient + uLightColor * (max(dot(n, uToLight), 0.0) * sunVisibility());
+#else
+    vec3 light = vAmbient + vSunlight * sunVisibility();
+#endif
+    fragColor = vec4(min(surfaceColor() * light, vec3(1.0)), uColor.a);
 }
 )";
 
+std::string meshVertexShader(int surface) {
+    return withShadowCoord(kMeshVertexBody, false,
+                           "#define SURFACE " + std::to_string(surface) + "\n");
+}
+
 std::string meshFragmentShader(int surface, bool shadows) {
+    const int taps = surface == 0 ? 4 : kGroundShadowTaps;
     return withSunVisibility(kMeshFragmentBody, shadows,
-                             "#define SURFACE " + std::to_string(surface) + "\n");
+                             "#define SURFACE " + std::to_string(surface) +
+                                 "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n");
 }
 
 const char* const kShadowVertexShader = R"(#version 300 es

@@ -9,13 +9,18 @@
 namespace engine::render {
 
 // The renderer's GLSL ES 3.00 programs (the same sources serve WebGL2).
-extern const char* const kMeshVertexShader;
-// The mesh program's fragment shader for a surface pattern (0 plain, 1 floor tiles, 2 grass),
-// with or without the shadow map's test.
+// The mesh program's shaders for a surface pattern (0 plain, 1 floor tiles, 2 grass), the
+// fragments with or without the shadow map's test.
+std::string meshVertexShader(int surface);
 std::string meshFragmentShader(int surface, bool shadows);
+// A vertex shader of `body` after `defines` (SHADOWS 0 or 1 among them), given
+// shadowCoord(world, normal): where the point lies in the shadow map (uLightViewProjection),
+// for the fragments' vShadowCoord.
+std::string withShadowCoord(const char* body, bool shadows, const std::string& defines = "");
 // A fragment shader of `body` after `defines`, given sunVisibility(): the share of the sun
-// that reaches the fragment, from the shadow map at vLightPosition (uShadowMap, uShadowStrength,
-// uShadowTexel) when `shadows`, else always 1.
+// that reaches the fragment, from the shadow map at vShadowCoord (uShadowMap, uShadowStrength,
+// uShadowTexel) when `shadows`, else always 1. `defines` may set SHADOW_TAPS to 2 (else 4).
+// The default float precision is set.
 std::string withSunVisibility(const char* body, bool shadows, const std::string& defines = "");
 // What draws a caster into the shadow map: its depth alone, no colour.
 extern const char* const kCasterFragmentShader;

@@ -11,7 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
+#include <type_traits>
 
 #include "engine/render/impl/word_deltas.h"
 
@@ -68,8 +70,11 @@ class Accessors {
 public:
     explicit Accessors(const gltf::Model& m) : m_(m) {}
 
-    // `width` components an element; fails with a message when the accessor does not fit.
-    Status read(int index, int width, std::vector<double>& out) const {
+    // `width` components an element; fails with a message when the accessor does not fit. Each
+    // component is worked out as a double and stored as a T (float for points and normals: the
+    // same floats as through a double, with half the memory to go through).
+    template <class T>
+    Status read(int index, int width, std::vector<T>& out) const {
         if (index < 0 || static_cast<size_t>(index) >= m_.accessors.size())
             return Status::failure("accessor " + std::to_string(index) + " does not exist");
         const gltf::Accessor& a = m_.accessors[static_cast<size_t>(index)];
@@ -81,7 +86,7 @@ public:
         if (size == 0) return Status::failure(what + " has an unknown component type");
         if (a.sparse.isSparse)
             return Status::failure(what + " is sparse, which models may not use");
-        out.assign(a.count * static_cast<size_t>(width), 0.0);
+        out.assign(a.count * static_cast<size_t>(width), T{});
         if (a.bufferView < 0) return Status::success();  // all zeros, as glTF says
         if (static_cast<size_t>(a.bufferView) >= m_.bufferViews.size())
             return Status::failure(what + " names a buffer view that does not exist");
@@ -98,11 +103,35 @@ public:
                 last < start)
                 return Status::failure(what + " reaches past the end of its buffer");
         }
-        for (size_t i = 0; i < a.count; ++i)
-            for (int c = 0; c < width; ++c)
-                out[i * static_cast<size_t>(width) + static_cast<size_t>(c)] =
-                    component(&data[start + i * stride + static_cast<size_t>(c * size)],
-                              a.componentType, a.normalized);
+        // One loop a component type, so that the type is not asked again for every number.
+        auto fill = [&](auto component) {
+            const unsigned char* first = data.data() + start;
+            for (size_t i = 0; i < a.count; ++i)
+                for (int c = 0; c < width; ++c)
+                    out[i * static_cast<size_t>(width) + static_cast<size_t>(c)] = static_cast<T>(
+                        component(first + i * stride + static_cast<size_t>(c * size)));
+        };
+        const bool normalized = a.normalized;
+        switch (a.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                fill([](const unsigned char* p) { return component<float>(p, false); });
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                fill([=](const unsigned char* p) { return component<uint8_t>(p, normalized); });
+                break;
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                fill([=](const unsigned char* p) { return component<int8_t>(p, normalized); });
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                fill([=](const unsigned char* p) { return component<uint16_t>(p, normalized); });
+                break;
+            case TINYGLTF_COMPONENT_TYPE_SHORT:
+                fill([=](const unsigned char* p) { return component<int16_t>(p, normalized); });
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                fill([](const unsigned char* p) { return component<uint32_t>(p, false); });
+                break;
+        }
         return Status::success();
     }
 
@@ -113,43 +142,27 @@ public:
     }
 
 private:
-    static double component(const unsigned char* p, int type, bool normalized) {
-        switch (type) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-                float f;
-                std::memcpy(&f, p, 4);
-                return f;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                return normalized ? p[0] / 255.0 : p[0];
-            case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                const auto b = static_cast<signed char>(p[0]);
-                return normalized ? std::max(b / 127.0, -1.0) : b;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                uint16_t s;
-                std::memcpy(&s, p, 2);
-                return normalized ? s / 65535.0 : s;
-            }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                int16_t s;
-                std::memcpy(&s, p, 2);
-                return normalized ? std::max(s / 32767.0, -1.0) : s;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-                uint32_t u;
-                std::memcpy(&u, p, 4);
-                return u;
-            }
+    // A component stored as a V, as a number (a normalised integer as 0..1, or -1..1 signed).
+    template <class V>
+    static double component(const unsigned char* p, bool normalized) {
+        V v;
+        std::memcpy(&v, p, sizeof v);
+        if constexpr (std::is_same_v<V, float> || std::is_same_v<V, uint32_t>) {
+            return v;
+        } else {
+            constexpr double kMax = std::numeric_limits<V>::max();
+            if (!normalized) return v;
+            if constexpr (std::is_signed_v<V>) return std::max(v / kMax, -1.0);
+            return v / kMax;
         }
-        return 0;
     }
 
     const gltf::Model& m_;
 };
 
-bool finite(const std::vector<double>& values) {
-    for (double v : values)
+template <class T>
+bool finite(const std::vector<T>& values) {
+    for (T v : values)
         if (!std::isfinite(v)) return false;
     return true;
 }
@@ -225,8 +238,9 @@ private:
         }
     }
 
-    Status attribute(const gltf::Primitive& p, const char* name, int width,
-                     std::vector<double>& values, const std::string& where) {
+    template <class T>
+    Status attribute(const gltf::Primitive& p, const char* name, int width, std::vector<T>& values,
+                     const std::string& where) {
         auto it = p.attributes.find(name);
         if (it == p.attributes.end()) return Status::success();
         if (const Status read = accessors_.read(it->second, width, values); !read)
@@ -256,7 +270,8 @@ private:
             return fail(where, "draws mode " + std::to_string(p.mode) + ", only triangles (4)");
         if (!p.attributes.count("POSITION")) return fail(where, "has no POSITION");
         if (!p.attributes.count("NORMAL")) return fail(where, "has no NORMAL");
-        std::vector<double> pos, nrm, col, joints, weights;
+        std::vector<float> pos, nrm;
+        std::vector<double> col, joints, weights;
         if (Status s = attribute(p, "POSITION", 3, pos, where); !s) return s;
         if (Status s = attribute(p, "NORMAL", 3, nrm, where); !s) return s;
         const size_t n = pos.size() / 3;

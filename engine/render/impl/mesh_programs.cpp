@@ -12,9 +12,10 @@ MeshPrograms::~MeshPrograms() {
 Status MeshPrograms::build() {
     for (int surface = 0; surface < kSurfaces; ++surface)
         for (int shadows = 0; shadows < 2; ++shadows) {
+            const std::string vertex = meshVertexShader(surface);
             const std::string fragment = meshFragmentShader(surface, shadows == 1);
             MeshProgram& p = programs_[static_cast<size_t>(surface * 2 + shadows)];
-            Result<GLuint> built = buildProgram(kMeshVertexShader, fragment.c_str());
+            Result<GLuint> built = buildProgram(vertex.c_str(), fragment.c_str());
             if (!built) return built.status();
             p.id = *built;
             p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");

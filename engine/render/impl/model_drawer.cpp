@@ -9,8 +9,7 @@
 namespace engine::render {
 namespace {
 
-// With SHADOWS the vertex also gives its place in the sun's shadow map, looked up a little off
-// the surface so that faces do not shadow themselves.
+// With SHADOWS the vertex also gives its place in the sun's shadow map.
 const char* const kModelVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,12 +23,11 @@ layout(location = 8) in vec4 aModel3;
 layout(location = 9) in vec4 aTint;
 layout(location = 10) in float aPalette;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
 uniform highp sampler2D uBones;
 out vec3 vNormal;
 out vec4 vColor;
 #if SHADOWS
-out highp vec4 vLightPosition;
+out highp vec3 vShadowCoord;
 #endif
 const int kBonesPerRow = 256;
 mat4 bone(int index) {
@@ -59,7 +57,7 @@ void main() {
     vColor = aColor * aTint;
     vec4 world = model * p;
 #if SHADOWS
-    vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * 0.03, 1.0);
+    vShadowCoord = shadowCoord(world.xyz, vNormal);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -106,8 +104,7 @@ std::vector<uint8_t> interleave(const Model::Primitive& p) {
 }  // namespace
 
 Status ModelDrawer::Program::build(bool shadows, bool depthOnly) {
-    const std::string vertex = std::string("#version 300 es\n#define SHADOWS ") +
-                               (shadows ? "1" : "0") + "\n" + kModelVertexShader;
+    const std::string vertex = withShadowCoord(kModelVertexShader, shadows);
     const std::string fragment = withSunVisibility(kModelFragmentShader, shadows);
     Result<GLuint> built =
         buildProgram(vertex.c_str(), depthOnly ? kCasterFragmentShader : fragment.c_str());
@@ -136,7 +133,7 @@ Status ModelDrawer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    uploadPalette(std::vector<float>(ModelBatches::kFloatsPerBone, 0.0f));
+    uploadPaletteTexels(std::vector<float>(ModelBatches::kFloatsPerBone, 0.0f));
     if (glGetError() != GL_NO_ERROR)
         return Status::failure("OpenGL ES refused the model drawer's buffers or textures");
     return Status::success();
@@ -218,7 +215,11 @@ const ModelDrawer::GpuModel& ModelDrawer::upload(const Model& model) {
     return gpu;
 }
 
-void ModelDrawer::uploadPalette(const std::vector<float>& palette) {
+void ModelDrawer::uploadPalette(const ModelBatches& batches) {
+    if (!batches.palette.empty()) uploadPaletteTexels(batches.palette);
+}
+
+void ModelDrawer::uploadPaletteTexels(const std::vector<float>& palette) {
     const int bones = static_cast<int>(palette.size()) / ModelBatches::kFloatsPerBone;
     const int rows = std::max(1, (bones + kBonesPerRow - 1) / kBonesPerRow);
     const int width = kBonesPerRow * 3;
@@ -265,7 +266,6 @@ int ModelDrawer::drawDepth(const ModelBatches& batches, const glm::mat4& lightVi
 
 int ModelDrawer::drawBatches(const Program& program, const ModelBatches& batches,
                              const glm::mat4& viewProjection) {
-    if (!batches.palette.empty()) uploadPalette(batches.palette);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, paletteTexture_);
     glUniform1i(program.bones, 0);

@@ -41,8 +41,10 @@ public:
     Status init();
     ~ModelDrawer();
 
+    // Sends the batches' bone palette to the GPU: once a picture, before its passes draw them.
+    void uploadPalette(const ModelBatches& batches);
     // Draws the models lit, shadowed by `shadows`; returns the draw calls made. The shadow map
-    // is bound to texture unit 1, the bone palette to unit 0.
+    // is bound to texture unit 1, the bone palette (as last uploaded) to unit 0.
     int draw(const ModelBatches& batches, const glm::mat4& viewProjection, const Light& light,
              const Shadows& shadows);
     // Draws only the models' depth, for the shadow map; returns the draw calls made.
@@ -73,7 +75,7 @@ private:
     const GpuModel& upload(const Model& model);
     void release(GpuModel& m);
     void releaseModelsGone();
-    void uploadPalette(const std::vector<float>& palette);
+    void uploadPaletteTexels(const std::vector<float>& palette);
     int drawBatches(const Program& program, const ModelBatches& batches,
                     const glm::mat4& viewProjection);
 

@@ -49,7 +49,7 @@ TEST(AnimatorController, IsRefusedAtLoadNamingWhatItCannotPlay) {
     };
     for (const Case& c : cases) {
         ContentLibrary library;
-        const engine::LoadResult r = library.loadFromStrings(
+        const engine::Status r = library.loadFromStrings(
             {{"moves.json", controllerFile(c.states, c.transitions)}}, registry);
         EXPECT_FALSE(r.ok()) << c.message;
         EXPECT_EQ(r.message().rfind("moves.json: asset \"moves\"", 0), 0u) << r.message();
@@ -58,7 +58,7 @@ TEST(AnimatorController, IsRefusedAtLoadNamingWhatItCannotPlay) {
     }
 
     ContentLibrary library;
-    const engine::LoadResult r = library.loadFromStrings(
+    const engine::Status r = library.loadFromStrings(
         {{"moves.json",
           controllerFile(twoStates, R"([{"from": "rest", "to": "run", "when": ["walk"]},
                                         {"from": "run", "to": "rest", "when": ["!walk"]}])")}},

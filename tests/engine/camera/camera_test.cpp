@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/camera_components.h"
 #include "engine/camera/camera_director.h"
 #include "engine/camera/focus_camera.h"
 #include "engine/core/scene.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/content_library.h"
+#include "engine/scene/scene_loader.h"
 #include "tests/support/expect_near.h"
 
 using namespace engine;
@@ -251,6 +255,37 @@ TEST(Camera, NarrowerScreensThanFitAspectKeepItsWidthOfView) {
     cam.fitAspect = 10;
     platform.input.setScreenSize({1, 100000});  // the widening stops short of 180 degrees
     EXPECT_LT(cam.verticalFieldOfView(), 180);
+}
+
+// Both cameras take the same vertical field of view, strictly between 0 and 180 degrees, and
+// refuse anything else with the same words.
+TEST(Camera, BothCamerasRefuseAFieldOfViewOutsideZeroTo180) {
+    ComponentRegistry registry;
+    registerCameraComponents(registry);
+    ContentLibrary library;
+    struct Case {
+        const char* value;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"60", true}, {"179.5", true}, {"0", false}, {"180", false}, {"-5", false}};
+    for (const char* type : {"Camera", "FocusCamera"})
+        for (const Case& c : cases) {
+            Platform platform;
+            Scene scene{platform};
+            const std::string text = std::string(R"({"scene": "s", "entities": [{"name": "Eye",
+                "components": [{"type": ")") +
+                                     type + R"(", "fields": {"fieldOfView": )" + c.value + "}}]}]}";
+            const Status loaded =
+                SceneLoader::loadFromString(text, "s.json", scene, registry, library);
+            const std::string what = std::string(type) + " at " + c.value;
+            EXPECT_EQ(loaded.ok(), c.loads) << what << ": " << loaded.message();
+            if (c.loads) continue;
+            EXPECT_NE(
+                loaded.message().find("field \"fieldOfView\": must lie between 0 and 180 degrees"),
+                std::string::npos)
+                << what << ": " << loaded.message();
+        }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ struct ContentSounds : ::testing::Test {
 TEST_F(ContentSounds, AnEffectPlaysTheFileItNames) {
     writeTemplate("ding");
     ContentLibrary library;
-    LoadResult r = library.loadDirectory(root.string(), registry);
+    Status r = library.loadDirectory(root.string(), registry);
     ASSERT_TRUE(r.ok()) << r.message();
     const Sound* ding = library.asset<Sound>("ding");
     ASSERT_TRUE(ding && ding->source);
@@ -60,14 +60,14 @@ TEST_F(ContentSounds, AnEffectPlaysTheFileItNames) {
 
 TEST_F(ContentSounds, AMissingOrBrokenSoundIsRefusedByName) {
     writeTemplate("dong");  // no such file
-    LoadResult missing = ContentLibrary().loadDirectory(root.string(), registry);
+    Status missing = ContentLibrary().loadDirectory(root.string(), registry);
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.message().find("bell.json"), std::string::npos) << missing.message();
     EXPECT_NE(missing.message().find("\"dong\""), std::string::npos) << missing.message();
 
     writeTemplate("ding");
     std::ofstream(root / "sounds" / "cheer.wav") << "just text";
-    LoadResult notAudio = ContentLibrary().loadDirectory(root.string(), registry);
+    Status notAudio = ContentLibrary().loadDirectory(root.string(), registry);
     ASSERT_FALSE(notAudio.ok());
     EXPECT_NE(notAudio.message().find("cheer.wav: not a WAV or Ogg Vorbis sound"),
               std::string::npos)
@@ -75,7 +75,7 @@ TEST_F(ContentSounds, AMissingOrBrokenSoundIsRefusedByName) {
 
     fs::remove(root / "sounds" / "cheer.wav");
     std::ofstream(root / "sounds" / "readme.txt") << "notes";
-    LoadResult stray = ContentLibrary().loadDirectory(root.string(), registry);
+    Status stray = ContentLibrary().loadDirectory(root.string(), registry);
     ASSERT_FALSE(stray.ok());
     EXPECT_NE(stray.message().find("readme.txt: not a sound file"), std::string::npos)
         << stray.message();

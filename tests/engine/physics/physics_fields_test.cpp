@@ -72,7 +72,7 @@ TEST(PhysicsFieldsInAScene, BodiesMoveAsTheirFieldsSay) {
     engine::ContentLibrary library;
     Platform platform;
     Scene scene{platform};
-    const engine::LoadResult loaded =
+    const engine::Status loaded =
         engine::SceneLoader::loadFromString(text, "physics.json", scene, registry, library);
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     scene.start();
@@ -114,7 +114,7 @@ TEST(PhysicsFieldsInAScene, ValuesABodyCannotUseAreRefusedByEntityAndField) {
         Scene scene{platform};
         const std::string text = std::string(R"({"scene": "s", "entities": [{"name": "Crate", )") +
                                  R"("components": [)" + c.component + "]}]}";
-        const engine::LoadResult r =
+        const engine::Status r =
             engine::SceneLoader::loadFromString(text, "crate.json", scene, registry, library);
         ASSERT_FALSE(r.ok());
         EXPECT_THAT(r.message(), ::testing::StartsWith("crate.json: entity \"Crate\""));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -12,9 +13,9 @@
 
 using engine::ContentLibrary;
 using engine::Entity;
-using engine::LoadResult;
 using engine::Platform;
 using engine::Scene;
+using engine::Status;
 using engine::testing::Mover;
 using engine::testing::TestConfig;
 using engine::testing::TestMaterial;
@@ -23,7 +24,7 @@ namespace {
 
 struct ContentLibraryFixture : ::testing::Test {
     ContentLibraryFixture() { engine::testing::registerTestTypes(registry); }
-    LoadResult load(std::vector<ContentLibrary::Source> sources) {
+    Status load(std::vector<ContentLibrary::Source> sources) {
         return library.loadFromStrings(sources, registry);
     }
 
@@ -32,7 +33,7 @@ struct ContentLibraryFixture : ::testing::Test {
 };
 
 TEST_F(ContentLibraryFixture, AssetsAndTemplatesReferToEachOtherAcrossFiles) {
-    LoadResult r = load({
+    Status r = load({
         {"assets/config.json", R"({"assets": [
             {"id": "main", "type": "TestConfig", "fields": {"gravity": 2, "piece": {"template": "spawner"},
                                                             "fallback": {"asset": "spare"}}},
@@ -69,7 +70,7 @@ TEST_F(ContentLibraryFixture, AssetsAndTemplatesReferToEachOtherAcrossFiles) {
 
 TEST_F(ContentLibraryFixture, FailedLoadKeepsWhatWasLoadedBefore) {
     ASSERT_TRUE(load({{"a.json", R"({"assets": [{"id": "kept", "type": "TestConfig"}]})"}}).ok());
-    LoadResult r = load({
+    Status r = load({
         {"b.json",
          R"({"assets": [{"id": "staged", "type": "TestConfig", "fields": {"fallback": {"asset": "kept"}}}]})"},
         {"c.json", R"({"template": "t", "entity": {"name": "T"}})"},
@@ -84,6 +85,37 @@ TEST_F(ContentLibraryFixture, FailedLoadKeepsWhatWasLoadedBefore) {
     EXPECT_TRUE(library.templateIds().empty());
     // The same ids load once the file is fixed.
     EXPECT_TRUE(load({{"b.json", R"({"assets": [{"id": "staged", "type": "TestConfig"}]})"}}).ok());
+}
+
+// Libraries over one loaded base: each resolves the base's assets, keeps its own templates to
+// itself, rolls back alone and may not reuse a base id.
+TEST_F(ContentLibraryFixture, LibrariesOverABaseShareItsAssetsAndKeepTheirOwn) {
+    ASSERT_TRUE(
+        load({{"assets.json", R"({"assets": [{"id": "cfg", "type": "TestConfig"}]})"}}).ok());
+    const char* spawner = R"({"template": "spawner", "entity": {"name": "S", "components": [
+        {"type": "Mover", "fields": {"speed": 3, "config": {"asset": "cfg"}}}]}})";
+    std::unique_ptr<ContentLibrary> first = ContentLibrary::over(library);
+    std::unique_ptr<ContentLibrary> second = ContentLibrary::over(library);
+    ASSERT_TRUE(first->loadFromStrings({{"t.json", spawner}}, registry).ok());
+    ASSERT_TRUE(second->loadFromStrings({{"t.json", spawner}}, registry).ok())
+        << "the same template id in two libraries over one base";
+    EXPECT_EQ(first->assetIds(), (std::vector<std::string>{"cfg"}));
+    EXPECT_EQ(first->templateIds(), (std::vector<std::string>{"spawner"}));
+    EXPECT_TRUE(library.templateIds().empty()) << "the base gained nothing";
+
+    Platform platform;
+    Scene scene{platform};
+    Entity& e = scene.instantiate(*first->entityTemplate("spawner"));
+    EXPECT_EQ(e.getComponent<Mover>()->config.get(), library.asset("cfg"));
+
+    engine::Status duplicate =
+        second->loadFromStrings({{"more.json", R"({"assets": [{"id": "extra", "type": "TestConfig"},
+                                      {"id": "cfg", "type": "TestConfig"}]})"}},
+                                registry);
+    EXPECT_EQ(duplicate.message(),
+              "more.json: asset \"cfg\": duplicate asset id (also in assets.json)");
+    EXPECT_EQ(second->assetIds(), (std::vector<std::string>{"cfg"})) << "rolled back";
+    EXPECT_NE(library.asset("cfg"), nullptr) << "the base kept its own";
 }
 
 TEST_F(ContentLibraryFixture, TemplateOutlivingTheLibraryStillBuilds) {
@@ -124,7 +156,7 @@ TEST_F(ContentLibraryFixture, LoadsADirectoryButNotItsScenes) {
     std::ofstream(root / "templates" / "notes.txt") << "not content";
     std::ofstream(root / "scenes" / "venue.json") << "{ not even json";
 
-    LoadResult r = library.loadDirectory(root.string(), registry);
+    Status r = library.loadDirectory(root.string(), registry);
     EXPECT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(library.assetIds(), (std::vector<std::string>{"cfg"}));
     EXPECT_EQ(library.templateIds(), (std::vector<std::string>{"coin"}));
@@ -156,7 +188,7 @@ class ContentLibraryErrors : public ContentLibraryFixture,
                              public ::testing::WithParamInterface<BrokenContent> {};
 
 TEST_P(ContentLibraryErrors, RejectsWithOneClearMessage) {
-    LoadResult r = load(GetParam().sources);
+    Status r = load(GetParam().sources);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
     EXPECT_TRUE(library.assetIds().empty());

@@ -74,7 +74,7 @@ TEST(FieldLimits, TheLoaderKeepsTheDeclaredLimits) {
         const std::string text =
             std::string(R"({"scene": "s", "entities": [{"name": "E", "components": [)") +
             R"({"type": "Limited", "fields": {)" + c.fields + "}}]}]}";
-        const engine::LoadResult r =
+        const engine::Status r =
             engine::SceneLoader::loadFromString(text, "t.json", scene, registry, library);
         const std::string message = r.message();
         if (*c.error == 0) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -85,6 +86,30 @@ TEST(JsonReader, ReadFileReportsMissingFile) {
     EXPECT_FALSE(text);
     EXPECT_EQ(text.message(), "no such file");
     EXPECT_EQ(text.status().kind(), engine::Status::Kind::NotFound);
+}
+
+// A top-level string is found without reading on past it; anything that is not one is not.
+TEST(JsonReader, PeeksATopLevelStringReadingOnlyAsFarAsIt) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {R"({"$schema": "s.json", "scene": "venue", "entities": [)", "venue"},  // broken after
+        {R"({"layers": {"scene": "inner"}, "scene": "outer"})", "outer"},
+        {R"({"list": [{"scene": "inner"}], "scene": "outer"})", "outer"},
+        {R"({"scene": "a", "scene": "b"})", "a"},
+        {R"({"scene": 3})", std::nullopt},
+        {R"({"scene": {"name": "x"}})", std::nullopt},
+        {R"({"scene": ["x"]})", std::nullopt},
+        {R"({"entities": []})", std::nullopt},
+        {R"(["scene", "venue"])", std::nullopt},
+        {R"("scene")", std::nullopt},
+        {R"({"entities": [,], "scene": "venue"})", std::nullopt},  // broken before
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonReader::peekTopLevelString(c.text, "scene"), c.found) << c.text;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ struct SceneDirectorTest : ::testing::Test {
     std::unique_ptr<SceneDirector> open(const std::string& first) {
         auto director = std::make_unique<SceneDirector>(platform, registry, library);
         BuildList list;
-        LoadResult r = BuildList::load(dir.file("build.json"), list);
+        Status r = BuildList::load(dir.file("build.json"), list);
         EXPECT_TRUE(r.ok()) << r.message();
         director->setBuildList(list);
         r = director->open(dir.file(first));
@@ -161,12 +161,14 @@ TEST_F(SceneDirectorTest, BuildListErrorsNameTheEntry) {
         {R"({"scenes": ["missing.json"]})", "scenes[0]"},
         {R"({"scenes": ["a.json", "a.json"]})", "scenes[1]"},
         {R"({"scenes": ["nameless.json"]})", "the scene has no name"},
+        {R"({"scenes": ["broken.json"]})", "scenes[0] ("},  // broken before its name
     };
     write("nameless.json", R"({"entities": []})");
+    write("broken.json", R"({"entities": [,], "scene": "broken"})");
     for (const Case& c : cases) {
         write("list.json", c.list);
         BuildList list;
-        LoadResult r = BuildList::load(dir.file("list.json"), list);
+        Status r = BuildList::load(dir.file("list.json"), list);
         EXPECT_FALSE(r.ok()) << c.list;
         EXPECT_THAT(r.message(), HasSubstr(c.message)) << c.list;
     }

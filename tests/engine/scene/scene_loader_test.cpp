@@ -14,10 +14,10 @@
 
 using engine::ContentLibrary;
 using engine::Entity;
-using engine::LoadResult;
 using engine::Platform;
 using engine::Scene;
 using engine::SceneLoader;
+using engine::Status;
 using engine::Vec3;
 using engine::testing::Marker;
 using engine::testing::Mover;
@@ -49,14 +49,14 @@ struct SceneLoaderFixture : ::testing::Test {
             if (name == "Wall") return 8;
             return std::nullopt;
         });
-        LoadResult r = library.loadFromStrings(
+        Status r = library.loadFromStrings(
             {{"assets.json", kLibraryAssets}, {"coin.json", kCoinTemplate}}, registry);
         EXPECT_TRUE(r.ok()) << r.message();
     }
-    LoadResult load(const std::string& text, Scene& into) {
+    Status load(const std::string& text, Scene& into) {
         return SceneLoader::loadFromString(text, "t.json", into, registry, library);
     }
-    LoadResult load(const std::string& text) { return load(text, scene); }
+    Status load(const std::string& text) { return load(text, scene); }
 
     engine::ComponentRegistry registry;
     ContentLibrary library;  // outlives the scenes
@@ -89,7 +89,7 @@ const char* const kGoodScene = R"({
 })";
 
 TEST_F(SceneLoaderFixture, GoodSceneBuildsHierarchyPlacementAndFields) {
-    LoadResult r = load(kGoodScene);
+    Status r = load(kGoodScene);
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_FALSE(scene.started());
     ASSERT_EQ(scene.entities().size(), 4u);
@@ -149,7 +149,7 @@ TEST_F(SceneLoaderFixture, GoodSceneBuildsHierarchyPlacementAndFields) {
 TEST_F(SceneLoaderFixture, LoadsFromFileAndReportsMissingFile) {
     const std::string path = ::testing::TempDir() + "venue_scene_loader_test.json";
     std::ofstream(path) << kGoodScene;
-    LoadResult r = SceneLoader::load(path, scene, registry, library);
+    Status r = SceneLoader::load(path, scene, registry, library);
     std::remove(path.c_str());
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(scene.entities().size(), 4u);
@@ -202,14 +202,14 @@ TEST_F(SceneLoaderFixture, AssetsAreSharedBetweenScenes) {
 
 TEST_F(SceneLoaderFixture, RefusesAStartedScene) {
     scene.start();
-    LoadResult r = load(R"({"scene": "s", "entities": []})");
+    Status r = load(R"({"scene": "s", "entities": []})");
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message(), "t.json: the scene has already started");
 }
 
 TEST_F(SceneLoaderFixture, FailedLoadLeavesTheSceneAsItWas) {
     scene.createEntity("Existing");
-    LoadResult r = load(R"({"scene": "s", "entities": [{"name": "A"}, {"name": "B", "components": [
+    Status r = load(R"({"scene": "s", "entities": [{"name": "A"}, {"name": "B", "components": [
         {"type": "Mover", "fields": {"speed": 1, "target": {"entity": "nobody"}}}]}]})");
     EXPECT_FALSE(r.ok());
     ASSERT_EQ(scene.entities().size(), 1u);
@@ -240,7 +240,7 @@ class SceneLoaderErrors : public SceneLoaderFixture,
                           public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(SceneLoaderErrors, RejectsWithOneClearMessage) {
-    LoadResult r = load(GetParam().text);
+    Status r = load(GetParam().text);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
     EXPECT_EQ(r.message().rfind("t.json: ", 0), 0u) << r.message();

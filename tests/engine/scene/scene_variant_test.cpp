@@ -12,9 +12,9 @@
 #include "tests/engine/storage/temp_dir.h"
 
 using engine::Entity;
-using engine::LoadResult;
 using engine::Scene;
 using engine::SceneLoader;
+using engine::Status;
 using engine::testing::Mover;
 
 namespace {
@@ -36,14 +36,14 @@ struct SceneVariantFixture : ::testing::Test {
         engine::testing::registerTestTypes(registry);
         engine::testing::writeText(dir.file("base.json"), kBase);
     }
-    LoadResult load(const std::string& variant) {
+    Status load(const std::string& variant) {
         engine::testing::writeText(dir.file("variant.json"), variant);
         return SceneLoader::load(dir.file("variant.json"), scene, registry, library);
     }
 };
 
 TEST_F(SceneVariantFixture, TheBaseWithItsOverridesAndTheAddedEntities) {
-    const LoadResult r = load(R"({"scene": "variant", "variantOf": "base.json",
+    const Status r = load(R"({"scene": "variant", "variantOf": "base.json",
         "overrides": {"a.mover": {"speed": 5, "flag": true}, "inner.mover": {"label": "in"}},
         "layers": {"Guests": 12},
         "entities": [{"name": "C", "layer": "Guests", "components": [
@@ -69,7 +69,7 @@ TEST_F(SceneVariantFixture, TypesChangeAndListItemsAreDroppedOrReplaced) {
         {"name": "Walker", "components": [{"type": "Mover", "id": "walker.mover",
             "fields": {"speed": 2, "waypoints": [{"entity": "a"}, {"entity": "b"}, {"entity": "c"}]}}]},
         {"name": "Spot", "components": [{"type": "Mover", "id": "spot.component"}]}]})");
-    const LoadResult r = load(R"({"scene": "v", "variantOf": "base.json",
+    const Status r = load(R"({"scene": "v", "variantOf": "base.json",
         "types": {"spot.component": "Marker"},
         "overrides": {"walker.mover": {"waypoints[0]": null, "waypoints[2]": {"entity": "a"}}}})");
     ASSERT_TRUE(r.ok()) << r.message();
@@ -82,7 +82,7 @@ TEST_F(SceneVariantFixture, TypesChangeAndListItemsAreDroppedOrReplaced) {
     EXPECT_EQ(spot->getComponent<Mover>(), nullptr);
     EXPECT_NE(spot->getComponent<engine::testing::Marker>(), nullptr);
 
-    const LoadResult past = load(R"({"scene": "v", "variantOf": "base.json",
+    const Status past = load(R"({"scene": "v", "variantOf": "base.json",
         "overrides": {"walker.mover": {"waypoints[3]": null}}})");
     EXPECT_EQ(past.message(),
               dir.file("variant.json") +
@@ -126,7 +126,7 @@ TEST_F(SceneVariantFixture, WhatCannotMakeAVariantIsRefusedNamingTheFile) {
          "the component has no list field \"tags\""},
     };
     for (const Case& c : cases) {
-        const LoadResult r = load(c.text);
+        const Status r = load(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
         EXPECT_EQ(r.message().rfind(dir.file("variant.json") + ": ", 0), 0u) << r.message();
         EXPECT_NE(r.message().find(c.message), std::string::npos) << c.text << "\n" << r.message();

@@ -13,9 +13,9 @@
 
 using engine::ContentLibrary;
 using engine::Entity;
-using engine::LoadResult;
 using engine::Scene;
 using engine::SceneLoader;
+using engine::Status;
 using engine::Vec3;
 using engine::testing::expectNear;
 using engine::testing::Marker;
@@ -47,11 +47,11 @@ const char* const kLoop = R"({"template": "loop", "entity": {
 struct Placement : ::testing::Test {
     Placement() {
         engine::testing::registerTestTypes(registry);
-        LoadResult r =
+        Status r =
             library.loadFromStrings({{"seat.json", kSeat}, {"table.json", kTable}}, registry);
         EXPECT_TRUE(r.ok()) << r.message();
     }
-    LoadResult load(const std::string& entities) {
+    Status load(const std::string& entities) {
         return SceneLoader::loadFromString(R"({"scene": "s", "entities": )" + entities + "}",
                                            "t.json", scene, registry, library);
     }
@@ -64,7 +64,7 @@ struct Placement : ::testing::Test {
 };
 
 TEST_F(Placement, EachPlacementIsAnInstanceAtItsOwnPlace) {
-    LoadResult r = load(R"([
+    Status r = load(R"([
         {"place": "seat", "id": "a", "name": "SeatA", "position": [3, 0, 0], "rotation": [0, 90, 0]},
         {"place": "seat", "id": "b"}
     ])");
@@ -85,7 +85,7 @@ TEST_F(Placement, EachPlacementIsAnInstanceAtItsOwnPlace) {
 }
 
 TEST_F(Placement, OverridesResolveWhereTheEntryIsWrittenAndReplaceOnlyTheirFields) {
-    LoadResult r = load(R"([
+    Status r = load(R"([
         {"id": "goal", "name": "Goal", "components": [{"type": "Marker", "id": "goal.marker"}]},
         {"place": "seat", "id": "a", "overrides": {
             "seat.mover": {"target": {"entity": "goal"}, "marker": {"component": "goal.marker"}}}},
@@ -103,7 +103,7 @@ TEST_F(Placement, OverridesResolveWhereTheEntryIsWrittenAndReplaceOnlyTheirField
 }
 
 TEST_F(Placement, IdsInsideAPlacementAreReachedByItsIdAndNested) {
-    LoadResult r = load(R"([
+    Status r = load(R"([
         {"place": "table", "id": "t1", "position": [0, 0, 5]},
         {"id": "watcher", "name": "Watcher", "components": [{"type": "Mover", "fields": {
             "target": {"entity": "t1/right/mark"}, "buddy": {"component": "t1/left/seat.mover"},
@@ -131,7 +131,7 @@ TEST_F(Placement, IdsInsideAPlacementAreReachedByItsIdAndNested) {
 }
 
 TEST_F(Placement, ParentPutsAnEntryUnderAnEntityOfTheFileKeepingItsLocalPlacement) {
-    LoadResult r = load(R"([
+    Status r = load(R"([
         {"place": "seat", "id": "s", "name": "Late", "parent": "t1/left", "position": [0, 0, 1]},
         {"name": "Plain", "parent": "t1", "position": [0, 3, 0]},
         {"place": "table", "id": "t1", "position": [10, 0, 0]}
@@ -158,7 +158,7 @@ TEST_F(Placement, TemplatesPlacingTemplatesInstantiateAtRunTime) {
 }
 
 TEST_F(Placement, ATemplateThatPlacesItselfIsRefusedWhenTheLibraryLoads) {
-    LoadResult r = library.loadFromStrings({{"loop.json", kLoop}}, registry);
+    Status r = library.loadFromStrings({{"loop.json", kLoop}}, registry);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.message().find("loop.json: entity \"Loop/<loop>\", place: template \"loop\" places "
                                "itself"),
@@ -178,7 +178,7 @@ void PrintTo(const Broken& c, std::ostream* os) {
 struct PlacementErrors : Placement, ::testing::WithParamInterface<Broken> {};
 
 TEST_P(PlacementErrors, RefusedWithOneMessageAndNothingBuilt) {
-    LoadResult r = load(GetParam().entities);
+    Status r = load(GetParam().entities);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
     EXPECT_EQ(r.message().rfind("t.json: ", 0), 0u) << r.message();

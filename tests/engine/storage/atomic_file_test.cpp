@@ -24,16 +24,12 @@ using testing::returnsWithoutBlocking;
 using testing::TempDir;
 using testing::writeText;
 
-bool save(const std::string& path, const std::string& text, std::string* error = nullptr) {
-    const Status saved = writeFileAtomically(path, text.data(), text.size());
-    if (error != nullptr) *error = saved.message();
-    return saved.ok();
+Status save(const std::string& path, const std::string& text) {
+    return writeFileAtomically(path, text.data(), text.size());
 }
 
-bool rewrite(const std::string& path, const std::string& text, std::string* error = nullptr) {
-    const Status saved = rewriteFileAtomically(path, text.data(), text.size());
-    if (error != nullptr) *error = saved.message();
-    return saved.ok();
+Status rewrite(const std::string& path, const std::string& text) {
+    return rewriteFileAtomically(path, text.data(), text.size());
 }
 
 ino_t inodeOf(const std::string& path) {
@@ -86,14 +82,14 @@ TEST(AtomicFile, FailedWriteLeavesThePreviousFileWhole) {
 
     for (rlim_t limit : {rlim_t{0}, rlim_t{16}, rlim_t{199}}) {
         SCOPED_TRACE(limit);
-        std::string error;
-        bool saved;
+        Status saved;
         {
             FileSizeLimit full(limit);
             ASSERT_TRUE(full.ok());
-            saved = save(path, std::string(300, 'n'), &error);
+            saved = save(path, std::string(300, 'n'));
         }
         EXPECT_FALSE(saved);
+        const std::string& error = saved.message();
         EXPECT_EQ(readText(path), previous);
         EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
         EXPECT_NE(error.find(temporaryPathFor(path)), std::string::npos) << error;
@@ -128,9 +124,9 @@ TEST(AtomicFile, FailedRenameRemovesTheTemporaryFile) {
     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
     writeText(path + "/inside", "x");  // a non-empty directory cannot be replaced
 
-    std::string error;
-    EXPECT_FALSE(save(path, "data", &error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    const Status saved = save(path, "data");
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.message().find(path), std::string::npos) << saved.message();
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"taken"});
     EXPECT_EQ(readText(path + "/inside"), "x");
 }
@@ -247,9 +243,9 @@ TEST(AtomicFile, OutputGoesIntoPipesAndThroughLinks) {
 
 TEST(AtomicFile, MissingDirectoryIsReported) {
     TempDir dir;
-    std::string error;
-    EXPECT_FALSE(save(dir.file("missing/file"), "data", &error));
-    EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+    const Status saved = save(dir.file("missing/file"), "data");
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.message().find(std::strerror(ENOENT)), std::string::npos) << saved.message();
 }
 
 // An empty name once left a stray ".tmp" in the working directory; a directory's name
@@ -259,10 +255,9 @@ TEST(AtomicFile, NamesThatAreNoFileAreRefusedWithoutLeavingAnything) {
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    std::string error;
-    const bool emptySaved = save("", "data", &error);
-    const std::string emptyError = error;
-    const bool slashSaved = save(dir.path() + "/", "data", &error);
+    const Status emptySaved = save("", "data");
+    const std::string& emptyError = emptySaved.message();
+    const Status slashSaved = save(dir.path() + "/", "data");
     ASSERT_EQ(chdir(previous), 0);
     EXPECT_FALSE(emptySaved);
     EXPECT_NE(emptyError.find("no file name"), std::string::npos) << emptyError;
@@ -319,11 +314,12 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
         bool counts;
     };
     const std::vector<Step> steps = {
-        {"save", [&] { return save(path, "one"); }, true},
-        {"save over it", [&] { return save(path, "two"); }, true},
-        {"rewrite, keeping a spare", [&] { return rewrite(path, "two'"); }, true},
-        {"rewrite through the spare", [&] { return rewrite(path, "two''"); }, true},
-        {"save into a missing directory", [&] { return save(dir.file("no/file"), "x"); }, false},
+        {"save", [&] { return save(path, "one").ok(); }, true},
+        {"save over it", [&] { return save(path, "two").ok(); }, true},
+        {"rewrite, keeping a spare", [&] { return rewrite(path, "two'").ok(); }, true},
+        {"rewrite through the spare", [&] { return rewrite(path, "two''").ok(); }, true},
+        {"save into a missing directory", [&] { return save(dir.file("no/file"), "x").ok(); },
+         false},
         {"move aside", [&] { return moveFileAside(path).ok(); }, true},
         {"move aside what is gone", [&] { return moveFileAside(path).ok(); }, false},
         {"restore with no temporary file", [&] { return restoreInterruptedSave(path); }, false},
@@ -434,11 +430,9 @@ TEST(AtomicFile, RewriteNeverWritesIntoWhatTheSpareNameHolds) {
         ASSERT_TRUE(rewrite(path, "old"));
         c.make(spare, other);
         for (const std::string text : {"new", "newer", "newest"}) {
-            bool saved = false;
-            std::string error;
-            EXPECT_TRUE(
-                returnsWithoutBlocking(spare, [&] { saved = rewrite(path, text, &error); }));
-            EXPECT_TRUE(saved) << error;
+            Status saved = Status::failure("not written");
+            EXPECT_TRUE(returnsWithoutBlocking(spare, [&] { saved = rewrite(path, text); }));
+            EXPECT_TRUE(saved) << saved.message();
             EXPECT_EQ(readText(path), text);
         }
         if (fileExists(other)) {
@@ -464,14 +458,14 @@ TEST(AtomicFile, FailedRewriteLeavesThePreviousFileWhole) {
     const std::string previous(200, 'p');
     ASSERT_TRUE(rewrite(path, "older"));
     ASSERT_TRUE(rewrite(path, previous));
-    std::string error;
-    bool saved;
+    Status saved;
     {
         FileSizeLimit full(199);
         ASSERT_TRUE(full.ok());
-        saved = rewrite(path, std::string(300, 'n'), &error);
+        saved = rewrite(path, std::string(300, 'n'));
     }
     EXPECT_FALSE(saved);
+    const std::string& error = saved.message();
     EXPECT_EQ(readText(path), previous);
     EXPECT_NE(error.find(temporaryPathFor(path)), std::string::npos) << error;
     EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
@@ -489,9 +483,10 @@ TEST(AtomicFile, RewriteTreatsTheFilesPlaceAsWriteFileAtomicallyDoes) {
     const std::string taken = dir.file("taken");
     ASSERT_EQ(::mkdir(taken.c_str(), 0755), 0);
     writeText(sparePathFor(taken), "spare");
-    std::string error;
-    EXPECT_FALSE(rewrite(taken, "data", &error));
-    EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
+    const Status takenSaved = rewrite(taken, "data");
+    EXPECT_FALSE(takenSaved);
+    EXPECT_NE(takenSaved.message().find(std::strerror(EISDIR)), std::string::npos)
+        << takenSaved.message();
     EXPECT_TRUE(directoryExists(taken));
     EXPECT_EQ(readText(sparePathFor(taken)), "spare");
 
@@ -502,8 +497,9 @@ TEST(AtomicFile, RewriteTreatsTheFilesPlaceAsWriteFileAtomicallyDoes) {
     EXPECT_EQ(readText(pipe), "data");
     EXPECT_EQ(readText(sparePathFor(pipe)), "spare");
 
-    EXPECT_FALSE(rewrite("", "data", &error));
-    EXPECT_NE(error.find("no file name"), std::string::npos) << error;
+    const Status unnamed = rewrite("", "data");
+    EXPECT_FALSE(unnamed);
+    EXPECT_NE(unnamed.message().find("no file name"), std::string::npos) << unnamed.message();
 }
 
 }  // namespace

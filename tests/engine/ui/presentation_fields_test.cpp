@@ -112,7 +112,7 @@ TEST(PresentationFieldsInAScene, EachTypeLoadsByNameWithItsFields) {
     ContentLibrary library;
     Platform platform;
     Scene scene{platform};
-    const LoadResult r = SceneLoader::loadFromString(text, "s.json", scene, registry, library);
+    const Status r = SceneLoader::loadFromString(text, "s.json", scene, registry, library);
     ASSERT_TRUE(r.ok()) << r.message();
     Entity& e = *scene.find("Screen");
     ASSERT_NE(e.getComponent<Canvas>(), nullptr);

@@ -46,7 +46,7 @@ struct UiBindings : ::testing::Test {
     }
     ~UiBindings() override { gCalls = nullptr; }
 
-    LoadResult load(const std::string& widget) {
+    Status load(const std::string& widget) {
         return SceneLoader::loadFromString(
             R"({"scene": "t", "entities": [
                  {"name": "Front", "components": [{"type": "Door", "id": "front"}]},
@@ -63,7 +63,7 @@ struct UiBindings : ::testing::Test {
 };
 
 TEST_F(UiBindings, AButtonCallsItsBoundMethodsInOrder) {
-    LoadResult r = load(R"({"type": "Button", "fields": {"onClick": [
+    Status r = load(R"({"type": "Button", "fields": {"onClick": [
         {"component": "front", "method": "Open"}, {"component": "back", "method": "Close"},
         {"component": "front", "method": "Open"}]}})");
     ASSERT_TRUE(r.ok()) << r.message();
@@ -82,7 +82,7 @@ TEST_F(UiBindings, AButtonCallsItsBoundMethodsInOrder) {
 }
 
 TEST_F(UiBindings, AnInputAreaCallsItsPressAndReleaseMethods) {
-    LoadResult r = load(R"({"type": "TouchArea", "fields": {
+    Status r = load(R"({"type": "TouchArea", "fields": {
         "onPress": [{"component": "front", "method": "Open"}],
         "onRelease": [{"component": "front", "method": "Close"}]}})");
     ASSERT_TRUE(r.ok()) << r.message();
@@ -111,12 +111,12 @@ TEST_F(UiBindings, BadBindingsAreRefusedAtLoadWithWhatIsWrong) {
     };
     for (const Case& c : cases) {
         Scene fresh{platform};
-        LoadResult r = SceneLoader::loadFromString(std::string(R"({"scene": "t", "entities": [
+        Status r = SceneLoader::loadFromString(std::string(R"({"scene": "t", "entities": [
                  {"name": "Front", "components": [{"type": "Door", "id": "front"}]},
                  {"name": "P", "components": [{"type": "Plain", "id": "plain"}]},
                  {"name": "Widget", "components": [{"type": "Button", "fields": {"onClick": [)") +
-                                                       c.binding + "]}}]}]}",
-                                                   "t.json", fresh, registry, library);
+                                                   c.binding + "]}}]}]}",
+                                               "t.json", fresh, registry, library);
         EXPECT_FALSE(r.ok()) << c.binding;
         EXPECT_THAT(r.message(),
                     HasSubstr("entity \"Widget\", component Button, field \"onClick\": "

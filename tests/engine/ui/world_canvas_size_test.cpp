@@ -54,8 +54,7 @@ TEST(WorldCanvasSize, AWorldCanvasOrElementWithoutItsSizeIsRefusedAtLoad) {
         ContentLibrary library;
         Platform platform;
         Scene scene{platform};
-        const LoadResult r =
-            SceneLoader::loadFromString(c.scene, "s.json", scene, registry, library);
+        const Status r = SceneLoader::loadFromString(c.scene, "s.json", scene, registry, library);
         if (*c.error == '\0') {
             EXPECT_TRUE(r.ok()) << c.what << ": " << r.message();
         } else {

@@ -162,13 +162,16 @@ struct SceneMutation : ::testing::Test {
     DataValue shipped;
     std::vector<Place> places;
     // The templates the scene places, damaged the same way: by file, their text and places.
-    std::vector<engine::ContentLibrary::Source> contentFiles;
+    std::vector<engine::ContentLibrary::Source> assetFiles, templateFiles;
     std::map<std::string, DataValue> templates;
     std::map<std::string, std::vector<Place>> templatePlaces;
+    // The shipped assets and sounds (models read and decoded once): a damaged template loads
+    // over them with the other template files, as a library that loads every file would.
+    std::unique_ptr<engine::ContentLibrary> shippedAssets;
 
     SceneMutation() {
         venue::GameSession::registerTypes(registry);  // as the game loads the scene
-        engine::LoadResult content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
+        engine::Status content = library.loadDirectory(VENUE_CONTENT_DIR, registry);
         EXPECT_TRUE(content.ok()) << content.message();
         engine::Result<DataValue> venue =
             engine::JsonReader::parseFile(std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json");
@@ -194,35 +197,45 @@ struct SceneMutation : ::testing::Test {
             engine::Result<DataValue> parsed = engine::JsonReader::parse(source.text);
             EXPECT_TRUE(parsed) << parsed.message();
             const DataValue doc = parsed.valueOr(DataValue());
-            if (doc.find("template")) {
-                templates[source.name] = doc;
-                Path at;
-                std::set<std::string> seen;
-                collect(templates[source.name], at, "", seen, templatePlaces[source.name]);
+            if (!doc.find("template")) {
+                assetFiles.push_back(std::move(source));
+                continue;
             }
-            contentFiles.push_back(std::move(source));
+            templates[source.name] = doc;
+            Path at;
+            std::set<std::string> seen;
+            collect(templates[source.name], at, "", seen, templatePlaces[source.name]);
+            templateFiles.push_back(std::move(source));
         }
+    }
+
+    const engine::ContentLibrary& assets() {
+        if (shippedAssets) return *shippedAssets;
+        shippedAssets = std::make_unique<engine::ContentLibrary>();
+        shippedAssets->setContentDirectory(VENUE_CONTENT_DIR);
+        engine::Status sounds =
+            shippedAssets->loadSounds(std::string(VENUE_CONTENT_DIR) + "/sounds", registry);
+        EXPECT_TRUE(sounds.ok()) << sounds.message();
+        engine::Status loaded = shippedAssets->loadFromStrings(assetFiles, registry);
+        EXPECT_TRUE(loaded.ok()) << loaded.message();
+        return *shippedAssets;
     }
 
     // The shipped scene on a library whose template file `file` is `doc`. A library that
     // refuses it names that file in one line.
     void loadWithTemplate(const std::string& file, const DataValue& doc, const std::string& what,
                           int frames) {
-        std::vector<engine::ContentLibrary::Source> sources = contentFiles;
+        std::vector<engine::ContentLibrary::Source> sources = templateFiles;
         for (auto& source : sources)
             if (source.name == file) source.text = engine::toJson(doc);
-        engine::ContentLibrary damaged;
-        damaged.setContentDirectory(VENUE_CONTENT_DIR);
-        engine::LoadResult sounds =
-            damaged.loadSounds(std::string(VENUE_CONTENT_DIR) + "/sounds", registry);
-        ASSERT_TRUE(sounds.ok()) << sounds.message();
-        engine::LoadResult r = damaged.loadFromStrings(sources, registry);
+        std::unique_ptr<engine::ContentLibrary> damaged = engine::ContentLibrary::over(assets());
+        engine::Status r = damaged->loadFromStrings(sources, registry);
         if (!r.ok()) {
             EXPECT_EQ(r.message().rfind(file + ": ", 0), 0u) << what << ": " << r.message();
             EXPECT_EQ(r.message().find('\n'), std::string::npos) << what << ": " << r.message();
             return;
         }
-        loadAndPlay(shipped, what, frames, damaged);
+        loadAndPlay(shipped, what, frames, *damaged);
     }
 
     // Loads the scene text as the session does (loader, then the game's wiring check). A
@@ -245,8 +258,7 @@ struct SceneMutation : ::testing::Test {
         engine::PreferenceStore prefs(data + "/preferences.txt");
         platform.prefs = &prefs;
         engine::Scene scene(platform);
-        engine::LoadResult r = engine::SceneLoader::loadFromString(engine::toJson(doc), kFile,
-                                                                   scene, registry, content);
+        engine::Status r = engine::SceneLoader::loadFromValue(doc, kFile, scene, registry, content);
         if (!r.ok()) {
             EXPECT_TRUE(scene.entities().empty()) << what;
         }

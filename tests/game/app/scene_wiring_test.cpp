@@ -20,7 +20,7 @@ namespace {
 struct Wiring : SpotFixture {
     engine::Material floorMat;
 
-    engine::LoadResult check() { return SceneWiring::check(*scene, "venue.json"); }
+    engine::Status check() { return SceneWiring::check(*scene, "venue.json"); }
 
     UnlockableContentScript& floorSpot() {
         UnlockableContentScript& s = *addSpot({0, 0, 0}, 10, 1).script;
@@ -115,7 +115,7 @@ TEST_F(Wiring, MissingIndexedReferencesAreRefusedByName) {
         SCOPED_TRACE(c.what);
         buildScene();
         c.build(*this);
-        engine::LoadResult r = check();
+        engine::Status r = check();
         if (c.message.empty()) {
             EXPECT_TRUE(r.ok()) << r.message();
         } else {

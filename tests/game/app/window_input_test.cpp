@@ -194,6 +194,25 @@ TEST_F(WindowInput, EachPicturePresentedShowsAFrameNotShownBefore) {
     EXPECT_LE(again, 1) << "pictures " << shown.size() << " for 20 frames";  // one exposure
 }
 
+// The first picture comes before the sound device: it opens right after that picture, and the
+// music the scene started at once is heard from then on.
+TEST_F(WindowInput, TheFirstPictureIsPresentedBeforeTheSoundDeviceOpens) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto session = open(dir.str() + "/data");
+    ASSERT_TRUE(session);
+    std::vector<bool> heard;
+    venue::WindowRunner::Options options;
+    options.frames = 10;
+    options.presented = [&](long) { heard.push_back(session->platform().audio.hasOutput()); };
+    const engine::Result<long> played = venue::WindowRunner::run(*session, options);
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(played.valueOr(-1), 10) << played.message();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_FALSE(heard[0]);
+    EXPECT_TRUE(heard[1]);
+    EXPECT_TRUE(session->platform().audio.musicPlaying());
+}
+
 // Both runners end a run by the same rule: with the progression already complete (its record
 // says so), the bot plays on for a second and the run ends there, long before the frames asked
 // for, having played exactly as many frames in the window as headless.

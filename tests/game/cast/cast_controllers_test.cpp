@@ -47,7 +47,7 @@ struct CastControllers : ::testing::Test {
     CastControllers() {
         engine::registerEngineTypes(registry);
         venue::registerGameTypes(registry);
-        const engine::LoadResult r = library.loadDirectory(VENUE_CONTENT_DIR, registry);
+        const engine::Status r = library.loadDirectory(VENUE_CONTENT_DIR, registry);
         EXPECT_TRUE(r.ok()) << r.message();
     }
 

@@ -156,7 +156,7 @@ TEST(FollowerGuestCreatorWiring, EmptyOrShortListsAreRefused) {
                 c.unsetPlace && i == c.places - 1
                     ? engine::Ref<engine::Entity>()
                     : engine::Ref<engine::Entity>(scene.createEntity("Place")));
-        const engine::LoadResult r = SceneWiring::check(scene, "followers.json");
+        const engine::Status r = SceneWiring::check(scene, "followers.json");
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_NE(r.message().find("followers.json: entity \"FollowerGuestCreator\", component "
                                    "FollowerGuestCreatorScript, " +

@@ -65,7 +65,7 @@ TEST(ChairLoadChecks, BadValuesAreRefusedByFieldWhetherWrittenOrLeftOut) {
             R"(]}, {"name": "G", "components": [{"type": "ChairSlotGroupScript", "id": "g"}]}]})";
         engine::Platform platform;
         engine::Scene scene(platform);
-        engine::LoadResult r =
+        engine::Status r =
             engine::SceneLoader::loadFromString(text, "t.json", scene, registry, library);
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_EQ(r.message().rfind("t.json: ", 0), 0u) << r.message();
@@ -75,7 +75,7 @@ TEST(ChairLoadChecks, BadValuesAreRefusedByFieldWhetherWrittenOrLeftOut) {
 }
 
 struct GuestWiring : VenueFixture {
-    engine::LoadResult check() { return SceneWiring::check(*scene, "venue.json"); }
+    engine::Status check() { return SceneWiring::check(*scene, "venue.json"); }
 };
 
 TEST_F(GuestWiring, ChairsNeedGuestsAndTheRoomItsCoupleTemplate) {

@@ -19,7 +19,7 @@ struct ConfigAssets : ::testing::Test {
         engine::registerEngineTypes(registry);
         registerGameTypes(registry);
     }
-    engine::LoadResult load(const std::string& text) {
+    engine::Status load(const std::string& text) {
         return library.loadFromStrings({{"config.json", text}}, registry);
     }
 };
@@ -56,7 +56,7 @@ TEST_F(ConfigAssets, BadValuesAreRefusedWithTheirField) {
         {R"({"assets": [{"id": "c", "type": "BooleanList", "fields": {"items": [1]}}]})", "items"},
     };
     for (const Case& c : cases) {
-        engine::LoadResult r = load(c.text);
+        engine::Status r = load(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
         EXPECT_NE(r.message().find(c.message), std::string::npos) << r.message();
         EXPECT_NE(r.message().find("config.json"), std::string::npos) << r.message();
@@ -80,7 +80,7 @@ TEST_F(ConfigAssets, AMissingFieldIsRefusedWithFileAssetAndField) {
          R"(config.json: asset "names" (StringList), field "items": missing)"},
     };
     for (const Case& c : cases) {
-        engine::LoadResult r = load(c.text);
+        engine::Status r = load(c.text);
         EXPECT_FALSE(r.ok()) << c.text;
         EXPECT_NE(r.message().find(c.message), std::string::npos) << r.message();
         EXPECT_TRUE(library.assetIds().empty()) << c.text;

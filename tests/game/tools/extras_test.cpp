@@ -280,7 +280,7 @@ TEST(ExtrasWiring, MissingReferencesAreRefused) {
         engine::Platform platform;
         engine::Scene scene(platform);
         c.build(scene);
-        const engine::LoadResult r = SceneWiring::check(scene, "extras.json");
+        const engine::Status r = SceneWiring::check(scene, "extras.json");
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_EQ(r.message().rfind("extras.json: entity ", 0), 0u)
             << c.what << ": " << r.message();
