@@ -54,7 +54,8 @@ public:
     }
 
     DataValue& result() { return result_; }
-    const std::string& error() const { return error_; }
+    // Why the parse stopped (the parser's callbacks answer only go on or stop).
+    Status failure() const { return Status::failure(error_.empty() ? "cannot parse" : error_); }
 
 private:
     struct Frame {
@@ -218,7 +219,7 @@ Result<DataValue> JsonReader::parse(const std::string& text) {
     } catch (const std::exception& e) {
         return Status::failure(std::string("cannot parse: ") + e.what());
     }
-    if (!ok) return Status::failure(builder.error().empty() ? "cannot parse" : builder.error());
+    if (!ok) return builder.failure();
     return std::move(builder.result());
 }
 

@@ -20,45 +20,41 @@ Status systemFault(const std::string& what, const std::string& path, int err) {
     return Status::failure(what + " " + path + ": " + std::strerror(err));
 }
 
-// Writes everything or reports why not. A short write is followed by another write, which
-// then either continues or fails with the reason (ENOSPC when the disk is full).
-bool writeAll(int fd, const uint8_t* data, size_t size, int& err) {
+// Writes everything into `fd`, open on `path`, or reports why not. A short write is followed by
+// another write, which then either continues or fails with the reason (ENOSPC when the disk is
+// full).
+Status writeAll(int fd, const uint8_t* data, size_t size, const std::string& path) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            err = errno;
-            return false;
+            return systemFault("cannot write", path, errno);
         }
-        if (n == 0) {  // no progress and no reason: do not spin
-            err = EIO;
-            return false;
-        }
+        // No progress and no reason: do not spin.
+        if (n == 0) return systemFault("cannot write", path, EIO);
         data += n;
         size -= static_cast<size_t>(n);
     }
-    return true;
+    return Status::success();
 }
 
 // Follows symbolic links from `path` to the name the chain ends at, which need not exist yet.
-bool resolveLinks(std::string& path, int& err) {
+Result<std::string> resolveLinks(const std::string& path) {
+    std::string at = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
         std::vector<char> target(4096);
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<size_t>(n) >= target.size()) {
-            err = n < 0 ? errno : ENAMETOOLONG;
-            return false;
-        }
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size())
+            return systemFault("cannot follow the link", path, n < 0 ? errno : ENAMETOOLONG);
         std::string next(target.data(), static_cast<size_t>(n));
-        const size_t slash = path.rfind('/');
+        const size_t slash = at.rfind('/');
         if (!next.empty() && next.front() != '/' && slash != std::string::npos)
-            next = path.substr(0, slash + 1) + next;
-        path = next;
+            next = at.substr(0, slash + 1) + next;
+        at = next;
     }
-    err = ELOOP;
-    return false;
+    return systemFault("cannot follow the link", path, ELOOP);
 }
 
 // Writes into an existing pipe or device as it is: there is nothing to replace atomically.
@@ -74,10 +70,10 @@ Status writeInPlace(const std::string& path, const void* data, size_t size) {
     // The reader is there; from now on a full pipe waits for it to read.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    int err = 0;
-    const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size, err);
+    const Status written = writeAll(fd, static_cast<const uint8_t*>(data), size, path);
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed) return systemFault("cannot write", path, written ? errno : err);
+    if (!written) return written;
+    if (!closed) return systemFault("cannot write", path, errno);
     return Status::success();
 }
 
@@ -120,14 +116,13 @@ Status replaceThroughTemporary(const std::string& path, const void* data, size_t
     // O_EXCL and O_NOFOLLOW: the temporary name is ours; never write through a link put there.
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return systemFault("cannot create", tmp, errno);
-    int err = 0;
-    const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size, err);
+    const Status written = writeAll(fd, static_cast<const uint8_t*>(data), size, tmp);
     // close() can report a write-back failure of its own; it counts as a failed save.
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        if (written) err = errno;
+        const Status failed = written ? systemFault("cannot write", tmp, errno) : written;
         ::unlink(tmp.c_str());
-        return systemFault("cannot write", tmp, err);
+        return failed;
     }
     struct stat st {};
     const bool exists = ::lstat(path.c_str(), &st) == 0;
@@ -138,9 +133,9 @@ Status replaceThroughTemporary(const std::string& path, const void* data, size_t
     const bool keptAside = exists && keepOldAs != nullptr && S_ISREG(st.st_mode) &&
                            ::rename(path.c_str(), keepOldAs->c_str()) == 0;
     if (!keptAside && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        err = errno;
+        const Status failed = systemFault("cannot replace", path, errno);
         ::unlink(tmp.c_str());
-        return systemFault("cannot replace", path, err);
+        return failed;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         // The old file is gone; the new bytes stay in the temporary file for the next load.
@@ -161,10 +156,9 @@ bool writeSpareAndSwap(const std::string& path, const std::string& spare, const 
     if (::lstat(spare.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
-    int err = 0;
     // A spare with another hard link is someone else's file too: it is not written into.
     bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-                   writeAll(fd, static_cast<const uint8_t*>(data), size, err) &&
+                   writeAll(fd, static_cast<const uint8_t*>(data), size, spare).ok() &&
                    (static_cast<uint64_t>(st.st_size) <= size ||
                     ::ftruncate(fd, static_cast<off_t>(size)) == 0);
     written = ::close(fd) == 0 && written;
@@ -206,9 +200,9 @@ Status rewriteFileAtomically(const std::string& path, const void* data, size_t s
 }
 
 Status writeOutputFile(const std::string& path, const void* data, size_t size) {
-    std::string target = path;
-    int err = 0;
-    if (!resolveLinks(target, err)) return systemFault("cannot follow the link", path, err);
+    const Result<std::string> resolved = resolveLinks(path);
+    if (!resolved) return resolved.status();
+    const std::string& target = *resolved;
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) return systemFault("cannot write", target, EISDIR);

@@ -23,6 +23,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/png_file.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 
 namespace venue::testing {
 
@@ -36,11 +37,8 @@ struct VenuePictures : ::testing::Test {
     std::string dataDir() const { return dir.str() + "/data"; }
 
     void SetUp() override {
-        auto opened =
-            GameSession::open({dataDir(), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", kSeed});
-        ASSERT_TRUE(opened) << opened.message();
-        session = std::move(*opened);
+        session = openShippedScene(dataDir(), "venue.json", kSeed);
+        ASSERT_TRUE(session);
         auto drawn = OffscreenView::open(session->platform());
         ASSERT_TRUE(drawn) << drawn.message();
         view = std::move(*drawn);

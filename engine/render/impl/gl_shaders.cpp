@@ -56,12 +56,8 @@ highp vec3 shadowCoord(highp vec3 world, vec3 normal) {
 }
 )";
 
-// SHADOW_TAPS hardware-filtered taps (four, or two on the ground) a texel and a half apart
-// soften the shadow's edge.
+// Four hardware-filtered taps a texel and a half apart soften the shadow's edge.
 const char* const kSunVisibility = R"(
-#ifndef SHADOW_TAPS
-#define SHADOW_TAPS 4
-#endif
 precision highp sampler2DShadow;
 in highp vec3 vShadowCoord;
 uniform sampler2DShadow uShadowMap;
@@ -72,17 +68,11 @@ float sunVisibility() {
     highp vec3 p = vShadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     highp float d = uShadowTexel * 1.5;
-#if SHADOW_TAPS == 2
-    float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
-    lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
-    return mix(1.0, lit * 0.5, uShadowStrength);
-#else
     float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x - d * 0.33, p.y + d, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x + d * 0.33, p.y - d, p.z), 0.0);
     return mix(1.0, lit * 0.25, uShadowStrength);
-#endif
 #else
     return 1.0;
 #endif
@@ -90,10 +80,6 @@ float sunVisibility() {
 )";
 
 namespace {
-
-// The ground's shadow taps: it covers most of the screen, and under the camera's slant its
-// edges are drawn across fewer pixels than an upright figure's.
-constexpr int kGroundShadowTaps = 4;
 
 // The fragments' float precision. Phones gain from medium precision; desktop GPUs compute in
 // 32 bits whatever is asked, and a software rasteriser pays for converting to and from 16 bits
@@ -191,10 +177,8 @@ std::string meshVertexShader(int surface) {
 }
 
 std::string meshFragmentShader(int surface, bool shadows) {
-    const int taps = surface == 0 ? 4 : kGroundShadowTaps;
     return withSunVisibility(kMeshFragmentBody, shadows,
-                             "#define SURFACE " + std::to_string(surface) +
-                                 "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n");
+                             "#define SURFACE " + std::to_string(surface) + "\n");
 }
 
 const char* const kShadowVertexShader = R"(#version 300 es

@@ -19,7 +19,7 @@ std::string meshFragmentShader(int surface, bool shadows);
 std::string withShadowCoord(const char* body, bool shadows, const std::string& defines = "");
 // A fragment shader of `body` after `defines`, given sunVisibility(): the share of the sun
 // that reaches the fragment, from the shadow map at vShadowCoord (uShadowMap, uShadowStrength,
-// uShadowTexel) when `shadows`, else always 1. `defines` may set SHADOW_TAPS to 2 (else 4).
+// uShadowTexel) when `shadows`, else always 1.
 // The default float precision is set.
 std::string withSunVisibility(const char* body, bool shadows, const std::string& defines = "");
 // What draws a caster into the shadow map: its depth alone, no colour.

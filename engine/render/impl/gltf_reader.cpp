@@ -160,6 +160,13 @@ private:
     const gltf::Model& m_;
 };
 
+// std::lround for a number from 0 to 2^52 (halves go up), without a call into the maths
+// library for every colour and weight: the fraction x - floor(x) is exact there.
+long roundedUp(double x) {
+    const auto whole = static_cast<long>(x);
+    return x - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
 template <class T>
 bool finite(const std::vector<T>& values) {
     for (T v : values)
@@ -295,7 +302,7 @@ private:
                                          ? col[v * static_cast<size_t>(width) + c]
                                          : 1.0;
                     out.colors[v * 4 + c] =
-                        static_cast<uint8_t>(std::lround(std::clamp(x, 0.0, 1.0) * 255));
+                        static_cast<uint8_t>(roundedUp(std::clamp(x, 0.0, 1.0) * 255));
                 }
         } else {
             out.colors.assign(n * 4, 255);
@@ -322,7 +329,7 @@ private:
                                                std::to_string(static_cast<long>(j)) + ", beyond " +
                                                std::to_string(Model::kMaxJoints - 1));
                     out.joints[v * 4 + c] = static_cast<uint8_t>(j);
-                    const int w = c < 3 ? static_cast<int>(std::lround(
+                    const int w = c < 3 ? static_cast<int>(roundedUp(
                                               std::max(weights[v * 4 + c], 0.0) / sum * 255))
                                         : 255 - total;
                     out.weights[v * 4 + c] = static_cast<uint8_t>(std::clamp(w, 0, 255));

@@ -11,19 +11,14 @@
 #include "apps/venue/timeline.h"
 #include "engine/scene/json_writer.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 
 namespace {
 
 constexpr double kFps = 60;
 
 std::unique_ptr<venue::GameSession> open(const std::string& data) {
-    std::string error;
-    auto sessionOpened = venue::GameSession::open(
-        {data, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
-    error = sessionOpened.message();
-    auto s = std::move(sessionOpened).valueOr(nullptr);
-    EXPECT_TRUE(s) << error;
-    return s;
+    return venue::testing::openShippedScene(data, "venue.json", 7);
 }
 
 // What a run keeps and shows of its progress, as the report has it.

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 
 namespace venue::testing {
 namespace {
@@ -20,13 +21,8 @@ struct LevelSession : ::testing::Test {
 
     // A fresh data directory each run: the boot scene then loads level1.
     std::unique_ptr<GameSession> play(double seconds, const std::string& timeline) {
-        std::string error;
-        auto sessionOpened =
-            GameSession::open({dir.str() + "/" + std::to_string(runs++), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/levels/boot.json", 0});
-        error = sessionOpened.message();
-        auto session = std::move(sessionOpened).valueOr(nullptr);
-        EXPECT_TRUE(session) << error;
+        auto session = testing::openShippedScene(dir.str() + "/" + std::to_string(runs++),
+                                                 "levels/boot.json", 0);
         if (!session) return nullptr;
         HeadlessRunner::Options options;
         options.frames = static_cast<long>(seconds * 60 + 0.5);

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/effects/particle_emitter.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 #include "wedding/preparing_room_script.h"
 #include "wedding/wedding_table_script.h"
 
@@ -22,13 +23,8 @@ struct VenueFeedback : ::testing::Test {
     std::unique_ptr<GameSession> session;
 
     void SetUp() override {
-        std::string error;
-        auto sessionOpened =
-            GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
-        error = sessionOpened.message();
-        session = std::move(sessionOpened).valueOr(nullptr);
-        ASSERT_TRUE(session) << error;
+        session = testing::openShippedScene(dir.str(), "venue.json", 0);
+        ASSERT_TRUE(session);
         session->scene().start();
     }
     void seconds(float s) {

@@ -20,6 +20,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 
 namespace venue {
 namespace {
@@ -68,13 +69,8 @@ struct VenueFraming : ::testing::TestWithParam<Screen> {
     Vec3 lowest{1e9f, 0, 1e9f}, highest{-1e9f, 0, -1e9f};
 
     void SetUp() override {
-        std::string error;
-        auto sessionOpened =
-            GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
-        error = sessionOpened.message();
-        session = std::move(sessionOpened).valueOr(nullptr);
-        ASSERT_TRUE(session) << error;
+        session = testing::openShippedScene(dir.str(), "venue.json", 0);
+        ASSERT_TRUE(session);
         const Screen screen = GetParam();
         session->platform().input.setScreenSize(
             {static_cast<float>(screen.width), static_cast<float>(screen.height)});

@@ -18,6 +18,7 @@
 #include "engine/core/entity.h"
 #include "engine/scene/json_writer.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ struct WindowInput : ::testing::Test {
     void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
     std::unique_ptr<venue::GameSession> open(const std::string& data) {
-        std::string error;
-        auto sessionOpened = venue::GameSession::open(
-            {data, VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
-        error = sessionOpened.message();
-        auto s = std::move(sessionOpened).valueOr(nullptr);
-        EXPECT_TRUE(s) << error;
-        return s;
+        return venue::testing::openShippedScene(data, "venue.json", 7);
     }
     static engine::Vec3 playerPosition(venue::GameSession& s) {
         return s.scene().find("Player")->position();

@@ -15,6 +15,7 @@
 #include "engine/render/pixel_image.h"
 #include "engine/render/png_file.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 
 namespace {
 
@@ -56,12 +57,8 @@ engine::PixelImage readPicture() {
 TEST(WindowInspector, F1OpensItOverThePictureAndAClickPicksTheEntityThere) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     venue::testing::TempDir dir;
-    std::string error;
-    auto sessionOpened = venue::GameSession::open(
-        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 7});
-    error = sessionOpened.message();
-    auto session = std::move(sessionOpened).valueOr(nullptr);
-    ASSERT_TRUE(session) << error;
+    auto session = venue::testing::openShippedScene(dir.str(), "venue.json", 7);
+    ASSERT_TRUE(session);
     session->platform().log.setCapture(true);
     engine::Entity* player = session->scene().find("Player");
     ASSERT_TRUE(player);

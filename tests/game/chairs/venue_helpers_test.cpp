@@ -20,6 +20,7 @@
 #include "engine/scene/json_writer.h"
 #include "tests/game/app/venue_run.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 #include "wedding/wedding_table_script.h"
 
 namespace venue {
@@ -32,14 +33,7 @@ struct ShippedVenue : ::testing::Test {
     testing::TempDir dir;
 
     std::unique_ptr<GameSession> open(const char* scene, uint64_t seed = 0) {
-        std::string error;
-        auto sessionOpened =
-            GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/" + scene, seed});
-        error = sessionOpened.message();
-        auto session = std::move(sessionOpened).valueOr(nullptr);
-        EXPECT_TRUE(session) << error;
-        return session;
+        return testing::openShippedScene(dir.str(), scene, seed);
     }
     static GameManager& gm(GameSession& s) {
         return *s.scene().find("GameManager")->getComponent<GameManager>();

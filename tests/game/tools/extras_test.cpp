@@ -17,6 +17,7 @@
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/scene/json_writer.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 #include "tools/mouse_brain_script.h"
 #include "tools/navigation_test.h"
 
@@ -190,14 +191,7 @@ struct ExtrasScene : ::testing::Test {
     testing::TempDir dir;
 
     std::unique_ptr<GameSession> open(uint64_t seed) {
-        std::string error;
-        auto sessionOpened =
-            GameSession::open({dir.str(), VENUE_CONTENT_DIR,
-                               std::string(VENUE_CONTENT_DIR) + "/scenes/extras.json", seed});
-        error = sessionOpened.message();
-        auto session = std::move(sessionOpened).valueOr(nullptr);
-        EXPECT_TRUE(session) << error;
-        return session;
+        return testing::openShippedScene(dir.str(), "extras.json", seed);
     }
     std::string report(uint64_t seed, double seconds) {
         auto session = open(seed);

@@ -8,6 +8,7 @@
 #include "apps/venue/game_session.h"
 #include "engine/core/entity.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/shipped_scene.h"
 #include "wedding/carpet_roller.h"
 
 namespace venue {
@@ -17,10 +18,8 @@ using engine::Vec3;
 
 TEST(CarpetPose, TheCurledCarpetRisesAlongItsRunAndNeverDipsUnderTheFloor) {
     testing::TempDir dir;
-    auto opened = GameSession::open(
-        {dir.str(), VENUE_CONTENT_DIR, std::string(VENUE_CONTENT_DIR) + "/scenes/venue.json", 0});
-    ASSERT_TRUE(opened) << opened.message();
-    std::unique_ptr<GameSession> session = std::move(*opened);
+    std::unique_ptr<GameSession> session = testing::openShippedScene(dir.str(), "venue.json", 0);
+    ASSERT_TRUE(session);
     session->scene().start();
     engine::Entity* carpet = session->scene().find("Carpet");
     ASSERT_TRUE(carpet);
