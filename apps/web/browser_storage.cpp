@@ -83,6 +83,7 @@ EM_JS(void, storageMount, (const char* dir), {
                 st.stored = localTimes();
             }
             st.ready = true;
+            performance.mark("venue:saves read");
         });
 });
 

@@ -60,8 +60,10 @@
     const response = await respond(name);
     const body = new Response(counted(name, response),
                               { headers: { "Content-Type": "application/wasm" } });
-    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(body);
-    return WebAssembly.compile(await body.arrayBuffer());
+    const compiled = WebAssembly.compileStreaming ? await WebAssembly.compileStreaming(body)
+                                                  : await WebAssembly.compile(await body.arrayBuffer());
+    performance.mark("venue:code compiled");
+    return compiled;
   }
 
   function failed(why) {
@@ -90,6 +92,7 @@
       failed(e);
       return;
     }
+    performance.mark("venue:downloaded");
     fill.style.width = "100%";
     status.textContent = "Starting…";
     const code = arrived["venue.wasm"];  // compiled already
@@ -120,6 +123,7 @@
       setTimeout(() => { notice.style.display = "none"; }, 6000);
     },
     onRuntimeInitialized() {
+      performance.mark("venue:runtime ready");
       ready = true;
       // The title screen stays until the game has drawn its first frame.
       const wait = setInterval(() => {
@@ -238,6 +242,8 @@
     savesStored: () => ready && !!Module._venue_saves_stored(),
     ended: () => ready && !!Module._venue_ended(),
     state: () => (ready ? JSON.parse(Module.ccall("venue_state_json", "string", [], [])) : null),
+    // Plays `times` as many of the game's frames each animation frame (1: real time).
+    fastForward: (times) => ready && Module._venue_fast_forward(times),
     // Milliseconds from the navigation to the first frame, once there was one.
     firstFrameTime: () => Module.firstFrameTime,
     // "running" once the page's sound has started; "none" before the first touch.
@@ -254,7 +260,10 @@
   function warmStorage() {
     try {
       const request = indexedDB.open("/data");
-      request.onsuccess = () => request.result.close();
+      request.onsuccess = () => {
+        performance.mark("venue:storage opened");
+        request.result.close();
+      };
       request.onerror = (e) => e.preventDefault();
     } catch (e) {
       // no storage in this browser: the game says so

@@ -25,7 +25,7 @@ target_link_options(venue_web PRIVATE
   -sMAX_WEBGL_VERSION=2
   -sENVIRONMENT=web
   -sDISABLE_EXCEPTION_CATCHING=0
-  -sEXPORTED_FUNCTIONS=_main,_venue_state_json,_venue_running,_venue_saves_stored,_venue_ended,_venue_page_leaving
+  -sEXPORTED_FUNCTIONS=_main,_venue_state_json,_venue_running,_venue_saves_stored,_venue_ended,_venue_page_leaving,_venue_fast_forward
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"

@@ -23,7 +23,9 @@ double seconds() {
 // performance.now() counts from the navigation's start, which is what the page's start time
 // is measured from.
 EM_JS(void, markFirstFrame, (), {
-    if (!Module.firstFrameTime) Module.firstFrameTime = performance.now();
+    if (Module.firstFrameTime) return;
+    Module.firstFrameTime = performance.now();
+    performance.mark("venue:first frame");
 });
 
 void tick() {
@@ -159,6 +161,11 @@ EMSCRIPTEN_KEEPALIVE int venue_saves_stored() {
 // 1 once the run has ended (the page went away, or the game quit): no frame plays any more.
 EMSCRIPTEN_KEEPALIVE int venue_ended() {
     return shell && shell->ended() ? 1 : 0;
+}
+
+// Tests play faster: each animation frame runs `times` as many of the game's frames.
+EMSCRIPTEN_KEEPALIVE void venue_fast_forward(int times) {
+    if (shell) shell->fastForward(times);
 }
 
 EMSCRIPTEN_KEEPALIVE void venue_page_leaving() {

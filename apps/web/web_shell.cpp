@@ -22,6 +22,9 @@ EM_JS(void, vibrate, (int kind), {
     if (window.venueHaptics) window.venueHaptics.play(kind);
 });
 
+// A named moment of the start in the page's performance timeline, for `make web-bench`.
+EM_JS(void, markStage, (const char* name), { performance.mark("venue:" + UTF8ToString(name)); });
+
 }  // namespace
 
 WebShell::WebShell(Options options)
@@ -33,15 +36,39 @@ WebShell::~WebShell() {
     if (session_) session_->platform().render = nullptr;
 }
 
+// What needs no saves (the renderer, the content) is made while the browser still reads them.
+bool WebShell::prepare() {
+    if (!renderer_) {
+        engine::Result<std::unique_ptr<engine::GlRenderer>> renderer =
+            engine::GlRenderer::create({});
+        if (!renderer) {
+            std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
+            return false;
+        }
+        renderer_ = std::move(*renderer);
+        markStage("renderer made");
+    }
+    if (!loaded_) {
+        auto loaded = GameSession::loadContent({options_.dataDir, options_.contentRoot,
+                                                namedScenePath().value_or(options_.scenePath), 0});
+        if (!loaded) {
+            std::fprintf(stderr, "venue: %s\n", loaded.message().c_str());
+            return false;
+        }
+        loaded_ = std::move(*loaded);
+        markStage("content loaded");
+    }
+    return true;
+}
+
 bool WebShell::start() {
     const std::optional<std::string> named = namedScenePath();
-    auto sessionOpened = GameSession::open(
-        {options_.dataDir, options_.contentRoot, named.value_or(options_.scenePath), 0});
-    if (!sessionOpened) {
-        std::fprintf(stderr, "venue: %s\n", sessionOpened.message().c_str());
+    if (engine::Status opened = loaded_->openSaves(); !opened) {
+        std::fprintf(stderr, "venue: %s\n", opened.message().c_str());
         return false;
     }
-    session_ = std::move(*sessionOpened);
+    session_ = std::move(loaded_);
+    markStage("saves opened");
     storage_.setLog(&session_->platform().log);
     // The page's data directory is copied into the browser's storage on every save: built
     // navigation meshes stay out of it.
@@ -51,14 +78,7 @@ bool WebShell::start() {
                                          "\" in the build list; playing " + options_.scenePath);
         if (options_.notice) options_.notice("There is no scene \"" + options_.sceneName + "\".");
     }
-    engine::Result<std::unique_ptr<engine::GlRenderer>> renderer = engine::GlRenderer::create({});
-    if (!renderer) {
-        std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
-        return false;
-    }
-    renderer_ = std::move(*renderer);
     session_->platform().render = renderer_.get();
-    session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
     session_->platform().haptics.setDevice(
         [](engine::HapticKind kind) { vibrate(static_cast<int>(kind)); });
     session_->platform().input.setScreenSize(screenPixels_);
@@ -66,6 +86,7 @@ bool WebShell::start() {
     frameOptions.fps = options_.fps;
     frame_ = std::make_unique<FrameStep>(*session_, std::move(frameOptions));
     frame_->start();
+    markStage("scene started");
     return true;
 }
 
@@ -83,12 +104,24 @@ std::optional<std::string> WebShell::namedScenePath() const {
 void WebShell::tick(double now) {
     if (failed_ || paused_ || ended_) return;
     if (!session_) {
-        if (!storage_.ready()) return;
+        failed_ = !prepare();
+        if (failed_ || !storage_.ready()) return;
         failed_ = !start();
-        pacer_.restart(now);
+        if (failed_) return;
+        // The first frame at once, in this tick: the page shows the game as soon as it can.
+        // The clock starts after it, so the time the start took is not owed as frames.
+        runFrames(1, now);
+        pacer_.restart(emscripten_get_now() / 1000.0);
         return;
     }
-    const int due = pacer_.tick(now);
+    // Sound comes in after the first frame: decoding the tune need not keep the game from view,
+    // and a page makes no sound before it is first touched anyway.
+    if (!session_->platform().audio.hasOutput())
+        session_->platform().audio.setOutput(std::make_unique<WebAudioOutput>());
+    runFrames(pacer_.tick(now) * speed_, now);
+}
+
+void WebShell::runFrames(int due, double now) {
     int frames = 0;
     for (; frames < due && !frame_->over(); ++frames) {
         applyPointer();
@@ -141,6 +174,10 @@ void WebShell::resize(engine::Vec2 cssSize, double pixelRatio) {
     screenPixels_ = {std::max(1.0f, cssSize.x * static_cast<float>(pixelRatio_)),
                      std::max(1.0f, cssSize.y * static_cast<float>(pixelRatio_))};
     if (session_) session_->platform().input.setScreenSize(screenPixels_);
+}
+
+void WebShell::fastForward(int times) {
+    speed_ = std::clamp(times, 1, kMaxSpeed);
 }
 
 void WebShell::saveNow(double now) {

@@ -22,13 +22,18 @@ class GameSession;
 // The game in a browser page, driven by the page's animation frames. Each simulation frame is
 // the frame step that every runner shares (FrameStep: scene loads, the scene's update, the
 // change trace); the shell adds only what is the page's own:
-// - at start it waits for the stored saves, then opens the session on the chosen scene and
-//   starts it: `sceneName` names a scene of the build list (content/scenes/build.json) and is
-//   only ever looked up there; an empty name plays `scenePath`, and so does a name that is not
-//   in the list (a warning in the log and a notice on the page say so);
+// - at start it makes the renderer and loads the content (GameSession::loadContent) while the
+//   browser reads the stored saves; once they are in place (never before: a run with saves
+//   never starts as a fresh one) it opens them and the chosen scene, starts it and runs and
+//   draws its first frame at once; sound comes in with the next frame. `sceneName` names
+//   a scene of the build list (content/scenes/build.json) and is only ever looked up there; an
+//   empty name plays `scenePath`, and so does a name that is not in the list (a warning in the
+//   log and a notice on the page say so);
 // - the simulation keeps its fixed frame length whatever the display's rate: each animation
 //   frame runs the frames the engine's frame pacer says are due, at most `kMaxFramesPerTick`
-//   (after a long stall the game slows down rather than racing to catch up);
+//   (after a long stall the game slows down rather than racing to catch up); a test may ask for
+//   `fastForward(n)`: n times the frames due each animation frame, the same fixed frames, so
+//   the play is the same in less time;
 // - the pointer (touch or mouse, one at a time) reaches the engine's input in screen pixels,
 //   origin lower left; presses and releases between two frames are all kept, one edge a frame;
 // - sound plays through the page's Web Audio and the haptic kinds become vibration patterns
@@ -44,6 +49,7 @@ class GameSession;
 class WebShell {
 public:
     static constexpr int kMaxFramesPerTick = 4;
+    static constexpr int kMaxSpeed = 64;  // fastForward's bound
 
     struct Options {
         std::string contentRoot;
@@ -65,6 +71,9 @@ public:
     // A key of the game's (N, Space, Escape, M, B) went down: it is down for the next frame.
     void key(const std::string& name);
     void resize(engine::Vec2 cssSize, double pixelRatio);
+    // Each animation frame runs `times` as many frames as are due (1 is real time; clamped to
+    // 1..kMaxSpeed).
+    void fastForward(int times);
     void hidden(double now);
     void shown(double now);
     void leaving(double now);
@@ -83,7 +92,9 @@ private:
         bool pressed;
     };
 
+    bool prepare();
     bool start();
+    void runFrames(int due, double now);
     std::optional<std::string> namedScenePath() const;
     void applyPointer();
     void saveNow(double now);
@@ -91,6 +102,7 @@ private:
 
     Options options_;
     BrowserStorage storage_;
+    std::unique_ptr<GameSession> loaded_;  // the content, while the saves are still read
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<FrameStep> frame_;
     std::unique_ptr<engine::GlRenderer> renderer_;
@@ -102,6 +114,7 @@ private:
     std::deque<std::string> keys_;
     engine::Vec2 screenPixels_{1080, 1920};
     double pixelRatio_ = 1;
+    int speed_ = 1;
 };
 
 }  // namespace venue

@@ -1,5 +1,6 @@
 // Time from the navigation to the first frame of the web build in headless Chromium, from a
-// fresh profile each time (nothing cached, no saves), over a few runs.
+// fresh profile each time (nothing cached, no saves), over a few runs; and when each stage of
+// the start was reached (the page's "venue:" marks), so a slow start says where it lost time.
 //
 //   node bench/web/first_frame.cjs WEB_DIR NPM_DIR [RUNS]
 "use strict";
@@ -25,7 +26,11 @@ async function once(url) {
     await page.goto(url);
     await page.waitForFunction(() => window.venue.firstFrameTime() !== undefined, null,
                                { timeout: 60000, polling: 10 });
-    return await page.evaluate(() => window.venue.firstFrameTime());
+    return await page.evaluate(() => ({
+      first: window.venue.firstFrameTime(),
+      stages: performance.getEntriesByType("mark").filter((m) => m.name.startsWith("venue:"))
+        .map((m) => [m.name.slice(6), m.startTime]),
+    }));
   } finally {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -35,12 +40,19 @@ async function once(url) {
 async function main() {
   const { server, url } = await serve(webDir);
   try {
-    const times = [];
-    for (let i = 0; i < runs; i++) times.push(await once(url));
-    times.sort((a, b) => a - b);
-    const median = times[Math.floor(times.length / 2)];
+    const runsDone = [];
+    for (let i = 0; i < runs; i++) runsDone.push(await once(url));
+    const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    const range = (xs) => `${Math.min(...xs).toFixed(0)}-${Math.max(...xs).toFixed(0)}`;
+    // The stages in the order they came in the first run, each with its median and range.
+    console.log("stage (ms after the navigation)   median  range");
+    for (const [name] of runsDone[0].stages) {
+      const at = runsDone.map((r) => (r.stages.find((s) => s[0] === name) || [name, NaN])[1]);
+      console.log(`  ${name.padEnd(32)} ${median(at).toFixed(0).padStart(6)}  ${range(at)}`);
+    }
+    const times = runsDone.map((r) => r.first);
     console.log("runs (ms): " + times.map((t) => t.toFixed(0)).join(" "));
-    console.log(`time_to_first_frame_ms ${median.toFixed(0)} (median of ${runs})`);
+    console.log(`time_to_first_frame_ms ${median(times).toFixed(0)} (median of ${runs})`);
   } finally {
     server.kill();
   }

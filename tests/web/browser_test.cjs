@@ -144,6 +144,15 @@ async function waitForSettled(page, what, read, gameSeconds) {
   }, gameSeconds);
 }
 
+// The first wedding is played fast-forward: each of the page's animation frames runs this many
+// of the game's fixed frames (the same frames, so the same play, in less wall time). Walking
+// slows down near its target, where the steering needs every frame.
+const kWaitingSpeed = 64;
+let waitingSpeed = 1;
+async function fastForward(page, times) {
+  await page.evaluate((n) => window.venue.fastForward(n), times);
+}
+
 // Walks the character to `target` with the on-screen joystick: a finger down in the lower half of
 // the screen, pushed towards the target (screen right is +x, screen up is +z) and steered as the
 // character goes, lifted on arrival.
@@ -151,6 +160,7 @@ async function walkTo(page, cdp, target, what, tolerance = 0.35) {
   const origin = { x: phone.viewport.width / 2, y: phone.viewport.height * 0.75 };
   const touch = (type, p) => cdp.send("Input.dispatchTouchEvent",
                                       { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+  let speed = waitingSpeed;
   await touch("touchStart", origin);
   try {
     const reached = await waitForState(page, what, (s) => {
@@ -160,11 +170,21 @@ async function walkTo(page, cdp, target, what, tolerance = 0.35) {
       // Full tilt far away, gently near the target so the character does not overshoot it.
       const reach = 70 * Math.min(1, Math.max(0.3, d / 1.5)) / d;
       touch("touchMove", { x: origin.x + dx * reach, y: origin.y - dz * reach });
+      // Fast-forward while far: a page frame runs at most 4 x speed game frames of 0.06 m, so
+      // at a speed of d / 1.2 it walks at most a fifth of the way left. The last steps before
+      // the target are then taken in real time, as are the frames that run before the lifted
+      // finger reaches the page: the character stops where it would without fast-forward.
+      const wanted = Math.max(1, Math.min(waitingSpeed, Math.floor(d / 1.2)));
+      if (wanted !== speed) {
+        speed = wanted;
+        page.evaluate((n) => window.venue.fastForward(n), speed).catch(() => {});
+      }
       return false;
     }, 30);
     return reached !== null;
   } finally {
     await touch("touchEnd");
+    if (speed !== waitingSpeed) await fastForward(page, waitingSpeed);
   }
 }
 
@@ -232,15 +252,21 @@ async function playFirstWedding(page, cdp, start) {
     check("the start button slides in", false, JSON.stringify(open && open.startButton));
     return false;
   }
+  // The picture of the ceremony is taken once the look at the couple's room is over, 300 frames
+  // after the start is seen: that is seen in real time, and the picture taken in real time, so
+  // the game has not moved on from that moment by the time the picture is made.
+  if (picturesDir) await fastForward(page, 1);
   await tapCanvasPoint(page, cdp, { x: 540, y: open.startButton.anchoredY });
   const begun = await waitForState(page, "a tap on the start button starts the wedding",
                                    (s) => s.weddings.started === 1, 10);
   if (!begun) return false;
   check("a tap on the start button starts the wedding", true);
-  // The picture of the ceremony, once the look at the couple's room is over.
   if (picturesDir) {
+    await fastForward(page, Math.min(waitingSpeed, 8));
     const shown = await waitForState(page, "the ceremony plays", (s) => s.frames > begun.frames + 300, 10);
+    await fastForward(page, 1);
     if (shown) await page.screenshot({ path: path.join(picturesDir, "web-wedding.png") });
+    await fastForward(page, waitingSpeed);
   }
   const done = await waitForState(page, "the first wedding ends", (s) => s.weddings.finished === 1, 60);
   if (!done) return false;
@@ -549,7 +575,12 @@ async function main() {
     // The first run, by touch alone, to the end of the first wedding.
     const cdp = await context.newCDPSession(page);
     const before = await state(page);
-    if (!(await playFirstWedding(page, cdp, before))) return;
+    waitingSpeed = kWaitingSpeed;
+    await fastForward(page, waitingSpeed);
+    const played = await playFirstWedding(page, cdp, before);
+    waitingSpeed = 1;
+    await fastForward(page, 1);
+    if (!played) return;
     // The first touch started the page's sound, and the collecting was heard.
     const audio = await page.evaluate(() => window.venue.audioState());
     check("the first touch starts the sound", audio === "running", audio);
