@@ -28,6 +28,9 @@ struct Venue : venue::bench::BenchVenue {
               s.platform().input.setScreenSize({kWidth, kHeight});
           }) {
         scene().update(venue::bench::kFrame);
+        // One picture before any is timed: the driver compiles each shader variant and the
+        // models are uploaded on first use, which a running game has long paid.
+        draw();
     }
     // Adds `count` loose money pieces in rows over the floor.
     void scatterMoney(int count) {
