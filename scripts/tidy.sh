@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The naming rule (.clang-tidy) on the engine's, the game's and the app's sources, read through a
-# build's compile database (`make tidy`: the sanitizer build's). A library built in unity batches
+# build's compile database (`make tidy`: the sanitizer build's). A library built in batches
 # is read batch by batch: the batch's sources come in as included files, which the rule's header
 # filter covers, and each header is parsed once a batch instead of once a source. Fails when the
 # database names no such file (nothing would have been checked).
@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"; jobs="${2:-1}"
-sources="^$root/(engine|src|apps)/|^$build/(engine|src|apps)/CMakeFiles/[^/]+/Unity/"
+sources="^$root/(engine|src|apps)/|^$build/(engine|src|apps)/CMakeFiles/[^/]+/[^/]+/[^/]+_cxx\\.cxx$"
 count=$(python3 -c 'import json, re, sys
 print(sum(1 for e in json.load(open(sys.argv[1])) if re.search(sys.argv[2], e["file"])))' \
   "$build/compile_commands.json" "$sources")
