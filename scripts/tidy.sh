@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"; jobs="${2:-1}"
-sources="^$root/(engine|src|apps)/|^$build/(engine|src|apps)/CMakeFiles/[^/]+/[^/]+/[^/]+_cxx\\.cxx$"
+sources="^$root/(engine|src|apps)/|^$build/(engine|src|apps)/batches/"
 count=$(python3 -c 'import json, re, sys
 print(sum(1 for e in json.load(open(sys.argv[1])) if re.search(sys.argv[2], e["file"])))' \
   "$build/compile_commands.json" "$sources")
