@@ -81,11 +81,63 @@ tidy: asan
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
 # The desktop package is checked as `make deb` makes it, from that release build (exit 77:
 # lintian is missing, said by the script).
-test: format-check asan tidy fuzz web release
-	ctest --preset asan -j $(JOBS)
-	bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]
-	mkdir -p build/web-pictures
-	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
+# The steps below run side by side, up to TEST_STEPS_AT_ONCE at once (each build inside uses
+# JOBS), so that one step's configure, links and last single-threaded minutes leave no core
+# idle: the chains that end the run (the sanitizer build then its suite, the web build then the
+# browser test) at the normal priority, the other steps `nice`d to fill what those leave.
+# Each output line carries the time and its step's name; build/test-steps/ keeps each step's
+# log, and the end prints the timeline (and the end of each failed step's log). A failed step
+# stops the run: no new step starts, the running ones end, and make fails.
+TEST_STEPS_AT_ONCE ?= 3
+TEST_LOG = build/test-steps
+STEP = bash scripts/test_step.sh $(TEST_LOG)
+FILL = nice -n 10
+TEST_STEPS = format asan-cmake asan tidy fuzz-build fuzz release package suite web-deps web browser
+.PHONY: test-steps $(addprefix step-,$(TEST_STEPS))
+
+test: bootstrap
+	@rm -rf $(TEST_LOG) && mkdir -p $(TEST_LOG)
+	@$(MAKE) --no-print-directory -j $(TEST_STEPS_AT_ONCE) test-steps; rc=$$?; \
+	  bash scripts/test_step.sh --summary $(TEST_LOG) $(TEST_STEPS); exit $$rc
+
+# The order is the order they start in when a slot is free.
+test-steps: step-suite step-browser step-package step-fuzz step-tidy step-format
+
+step-format:
+	@$(STEP) format '$(FORMAT_CHECK_SOURCES) && $(FORMAT_CHECK_CONTENT)'
+
+step-asan-cmake:
+	@$(STEP) asan-cmake 'cmake --preset asan >/dev/null'
+
+step-asan: step-asan-cmake
+	@$(STEP) asan 'cmake --build --preset asan -j $(JOBS)'
+
+step-tidy: step-asan-cmake
+	@$(STEP) tidy '$(FILL) bash scripts/tidy.sh build/asan $(JOBS)'
+
+step-suite: step-asan
+	@$(STEP) suite 'ctest --preset asan -j $(JOBS)'
+
+step-fuzz-build:
+	@$(STEP) fuzz-build '$(FILL) cmake --preset fuzz >/dev/null && $(FILL) cmake --build --preset fuzz -j $(JOBS)'
+
+step-fuzz: step-fuzz-build
+	@$(STEP) fuzz '$(FILL) bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)'
+
+step-release:
+	@$(STEP) release '$(FILL) cmake --preset release >/dev/null && $(FILL) cmake --build --preset release -j $(JOBS)'
+
+step-package: step-release
+	@$(STEP) package '$(FILL) bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]'
+
+step-web-deps:
+	@$(STEP) web-deps 'JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps'
+
+step-web: step-web-deps
+	@$(STEP) web 'cmake --preset web >/dev/null && cmake --build --preset web -j $(JOBS)'
+
+step-browser: step-web
+	@$(STEP) browser 'mkdir -p build/web-pictures && node tests/web/browser_test.cjs build/web build/npm build/web-pictures'
 
 bench: release
 	build/release/venue_bench
@@ -115,8 +167,11 @@ format: bootstrap-dev
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 	python3 scripts/format_content.py $(CONTENT_FILES)
 
+FORMAT_CHECK_SOURCES = git ls-files "*.cpp" "*.h" | xargs clang-format --dry-run --Werror
+FORMAT_CHECK_CONTENT = python3 scripts/format_content.py --check $(CONTENT_FILES)
+
 format-check: format-check-sources
-	python3 scripts/format_content.py --check $(CONTENT_FILES)
+	$(FORMAT_CHECK_CONTENT)
 
 format-check-sources: bootstrap-dev
-	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	$(FORMAT_CHECK_SOURCES)
