@@ -98,7 +98,7 @@ TEST_STEPS = format asan-cmake asan tidy fuzz-build fuzz release package suite w
 test: bootstrap
 	@rm -rf $(TEST_LOG) && mkdir -p $(TEST_LOG)
 	@$(MAKE) --no-print-directory -j $(TEST_STEPS_AT_ONCE) test-steps; rc=$$?; \
-	  bash scripts/test_step.sh --summary $(TEST_LOG) $(TEST_STEPS); exit $$rc
+	  bash scripts/test_step.sh --summary $(TEST_LOG) suite $(TEST_STEPS); exit $$rc
 
 # The order is the order they start in when a slot is free.
 test-steps: step-suite step-browser step-package step-fuzz step-tidy step-format

@@ -3,9 +3,10 @@
 # line behind the time and the step's name (and whole in DIR/NAME.log); its last line says whether
 # it passed, after how long and how many CPU-seconds (user + system of what it ran). Each step
 # adds a line to DIR/timeline.
-# `--summary DIR NAME...` prints the timeline of the named steps (those that never started too)
-# and the end of the log of each step that failed.
-# Usage: test_step.sh DIR NAME COMMAND | test_step.sh --summary DIR NAME...
+# `--summary DIR LAST NAME...` prints the timeline of the named steps (those that never started
+# too), the end of the log of each step that failed, and last, as they are, the closing lines of
+# step LAST's log from its ctest summary line on: a CI that reads ctest's last lines reads them.
+# Usage: test_step.sh DIR NAME COMMAND | test_step.sh --summary DIR LAST NAME...
 set -uo pipefail
 
 # "1m2.500s" (bash's `times`) as seconds.
@@ -19,8 +20,8 @@ seconds() {
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
 summary() {
-  local dir=$1 first end failed=()
-  shift
+  local dir=$1 last=$2 first end failed=()
+  shift 2
   [ -s "$dir/timeline" ] || { echo "test: no step ran"; return; }
   first=$(sort -n -k2 "$dir/timeline" | awk 'NR == 1 { print $2 }')
   end=$(sort -n -k3 "$dir/timeline" | awk 'END { print $3 }')
@@ -44,6 +45,16 @@ summary() {
     echo "test: the end of the failed step $name ($dir/$name.log):"
     tail -n 40 "$dir/$name.log" | sed 's/^/  /'
   done
+  closing "$dir/$last.log"
+}
+
+# The lines of a ctest log from its last "tests passed" line on.
+closing() {
+  [ -s "$1" ] || return 0
+  local at
+  at=$(grep -n '% tests passed' "$1" | tail -n 1 | cut -d: -f1)
+  [ -n "$at" ] && tail -n "+$at" "$1"
+  return 0
 }
 
 if [ "${1:-}" = --summary ]; then
