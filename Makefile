@@ -81,63 +81,54 @@ tidy: asan
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
 # The desktop package is checked as `make deb` makes it, from that release build (exit 77:
 # lintian is missing, said by the script).
-# The steps below run side by side, up to TEST_STEPS_AT_ONCE at once (each build inside uses
-# JOBS), so that one step's configure, links and last single-threaded minutes leave no core
-# idle: the chains that end the run (the sanitizer build then its suite, the web build then the
-# browser test) at the normal priority, the other steps `nice`d to fill what those leave.
+# The steps below run side by side in TEST_STEPS_AT_ONCE slots (each build inside uses JOBS),
+# so that one step's configure, links and last single-threaded minutes leave no core idle. The
+# two chains that end the run (the sanitizer build then its suite, the web build then the browser
+# test) each hold a slot from start to end at the normal priority; the other slots take the
+# other chains in turn, `nice`d to fill what the first two leave. The sanitizer tree is
+# configured first, alone: its compile database is what tidy reads.
 # Each output line carries the time and its step's name; build/test-steps/ keeps each step's
-# log, and the end prints the timeline (and the end of each failed step's log). A failed step
-# stops the run: no new step starts, the running ones end, and make fails.
+# log, and the end prints the timeline, the end of each failed step's log and, last, the suite's
+# ctest closing lines. A failed step stops the others and fails make.
 TEST_STEPS_AT_ONCE ?= 3
 TEST_LOG = build/test-steps
 STEP = bash scripts/test_step.sh $(TEST_LOG)
 FILL = nice -n 10
-TEST_STEPS = format asan-cmake asan tidy fuzz-build fuzz release package suite web-deps web browser
-.PHONY: test-steps $(addprefix step-,$(TEST_STEPS))
+TEST_STEPS = asan-cmake asan suite web-deps web browser format release package fuzz-build fuzz tidy
+TEST_CHAINS = asan web format release fuzz tidy
+.PHONY: test-chains $(addprefix chain-,$(TEST_CHAINS))
 
 test: bootstrap
 	@rm -rf $(TEST_LOG) && mkdir -p $(TEST_LOG)
-	@$(MAKE) --no-print-directory -j $(TEST_STEPS_AT_ONCE) test-steps; rc=$$?; \
+	@$(STEP) asan-cmake 'cmake --preset asan >/dev/null' && \
+	  $(MAKE) --no-print-directory -j $(TEST_STEPS_AT_ONCE) test-chains; rc=$$?; \
 	  bash scripts/test_step.sh --summary $(TEST_LOG) suite $(TEST_STEPS); exit $$rc
 
-# The order is the order they start in when a slot is free.
-test-steps: step-suite step-browser step-package step-fuzz step-tidy step-format
+# make starts them in this order as slots free up.
+test-chains: $(addprefix chain-,$(TEST_CHAINS))
 
-step-format:
-	@$(STEP) format '$(FORMAT_CHECK_SOURCES) && $(FORMAT_CHECK_CONTENT)'
-
-step-asan-cmake:
-	@$(STEP) asan-cmake 'cmake --preset asan >/dev/null'
-
-step-asan: step-asan-cmake
+chain-asan:
 	@$(STEP) asan 'cmake --build --preset asan -j $(JOBS)'
-
-step-tidy: step-asan-cmake
-	@$(STEP) tidy '$(FILL) bash scripts/tidy.sh build/asan $(JOBS)'
-
-step-suite: step-asan
 	@$(STEP) suite 'ctest --preset asan -j $(JOBS)'
 
-step-fuzz-build:
-	@$(STEP) fuzz-build '$(FILL) cmake --preset fuzz >/dev/null && $(FILL) cmake --build --preset fuzz -j $(JOBS)'
+chain-web:
+	@$(STEP) web-deps 'JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps'
+	@$(STEP) web 'cmake --preset web >/dev/null && cmake --build --preset web -j $(JOBS)'
+	@$(STEP) browser 'mkdir -p build/web-pictures && node tests/web/browser_test.cjs build/web build/npm build/web-pictures'
 
-step-fuzz: step-fuzz-build
-	@$(STEP) fuzz '$(FILL) bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)'
+chain-format:
+	@$(STEP) format '$(FORMAT_CHECK_SOURCES) && $(FORMAT_CHECK_CONTENT)'
 
-step-release:
+chain-release:
 	@$(STEP) release '$(FILL) cmake --preset release >/dev/null && $(FILL) cmake --build --preset release -j $(JOBS)'
-
-step-package: step-release
 	@$(STEP) package '$(FILL) bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]'
 
-step-web-deps:
-	@$(STEP) web-deps 'JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps'
+chain-fuzz:
+	@$(STEP) fuzz-build '$(FILL) cmake --preset fuzz >/dev/null && $(FILL) cmake --build --preset fuzz -j $(JOBS)'
+	@$(STEP) fuzz '$(FILL) bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)'
 
-step-web: step-web-deps
-	@$(STEP) web 'cmake --preset web >/dev/null && cmake --build --preset web -j $(JOBS)'
-
-step-browser: step-web
-	@$(STEP) browser 'mkdir -p build/web-pictures && node tests/web/browser_test.cjs build/web build/npm build/web-pictures'
+chain-tidy:
+	@$(STEP) tidy '$(FILL) bash scripts/tidy.sh build/asan $(JOBS)'
 
 bench: release
 	build/release/venue_bench

@@ -5,7 +5,8 @@
 # adds a line to DIR/timeline.
 # `--summary DIR LAST NAME...` prints the timeline of the named steps (those that never started
 # too), the end of the log of each step that failed, and last, as they are, the closing lines of
-# step LAST's log from its ctest summary line on: a CI that reads ctest's last lines reads them.
+# step LAST's log from its ctest summary line on, when every step passed: a CI that reads
+# ctest's last lines reads them (and a failed run ends with "test: FAILED: STEP...").
 # Usage: test_step.sh DIR NAME COMMAND | test_step.sh --summary DIR LAST NAME...
 set -uo pipefail
 
@@ -23,8 +24,8 @@ summary() {
   local dir=$1 last=$2 first end failed=()
   shift 2
   [ -s "$dir/timeline" ] || { echo "test: no step ran"; return; }
-  first=$(sort -n -k2 "$dir/timeline" | awk 'NR == 1 { print $2 }')
-  end=$(sort -n -k3 "$dir/timeline" | awk 'END { print $3 }')
+  first=$(awk '$2 ~ /^[0-9]+$/ && (f == "" || $2 < f) { f = $2 } END { print f }' "$dir/timeline")
+  end=$(awk '$3 ~ /^[0-9]+$/ && $3 > e { e = $3 } END { print e }' "$dir/timeline")
   echo "test: the steps (start and end in minutes after the first began; CPU-s = user + system)"
   printf '  %-14s %6s %6s %7s %7s  %s\n' step start end wall CPU-s result
   local name line start stop rc cpu
@@ -35,8 +36,17 @@ summary() {
       continue
     fi
     read -r _ start stop rc cpu <<<"$line"
+    if [ "$start" = - ]; then
+      printf '  %-14s %6s %6s %7s %7s  %s\n' "$name" - - - - "not run: another step failed"
+      continue
+    fi
     local result=passed
-    [ "$rc" -eq 0 ] || { result="FAILED (exit $rc)"; failed+=("$name"); }
+    if [ "$rc" = stopped ]; then
+      result="stopped: another step failed"
+    elif [ "$rc" -ne 0 ]; then
+      result="FAILED (exit $rc)"
+      failed+=("$name")
+    fi
     printf '  %-14s %6s %6s %7s %7s  %s\n' "$name" "$(clock $((start - first)))" \
       "$(clock $((stop - first)))" "$(clock $((stop - start)))" "$cpu" "$result"
   done
@@ -45,7 +55,11 @@ summary() {
     echo "test: the end of the failed step $name ($dir/$name.log):"
     tail -n 40 "$dir/$name.log" | sed 's/^/  /'
   done
-  closing "$dir/$last.log"
+  if [ ${#failed[@]} -gt 0 ] || [ -e "$dir/failed" ]; then
+    echo "test: FAILED: ${failed[*]}"
+  else
+    closing "$dir/$last.log"
+  fi
 }
 
 # The lines of a ctest log from its last "tests passed" line on.
@@ -65,32 +79,59 @@ fi
 
 dir=$1 name=$2 command=$3
 mkdir -p "$dir"
+# Another step failed: this one does not start (make starts no new recipe after a failure, but
+# the chains already running go on to their next step).
+if [ -e "$dir/failed" ]; then
+  echo "$name - - stopped -" >>"$dir/timeline"
+  exit 1
+fi
 start=$(date +%s)
 printf '%(%H:%M:%S)T %s: started: %s\n' -1 "$name" "$command"
 # A make above this one would hand its job slots to a make inside the step, which would then
 # build one job at a time; each step's command says its own -j.
 unset MAKEFLAGS MFLAGS MAKELEVEL
+# The command runs as a process group of its own, so that it can be stopped whole: when another
+# step fails (it leaves DIR/failed), or when this script is interrupted.
+set -m
 {
   bash -c "$command"
-  rc=$?
+  echo $? >"$dir/$name.rc"
   times >"$dir/$name.times"
-  exit $rc
 } </dev/null 2>&1 | while IFS= read -r line || [ -n "$line" ]; do
   printf '%(%H:%M:%S)T %s | %s\n' -1 "$name" "$line"
   printf '%s\n' "$line" >&3
-done 3>"$dir/$name.log"
-rc=${PIPESTATUS[0]}
+done 3>"$dir/$name.log" &
+set +m
+group=$(ps -o pgid= -p $! | tr -d ' ')
+trap '[ -n "$group" ] && kill -TERM -- "-$group" 2>/dev/null; exit 130' INT TERM
+stopped=no
+while kill -0 $! 2>/dev/null; do
+  if [ "$stopped" = no ] && [ -e "$dir/failed" ]; then
+    stopped=yes
+    kill -TERM -- "-$group" 2>/dev/null
+  fi
+  sleep 1
+done
+wait $!
+trap - INT TERM
 stop=$(date +%s)
+rc=$(cat "$dir/$name.rc" 2>/dev/null || echo 1)
 cpu=$(awk 'NR == 2 { print $1, $2 }' "$dir/$name.times" 2>/dev/null)
 if [ -n "$cpu" ]; then
   cpu=$(($(seconds "${cpu% *}") + $(seconds "${cpu#* }")))
 else
   cpu=-
 fi
+if [ "$stopped" = yes ]; then
+  echo "$name $start $stop stopped $cpu" >>"$dir/timeline"
+  printf '%(%H:%M:%S)T %s: stopped after %s: another step failed\n' -1 "$name" "$(clock $((stop - start)))"
+  exit 1
+fi
 echo "$name $start $stop $rc $cpu" >>"$dir/timeline"
 if [ "$rc" -eq 0 ]; then
   printf '%(%H:%M:%S)T %s: passed in %s (%s CPU-s)\n' -1 "$name" "$(clock $((stop - start)))" "$cpu"
 else
+  touch "$dir/failed"
   printf '%(%H:%M:%S)T %s: FAILED with exit %s after %s (log: %s)\n' -1 "$name" "$rc" \
     "$(clock $((stop - start)))" "$dir/$name.log"
 fi
