@@ -77,7 +77,7 @@ tidy: asan
 	bash scripts/tidy.sh build/asan $(JOBS)
 
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
-# The layout is checked first, and the release build that `make run` makes is built too (-O3
+# The layout is checked, and the release build that `make run` makes is built too (-O3
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
 # The desktop package is checked as `make deb` makes it, from that release build (exit 77:
 # lintian is missing, said by the script).
@@ -88,8 +88,8 @@ tidy: asan
 # other chains in turn, `nice`d to fill what the first two leave. The sanitizer tree is
 # configured first, alone: its compile database is what tidy reads.
 # Each output line carries the time and its step's name; build/test-steps/ keeps each step's
-# log, and the end prints the timeline, the end of each failed step's log and, last, the suite's
-# ctest closing lines. A failed step stops the others and fails make.
+# log, and the end prints the timeline, the end of each failed step's log and, when all passed,
+# the suite's ctest closing lines last. A failed step stops the others and fails make.
 TEST_STEPS_AT_ONCE ?= 3
 TEST_LOG = build/test-steps
 STEP = bash scripts/test_step.sh $(TEST_LOG)
