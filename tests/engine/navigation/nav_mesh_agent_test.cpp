@@ -18,6 +18,7 @@
 #include "engine/scene/load_context.h"
 #include "tests/engine/navigation/nav_levels.h"
 #include "tests/engine/storage/temp_dir.h"
+#include "tests/support/frame_length.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -36,7 +37,7 @@ using navtest::footprintDistance;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 // What a navigation test component does: send its agent to a target every frame.
 class FollowTarget : public engine::Component {
@@ -138,7 +139,7 @@ TEST_F(AgentScene, AShippedMeshIsUsedOnlyForTheBoxesItWasBuiltFrom) {
 
     platform.navMeshShippedPath = shipped;
     platform.navMeshCachePath = kept;
-    ASSERT_EQ(world().build(), "");
+    ASSERT_TRUE(world().build().ok());
     EXPECT_FALSE(std::filesystem::exists(kept)) << "taken from the shipped mesh, not built";
     ASSERT_TRUE(agent->setDestination({0, 0, 3}));
     EXPECT_EQ(agent->remainingDistance(), remaining);
@@ -148,12 +149,15 @@ TEST_F(AgentScene, AShippedMeshIsUsedOnlyForTheBoxesItWasBuiltFrom) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    ASSERT_EQ(world().build(), "");
+    platform.log.setCapture(true);
+    ASSERT_TRUE(world().build().ok());
     EXPECT_EQ(listDir(kept).size(), 1u) << "a damaged shipped mesh is built afresh";
+    EXPECT_TRUE(platform.log.contains("navigation mesh built afresh: " + file +
+                                      ": the mesh's bytes do not match their checksum"));
 
     std::filesystem::remove_all(kept);
     wall->setPosition({0.5f, 1, 0});
-    ASSERT_EQ(world().build(), "");
+    ASSERT_TRUE(world().build().ok());
     EXPECT_EQ(listDir(kept).size(), 1u) << "other boxes: built";
 }
 
