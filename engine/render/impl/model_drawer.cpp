@@ -9,7 +9,9 @@
 namespace engine::render {
 namespace {
 
-// With SHADOWS the vertex also gives its place in the sun's shadow map.
+// With SHADOWS the vertex also gives its place in the sun's shadow map. With SKINNED it is posed
+// from the bone palette; most props are still, and their variant skips the palette's lookups
+// (a software rasteriser would run them for every vertex, whatever the branch says).
 const char* const kModelVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,12 +25,13 @@ layout(location = 8) in vec4 aModel3;
 layout(location = 9) in vec4 aTint;
 layout(location = 10) in float aPalette;
 uniform mat4 uViewProjection;
-uniform highp sampler2D uBones;
 out vec3 vNormal;
 out vec4 vColor;
 #if SHADOWS
 out highp vec3 vShadowCoord;
 #endif
+#if SKINNED
+uniform highp sampler2D uBones;
 const int kBonesPerRow = 256;
 mat4 bone(int index) {
     ivec2 at = ivec2((index % kBonesPerRow) * 3, index / kBonesPerRow);
@@ -37,10 +40,12 @@ mat4 bone(int index) {
     vec4 r2 = texelFetch(uBones, at + ivec2(2, 0), 0);
     return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
 }
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 p = vec4(aPosition, 1.0);
     vec3 n = aNormal;
+#if SKINNED
     float weight = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
     if (aPalette >= 0.0 && weight > 0.0) {
         int base = int(aPalette + 0.5);
@@ -51,6 +56,7 @@ void main() {
         p = skin * p;
         n = mat3(skin) * n;
     }
+#endif
     // Normalised here, in high precision: a skin may scale points (quantized meshes), and a
     // tiny normal underflows the fragment shader's medium precision.
     vNormal = normalize(mat3(model) * n);
@@ -103,8 +109,9 @@ std::vector<uint8_t> interleave(const Model::Primitive& p) {
 
 }  // namespace
 
-Status ModelDrawer::Program::build(bool shadows, bool depthOnly) {
-    const std::string vertex = withShadowCoord(kModelVertexShader, shadows);
+Status ModelDrawer::Program::build(bool shadows, bool depthOnly, bool skinned) {
+    const std::string vertex = withShadowCoord(
+        kModelVertexShader, shadows, skinned ? "#define SKINNED 1\n" : "#define SKINNED 0\n");
     const std::string fragment = withSunVisibility(kModelFragmentShader, shadows);
     Result<GLuint> built =
         buildProgram(vertex.c_str(), depthOnly ? kCasterFragmentShader : fragment.c_str());
@@ -123,9 +130,11 @@ Status ModelDrawer::Program::build(bool shadows, bool depthOnly) {
 }
 
 Status ModelDrawer::init() {
-    for (Status s :
-         {lit_.build(false, false), shadowed_.build(true, false), caster_.build(false, true)})
-        if (!s) return s;
+    for (int skinned = 0; skinned < 2; ++skinned)
+        for (Status s : {lit_[skinned].build(false, false, skinned == 1),
+                         shadowed_[skinned].build(true, false, skinned == 1),
+                         caster_[skinned].build(false, true, skinned == 1)})
+            if (!s) return s;
     glGenBuffers(1, &instanceBuffer_);
     glGenTextures(1, &paletteTexture_);
     glBindTexture(GL_TEXTURE_2D, paletteTexture_);
@@ -143,8 +152,9 @@ ModelDrawer::~ModelDrawer() {
     for (auto& [model, gpu] : models_) release(gpu);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (paletteTexture_) glDeleteTextures(1, &paletteTexture_);
-    for (const Program* p : {&lit_, &shadowed_, &caster_})
-        if (p->id) glDeleteProgram(p->id);
+    for (const auto* variants : {&lit_, &shadowed_, &caster_})
+        for (const Program& p : *variants)
+            if (p.id) glDeleteProgram(p.id);
 }
 
 void ModelDrawer::release(GpuModel& m) {
@@ -204,6 +214,7 @@ const ModelDrawer::GpuModel& ModelDrawer::upload(const Model& model) {
                          static_cast<GLsizeiptr>(p.indices.size() * sizeof(uint32_t)),
                          p.indices.data(), GL_STATIC_DRAW);
             g.indexCount = static_cast<GLsizei>(p.indices.size());
+            g.skinned = !p.joints.empty();
             for (GLuint a = 5; a <= 10; ++a) {
                 glEnableVertexAttribArray(a);
                 glVertexAttribDivisor(a, 1);
@@ -241,54 +252,72 @@ int ModelDrawer::draw(const ModelBatches& batches, const glm::mat4& viewProjecti
                       const Light& light, const Shadows& shadows) {
     releaseModelsGone();  // once a picture: draw() is its main pass
     if (batches.batches.empty()) return 0;
-    const Program& p = shadows.texture ? shadowed_ : lit_;
-    glUseProgram(p.id);
-    glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
-    if (shadows.texture) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadows.texture);
-        glUniform1i(p.shadowMap, 1);
-        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE,
-                           glm::value_ptr(shadows.lightViewProjection));
-        glUniform1f(p.shadowStrength, shadows.strength);
-        glUniform1f(p.shadowTexel, shadows.texel);
-    }
-    return drawBatches(p, batches, viewProjection);
+    const Pass pass{viewProjection, &light, shadows.texture ? &shadows : nullptr};
+    return drawBatches(shadows.texture ? shadowed_ : lit_, batches, pass);
 }
 
 int ModelDrawer::drawDepth(const ModelBatches& batches, const glm::mat4& lightViewProjection) {
     if (batches.batches.empty()) return 0;
-    glUseProgram(caster_.id);
-    return drawBatches(caster_, batches, lightViewProjection);
+    return drawBatches(caster_, batches, Pass{lightViewProjection, nullptr, nullptr});
 }
 
-int ModelDrawer::drawBatches(const Program& program, const ModelBatches& batches,
-                             const glm::mat4& viewProjection) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, paletteTexture_);
-    glUniform1i(program.bones, 0);
-    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+void ModelDrawer::use(const Program& p, const Pass& pass) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    if (p.bones >= 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, paletteTexture_);
+        glUniform1i(p.bones, 0);
+    }
+    if (pass.light) {
+        glUniform3fv(p.toLight, 1, glm::value_ptr(pass.light->toLight));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(pass.light->color));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(pass.light->ambient));
+    }
+    if (pass.shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, pass.shadows->texture);
+        glUniform1i(p.shadowMap, 1);
+        glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE,
+                           glm::value_ptr(pass.shadows->lightViewProjection));
+        glUniform1f(p.shadowStrength, pass.shadows->strength);
+        glUniform1f(p.shadowTexel, pass.shadows->texel);
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+// The still primitives first, then the skinned ones: one program switch a pass at most.
+int ModelDrawer::drawBatches(const Variants& programs, const ModelBatches& batches,
+                             const Pass& pass) {
     const GLsizei stride = ModelBatch::kFloatsPerInstance * sizeof(float);
     int calls = 0;
-    for (const ModelBatch& batch : batches.batches) {
-        const GpuModel& gpu = upload(*batch.model);
-        const GpuPrimitive& p =
-            gpu.meshes[static_cast<size_t>(batch.mesh)][static_cast<size_t>(batch.primitive)];
-        glBindVertexArray(p.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
-                     batch.instances.data(), GL_STREAM_DRAW);
-        auto at = [](uintptr_t floats) { return reinterpret_cast<void*>(floats * sizeof(float)); };
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(16));
-        glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, at(20));
-        glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
-                                batch.count());
-        ++calls;
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        bool inUse = false;
+        for (const ModelBatch& batch : batches.batches) {
+            const GpuModel& gpu = upload(*batch.model);
+            const GpuPrimitive& p =
+                gpu.meshes[static_cast<size_t>(batch.mesh)][static_cast<size_t>(batch.primitive)];
+            if (p.skinned != (skinned == 1)) continue;
+            if (!inUse) {
+                use(programs[static_cast<size_t>(skinned)], pass);
+                inUse = true;
+            }
+            glBindVertexArray(p.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(batch.instances.size() * sizeof(float)),
+                         batch.instances.data(), GL_STREAM_DRAW);
+            auto at = [](uintptr_t floats) {
+                return reinterpret_cast<void*>(floats * sizeof(float));
+            };
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(16));
+            glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, at(20));
+            glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    batch.count());
+            ++calls;
+        }
     }
     glBindVertexArray(0);
     return calls;

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -18,7 +19,8 @@ struct Lifeline;
 namespace engine::render {
 
 // Draws the model batches of a picture: one instanced draw per model primitive, skinned on the
-// GPU from a bone palette in a float texture (three texels a bone), the same on WebGL2. Each
+// GPU from a bone palette in a float texture (three texels a bone), the same on WebGL2; the
+// primitives without joints take a program that leaves the palette out. Each
 // model's vertices go to the GPU the first time it is drawn and stay while the model lives;
 // those of a model that is gone (a live reload replaces them all) are freed at the next draw.
 class ModelDrawer {
@@ -59,6 +61,7 @@ private:
     struct GpuPrimitive {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
+        bool skinned = false;  // has joints and weights: posed from the palette
     };
     struct GpuModel {
         std::weak_ptr<Lifeline> life;  // the model's; a new model at the same address is new
@@ -69,17 +72,24 @@ private:
         GLuint id = 0;
         GLint viewProjection = -1, lightViewProjection = -1, toLight = -1, lightColor = -1,
               ambient = -1, bones = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1;
-        Status build(bool shadows, bool depthOnly);
+        Status build(bool shadows, bool depthOnly, bool skinned);
+    };
+    using Variants = std::array<Program, 2>;  // still, skinned
+    // What a pass sets in each program it uses: the light and shadows only where it has them.
+    struct Pass {
+        glm::mat4 viewProjection;
+        const Light* light = nullptr;
+        const Shadows* shadows = nullptr;
     };
 
     const GpuModel& upload(const Model& model);
     void release(GpuModel& m);
     void releaseModelsGone();
     void uploadPaletteTexels(const std::vector<float>& palette);
-    int drawBatches(const Program& program, const ModelBatches& batches,
-                    const glm::mat4& viewProjection);
+    void use(const Program& p, const Pass& pass);
+    int drawBatches(const Variants& programs, const ModelBatches& batches, const Pass& pass);
 
-    Program lit_, shadowed_, caster_;
+    Variants lit_, shadowed_, caster_;
     GLuint instanceBuffer_ = 0;
     GLuint paletteTexture_ = 0;
     int paletteRows_ = 0;
