@@ -18,10 +18,11 @@
 #include "money/money_area_script.h"
 #include "money/money_script.h"
 #include "player/player_script.h"
+#include "tests/support/frame_length.h"
 
 namespace venue::testing {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 // A fresh data directory per test.
 class TempDir {

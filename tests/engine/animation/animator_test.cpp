@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -11,7 +12,7 @@ using Kind = Animator::Event::Kind;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 struct AnimatorFixture : ::testing::Test {
     Platform platform;

@@ -10,12 +10,13 @@
 #include "engine/scene/content_library.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/support/expect_near.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 using engine::testing::expectNear;
 

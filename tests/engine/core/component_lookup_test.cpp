@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "tests/engine/core/recorder.h"
+#include "tests/support/frame_length.h"
 
 using engine::Component;
 using engine::ComponentChange;
@@ -18,7 +19,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 struct Shape : Component {};
 struct Box : Shape {};
@@ -27,7 +28,7 @@ struct Light : Component {};
 struct Touchable {
     virtual ~Touchable() = default;
 };
-struct Button : Component, Touchable {};
+struct TouchButton : Component, Touchable {};
 
 // Each case puts one component of a class on an entity and asks for another class: the answer
 // must be the component exactly when its class is, or derives from, the one asked for, however
@@ -42,7 +43,7 @@ TEST(ComponentLookup, FindsByClassAndBaseClassOnly) {
     Entity& crate = scene.createEntity("crate");
     Crate& c = crate.addComponent<Crate>();
     Entity& button = scene.createEntity("button");
-    Button& bt = button.addComponent<Button>();
+    TouchButton& bt = button.addComponent<TouchButton>();
 
     for (int round = 0; round < 2; ++round) {  // the second round answers from what it learned
         SCOPED_TRACE(round);

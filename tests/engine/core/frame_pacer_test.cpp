@@ -10,7 +10,7 @@ using engine::FramePacer;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kDisplayFrame = 1.0 / 60.0;
 
 struct PacerCase {
     std::string name;
@@ -31,14 +31,17 @@ std::vector<double> every(double interval, int count, double from = 0) {
 TEST(FramePacer, FramesDuePerTick) {
     const std::vector<PacerCase> cases = {
         {"the first tick only starts the clock", 4, {5.0}, {0}},
-        {"a display at the game's rate", 4, every(kFrame, 6), {0, 1, 1, 1, 1, 1}},
-        {"a display twice as fast", 4, every(kFrame / 2, 7), {0, 0, 1, 0, 1, 0, 1}},
-        {"a display half as fast", 4, every(2 * kFrame, 4), {0, 2, 2, 2}},
-        {"a tick short of a frame carries over", 4, {0, 0.6 * kFrame, 1.2 * kFrame}, {0, 0, 1}},
+        {"a display at the game's rate", 4, every(kDisplayFrame, 6), {0, 1, 1, 1, 1, 1}},
+        {"a display twice as fast", 4, every(kDisplayFrame / 2, 7), {0, 0, 1, 0, 1, 0, 1}},
+        {"a display half as fast", 4, every(2 * kDisplayFrame, 4), {0, 2, 2, 2}},
+        {"a tick short of a frame carries over",
+         4,
+         {0, 0.6 * kDisplayFrame, 1.2 * kDisplayFrame},
+         {0, 0, 1}},
         // A one-second stall: the cap, one frame kept, then the rate again.
-        {"after a stall, the cap and one frame", 4, {0, 1.0, 1.0 + kFrame}, {0, 4, 2}},
+        {"after a stall, the cap and one frame", 4, {0, 1.0, 1.0 + kDisplayFrame}, {0, 4, 2}},
         {"the cap of a window", 15, {0, 1.0}, {0, 15}},
-        {"a clock that goes back adds nothing", 4, {1.0, 0.5, 0.5 + kFrame}, {0, 0, 1}},
+        {"a clock that goes back adds nothing", 4, {1.0, 0.5, 0.5 + kDisplayFrame}, {0, 0, 1}},
     };
     for (const PacerCase& c : cases) {
         FramePacer pacer(60, c.maxFramesPerTick);
@@ -51,17 +54,17 @@ TEST(FramePacer, FramesDuePerTick) {
 TEST(FramePacer, NoFrameIsLostToRoundingOverALongRun) {
     FramePacer pacer(60, 4);
     long frames = 0;
-    for (double now : every(kFrame, 36001)) frames += pacer.tick(now);
+    for (double now : every(kDisplayFrame, 36001)) frames += pacer.tick(now);
     EXPECT_EQ(frames, 36000);  // ten minutes at sixty frames a second
 }
 
 TEST(FramePacer, RestartLeavesThePausedTimeUnowed) {
     FramePacer pacer(60, 4);
     pacer.tick(0);
-    EXPECT_EQ(pacer.tick(0.5 * kFrame), 0);
-    EXPECT_DOUBLE_EQ(pacer.untilNextFrame(), 0.5 * kFrame);
+    EXPECT_EQ(pacer.tick(0.5 * kDisplayFrame), 0);
+    EXPECT_DOUBLE_EQ(pacer.untilNextFrame(), 0.5 * kDisplayFrame);
 
     pacer.restart(100.0);  // back from a pause of a hundred seconds
-    EXPECT_DOUBLE_EQ(pacer.untilNextFrame(), kFrame);
-    EXPECT_EQ(pacer.tick(100.0 + kFrame), 1);
+    EXPECT_DOUBLE_EQ(pacer.untilNextFrame(), kDisplayFrame);
+    EXPECT_EQ(pacer.tick(100.0 + kDisplayFrame), 1);
 }

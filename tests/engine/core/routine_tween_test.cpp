@@ -4,13 +4,14 @@
 #include <functional>
 
 #include "engine/core/scene.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 struct Runner : Component {};
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/scene.h"
 #include "tests/engine/core/recorder.h"
+#include "tests/support/frame_length.h"
 
 using engine::Entity;
 using engine::FunctionTemplate;
@@ -14,7 +15,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 struct SceneFixture : ::testing::Test {
     std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it

@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "tests/engine/core/recorder.h"
+#include "tests/support/frame_length.h"
 
 using engine::Component;
 using engine::Entity;
@@ -20,7 +21,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 // Runs a test-given action from one hook.
 struct Hooked : Component {

@@ -115,20 +115,20 @@ TEST(Result, HoldsTheValueOrTheFailure) {
 }
 
 #ifndef NDEBUG
-struct Door : engine::Object {
+struct Gate : engine::Object {
     int width = 1;
 };
 
 // Debug and sanitizer builds stop at the broken contract and say what was expected.
 TEST(ContractDeathTest, StopsAtTheFault) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    engine::Ref<Door> empty;
+    engine::Ref<Gate> empty;
     EXPECT_DEATH((void)empty->width, "contract broken: expected target != nullptr");
     EXPECT_DEATH((void)(*empty).width, "contract broken");
-    engine::Ref<Door> gone;
+    engine::Ref<Gate> gone;
     {
-        Door door;
-        gone = engine::Ref<Door>(door);
+        Gate gate;
+        gone = engine::Ref<Gate>(gate);
         EXPECT_EQ(gone->width, 1);
     }
     EXPECT_DEATH((void)gone->width, "contract broken");

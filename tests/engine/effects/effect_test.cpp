@@ -11,12 +11,13 @@
 #include "engine/effects/spawn_effect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 // Notes each time it fires, with the change it was given.
 class NotingEffect : public Effect {

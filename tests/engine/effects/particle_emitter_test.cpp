@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 struct EmitterFixture : ::testing::Test {
     Platform platform;

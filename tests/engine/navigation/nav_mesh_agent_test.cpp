@@ -18,6 +18,7 @@
 #include "engine/scene/load_context.h"
 #include "tests/engine/navigation/nav_levels.h"
 #include "tests/engine/storage/temp_dir.h"
+#include "tests/support/frame_length.h"
 
 using engine::DataValue;
 using engine::Entity;
@@ -36,7 +37,7 @@ using navtest::footprintDistance;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 // What a navigation test component does: send its agent to a target every frame.
 class FollowTarget : public engine::Component {

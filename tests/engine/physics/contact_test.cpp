@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "tests/engine/physics/contact_log.h"
+#include "tests/support/frame_length.h"
 
 using engine::BoxCollider;
 using engine::CapsuleCollider;
@@ -31,7 +32,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr float kStep = 0.02f;  // one frame of this length runs exactly one physics step
+using engine::testing::kPhysicsStep;
 
 struct PhysicsFixture : ::testing::Test {
     std::vector<std::string> journal;  // outlives the scene, whose teardown may still write
@@ -53,7 +54,7 @@ struct PhysicsFixture : ::testing::Test {
     ContactLog& log(Collider& c, const std::string& label) {
         return c.entity().addComponent<ContactLog>(journal, label);
     }
-    void frames(int n, float dt = kStep) {
+    void frames(int n, float dt = kPhysicsStep) {
         for (int i = 0; i < n; ++i) scene.update(dt);
     }
 };
@@ -113,7 +114,7 @@ TEST(PhysicsContactEnding, EveryEndingDeliversOneExit) {
             playerEntity.setPosition({0.5f, 0, 0});
             auto& player = playerEntity.addComponent<BoxCollider>();
             playerEntity.addComponent<ContactLog>(journal, "player");
-            for (int i = 0; i < 3; ++i) scene.update(kStep);
+            for (int i = 0; i < 3; ++i) scene.update(kPhysicsStep);
 
             Collider& acted = actOnTrigger ? static_cast<Collider&>(pad) : player;
             const std::string actedName = acted.entity().name();
@@ -139,7 +140,7 @@ TEST(PhysicsContactEnding, EveryEndingDeliversOneExit) {
                     break;
             }
             EXPECT_EQ(countOf(journal, remainingExit), c.exitAtOnce ? 1 : 0);
-            for (int i = 0; i < 3; ++i) scene.update(kStep);
+            for (int i = 0; i < 3; ++i) scene.update(kPhysicsStep);
 
             EXPECT_EQ(countOf(journal, remainingExit), 1);
             EXPECT_EQ(countOf(journal, actedExit), c.actedHearsExit ? 1 : 0);
@@ -287,7 +288,7 @@ TEST(PhysicsOverlap, ContactFollowsTheRealShapes) {
         Entity& b = scene.createEntity("b");
         b.setPosition(c.positionB);
         c.makeB(b);
-        scene.update(kStep);
+        scene.update(kPhysicsStep);
         EXPECT_EQ(countOf(journal, "a.enter:b"), c.touching ? 1 : 0);
     }
 }
@@ -372,10 +373,10 @@ TEST(PhysicsQuietSteps, AChangeAboveAColliderIsSeenInTheNextStep) {
         ball.addComponent<SphereCollider>().radius = 0.2f;
         // For the body case the pad starts on the ball, touching it.
         if (std::string(c.event) == "pad.exit:ball") pad.setParent(&near, false);
-        for (int i = 0; i < 3; ++i) scene.update(kStep);
+        for (int i = 0; i < 3; ++i) scene.update(kPhysicsStep);
         const size_t quiet = journal.size();
         c.change(top, holder, pad, near);
-        scene.update(kStep);
+        scene.update(kPhysicsStep);
         EXPECT_EQ(countOf(journal, c.event), 1) << ::testing::PrintToString(journal);
         EXPECT_GT(journal.size(), quiet);
     }
@@ -411,19 +412,19 @@ TEST(PhysicsContactScale, AColliderScaledToZeroTakesNoContactsUntilItGrows) {
         coin.addComponent<BoxCollider>();
 
         Entity& scaled = c.side == Side::Pad ? pad : c.side == Side::Coin ? coin : parent;
-        scene.update(kStep);
+        scene.update(kPhysicsStep);
         scaled.setLocalScale(c.scale);
-        scene.update(kStep);
-        scene.update(kStep);
+        scene.update(kPhysicsStep);
+        scene.update(kPhysicsStep);
         EXPECT_THAT(journal, ElementsAre("pad.enter:coin", "pad.exit:coin"));
 
         // Still nothing while it has a zero axis, however close the other comes.
         coin.setPosition({0, 0, 0});
-        scene.update(kStep);
+        scene.update(kPhysicsStep);
         EXPECT_EQ(countOf(journal, "pad.enter:coin"), 1);
 
         scaled.setLocalScale({0.5f, 0.5f, 0.5f});
-        scene.update(kStep);
+        scene.update(kPhysicsStep);
         EXPECT_THAT(journal, ElementsAre("pad.enter:coin", "pad.exit:coin", "pad.enter:coin"));
     }
 }
@@ -497,7 +498,7 @@ TEST_F(PhysicsFixture, DestroyingTheOtherInAHookEndsTheContactAtTheEndOfTheFrame
     log(coin, "coin");
     // Two physics steps in this frame: the pending coin still stays in the second, but its own
     // components hear nothing once it is being destroyed.
-    scene.update(2 * kStep);
+    scene.update(2 * kPhysicsStep);
     EXPECT_THAT(journal, ElementsAre("taker.enter:coin", "taker.stay:coin", "taker.exit:coin"));
     EXPECT_EQ(scene.find("coin"), nullptr);
     frames(1);

@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 #include "tests/engine/physics/contact_log.h"
+#include "tests/support/frame_length.h"
 
 using engine::BoxCollider;
 using engine::Entity;
@@ -22,7 +23,7 @@ using engine::testing::countOf;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+using engine::testing::kPhysicsStep;
 
 struct BodyFixture : ::testing::Test {
     std::vector<std::string> journal;
@@ -47,13 +48,13 @@ struct BodyFixture : ::testing::Test {
         return rb;
     }
     void seconds(float s) {
-        for (int i = 0, n = int(s / kStep + 0.5f); i < n; ++i) scene.update(kStep);
+        for (int i = 0, n = int(s / kPhysicsStep + 0.5f); i < n; ++i) scene.update(kPhysicsStep);
     }
 };
 
 TEST_F(BodyFixture, FallsUnderGravityAndRestsOnTheFloor) {
     Rigidbody& rb = crate({0, 3, 0});
-    scene.update(kStep);
+    scene.update(kPhysicsStep);
     EXPECT_LT(rb.entity().position().y, 3.0f);
     EXPECT_LT(rb.velocity().y, 0.0f);
     seconds(3);
@@ -71,7 +72,7 @@ TEST_F(BodyFixture, FreeFallMatchesGravity) {
 TEST_F(BodyFixture, ImpulseChangesVelocityByImpulseOverMass) {
     Rigidbody& rb = crate({0, 5, 0}, 2);
     rb.useGravity = false;
-    scene.update(kStep);
+    scene.update(kPhysicsStep);
     rb.addImpulse({4, 0, 0});
     EXPECT_NEAR(rb.velocity().x, 2.0f, 1e-5f);
     seconds(0.5f);
@@ -124,7 +125,7 @@ TEST_F(BodyFixture, MovingTheEntityMovesTheBody) {
     Rigidbody& rb = crate({0, 0.5f, 0});
     seconds(0.5f);
     rb.entity().setPosition({4, 5, 0});
-    scene.update(kStep);
+    scene.update(kPhysicsStep);
     EXPECT_NEAR(rb.entity().position().x, 4.0f, 1e-4f);
     EXPECT_NEAR(rb.entity().position().y, 5.0f, 0.01f);
 }

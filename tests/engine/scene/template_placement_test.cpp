@@ -167,15 +167,15 @@ TEST_F(Placement, ATemplateThatPlacesItselfIsRefusedWhenTheLibraryLoads) {
     EXPECT_FALSE(library.entityTemplate("loop"));
 }
 
-struct Broken {
+struct BrokenPlacement {
     const char* name;
     const char* entities;
     const char* message;
 };
-void PrintTo(const Broken& c, std::ostream* os) {
+void PrintTo(const BrokenPlacement& c, std::ostream* os) {
     *os << c.name;
 }
-struct PlacementErrors : Placement, ::testing::WithParamInterface<Broken> {};
+struct PlacementErrors : Placement, ::testing::WithParamInterface<BrokenPlacement> {};
 
 TEST_P(PlacementErrors, RefusedWithOneMessageAndNothingBuilt) {
     Status r = load(GetParam().entities);
@@ -188,42 +188,45 @@ TEST_P(PlacementErrors, RefusedWithOneMessageAndNothingBuilt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlacementErrors,
     ::testing::Values(
-        Broken{"UnknownTemplate", R"([{"place": "sofa", "id": "x"}])",
-               "t.json: entity \"<sofa>\" (id x), place: no template with id \"sofa\""},
-        Broken{"PlaceNotAString", R"([{"place": 3, "name": "X"}])",
-               "entity \"X\", place: expected a template id, got a number"},
-        Broken{"ComponentsOnAPlacement", R"([{"place": "seat", "name": "X", "components": []}])",
-               "entity \"X\": unknown key \"components\" (expected place, id, name"},
-        Broken{"OverrideOfNothing",
-               R"([{"place": "seat", "name": "X", "overrides": {"nope": {}}}])",
-               "entity \"X\", overrides, \"nope\": the template has no component with this id"},
-        Broken{"OverrideOfAChildByType",
-               R"([{"place": "seat", "name": "X", "overrides": {"Marker": {}}}])",
-               "overrides, \"Marker\": the template has no component"},
-        Broken{"OverrideOfAnUnknownField",
-               R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": {"sped": 1}}}])",
-               "entity \"X\", overrides, \"seat.mover\": field \"sped\": no such field (Mover has"},
-        Broken{
+        BrokenPlacement{"UnknownTemplate", R"([{"place": "sofa", "id": "x"}])",
+                        "t.json: entity \"<sofa>\" (id x), place: no template with id \"sofa\""},
+        BrokenPlacement{"PlaceNotAString", R"([{"place": 3, "name": "X"}])",
+                        "entity \"X\", place: expected a template id, got a number"},
+        BrokenPlacement{"ComponentsOnAPlacement",
+                        R"([{"place": "seat", "name": "X", "components": []}])",
+                        "entity \"X\": unknown key \"components\" (expected place, id, name"},
+        BrokenPlacement{
+            "OverrideOfNothing", R"([{"place": "seat", "name": "X", "overrides": {"nope": {}}}])",
+            "entity \"X\", overrides, \"nope\": the template has no component with this id"},
+        BrokenPlacement{"OverrideOfAChildByType",
+                        R"([{"place": "seat", "name": "X", "overrides": {"Marker": {}}}])",
+                        "overrides, \"Marker\": the template has no component"},
+        BrokenPlacement{
+            "OverrideOfAnUnknownField",
+            R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": {"sped": 1}}}])",
+            "entity \"X\", overrides, \"seat.mover\": field \"sped\": no such field (Mover has"},
+        BrokenPlacement{
             "OverrideWithAWrongValue",
             R"([{"place": "seat", "id": "x", "name": "X", "overrides": {"seat.mover": {"speed": "fast"}}}])",
             "t.json: entity \"X\" (id x), overrides, component Mover (id seat.mover), field "
             "\"speed\": expected a number, got a string"},
-        Broken{
+        BrokenPlacement{
             "OverrideReferencesTheTemplatesInside",
             R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": {"target": {"entity": "mark"}}}}])",
             "field \"target\": no entity with id \"mark\""},
-        Broken{
+        BrokenPlacement{
             "OverridesNotAnObject",
             R"([{"place": "seat", "name": "X", "overrides": {"seat.mover": 1}}])",
             "entity \"X\", overrides, \"seat.mover\": expected an object of fields, got a number"},
-        Broken{"UnknownParent", R"([{"name": "A", "parent": "ghost"}])",
-               "t.json: entity \"A\", parent: no entity with id \"ghost\""},
-        Broken{"ParentInsideItself", R"([{"place": "table", "id": "t", "parent": "t/left"}])",
-               "parent: \"t/left\" lies inside this entity"},
-        Broken{"SlashInAnId", R"([{"id": "a/b", "name": "A"}])",
-               "entity \"A\" (id a/b), id: must not contain '/'"},
-        Broken{"DuplicatePlacementId",
-               R"([{"place": "seat", "id": "s"}, {"place": "seat", "id": "s"}])",
-               "duplicate entity id \"s\""}));
+        BrokenPlacement{"UnknownParent", R"([{"name": "A", "parent": "ghost"}])",
+                        "t.json: entity \"A\", parent: no entity with id \"ghost\""},
+        BrokenPlacement{"ParentInsideItself",
+                        R"([{"place": "table", "id": "t", "parent": "t/left"}])",
+                        "parent: \"t/left\" lies inside this entity"},
+        BrokenPlacement{"SlashInAnId", R"([{"id": "a/b", "name": "A"}])",
+                        "entity \"A\" (id a/b), id: must not contain '/'"},
+        BrokenPlacement{"DuplicatePlacementId",
+                        R"([{"place": "seat", "id": "s"}, {"place": "seat", "id": "s"}])",
+                        "duplicate entity id \"s\""}));
 
 }  // namespace

@@ -4,12 +4,13 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 struct TweenFixture : ::testing::Test {
     Platform platform;

@@ -9,12 +9,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 constexpr float kTol = 1e-4f;
 
 // A screen canvas with a joystick over its lower half: the area takes presses, the base and the

@@ -10,13 +10,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_area.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 struct RouterFixture : ::testing::Test {
     std::vector<std::string> journal;  // outlives the scene, whose teardown may still release

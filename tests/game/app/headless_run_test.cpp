@@ -18,12 +18,7 @@ namespace {
 using HeadlessRun = venue::testing::VenueRun;
 using venue::testing::RunResult;
 
-// Walk into the tutorial pile, collect it, walk into the table's pay spot and pay it off.
-constexpr const char* kPileThenSpot =
-    "0.00 joystick -0.7071 0.7071\n"
-    "1.18 joystick 0 0\n"
-    "4.00 joystick 0 1\n"
-    "5.67 joystick 0 0\n";
+using venue::testing::kPileThenSpot;
 
 TEST_F(HeadlessRun, CollectsPaysAndRestoresOnTheNextRun) {
     const std::string timeline = write("walk.timeline", kPileThenSpot);

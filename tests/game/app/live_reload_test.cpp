@@ -21,6 +21,7 @@
 #include "core/game_manager.h"
 #include "engine/core/entity.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/key_event.h"
 
 namespace fs = std::filesystem;
 
@@ -88,13 +89,7 @@ struct LiveReloadTest : ::testing::Test {
     fs::path venueScene() const { return content / "scenes/venue.json"; }
 };
 
-SDL_Event key(Uint32 type, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
+using venue::testing::keyEvent;
 
 // Looks go by the clock it is given, so "within a second" is counted, not waited for.
 TEST_F(LiveReloadTest, ASavedChangeIsReloadedAtTheNextLookAQuarterSecondApart) {
@@ -131,10 +126,10 @@ TEST_F(LiveReloadTest, TheWindowReloadsAGoodChangeAndShowsABadOneOverTheLastGood
         engine::Entity& player = *s.scene().find("Player");
         const long frame = s.scene().frameCount();
         if (step == 0) {  // walk away from where the scene puts the player
-            push(key(SDL_KEYDOWN, SDLK_w));
+            push(keyEvent(SDL_KEYDOWN, SDLK_w));
             ++step;
         } else if (step == 1 && frame >= 20) {
-            push(key(SDL_KEYUP, SDLK_w));
+            push(keyEvent(SDL_KEYUP, SDLK_w));
             ++step;
         } else if (step == 2 && frame >= 30) {  // standing: a good change to an asset file
             gameManager(s).AddMoney();          // saved at once, as a collected piece is

@@ -36,13 +36,6 @@ TEST(GameSounds, EverySoundIsShortAudibleAndUnclipped) {
     }
 }
 
-// Collect the tutorial pile (24 pieces) and pay the table's spot (30$).
-constexpr const char* kPileThenSpot =
-    "0.00 joystick -0.7071 0.7071\n"
-    "1.18 joystick 0 0\n"
-    "4.00 joystick 0 1\n"
-    "5.67 joystick 0 0\n";
-
 using SoundCues = VenueRun;
 
 TEST_F(SoundCues, HeadlessRunsRecordEachPieceEachPaymentAndTheUnlock) {

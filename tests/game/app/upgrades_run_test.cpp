@@ -175,14 +175,6 @@ TEST_F(ChainsRun, HiredAssistantsAreRecreatedOnTheNextRun) {
     EXPECT_EQ(shown(second), std::vector<int>{10});
 }
 
-// Walk into the tutorial pile, collect it, walk into the table's pay spot (the tutorial's spot)
-// and pay its 30$.
-constexpr const char* kPileThenSpot =
-    "0.00 joystick -0.7071 0.7071\n"
-    "1.18 joystick 0 0\n"
-    "4.00 joystick 0 1\n"
-    "5.67 joystick 0 0\n";
-
 TEST_F(UpgradesRun, TutorialMovesOnWithThePileAndTheSpotAndStaysOffAfterwards) {
     const std::string walk = write("walk.timeline", kPileThenSpot);
     struct Case {

@@ -14,6 +14,14 @@
 
 namespace venue::testing {
 
+// A timeline for the venue executable's --input: walk into the tutorial pile and collect it
+// (24 pieces), then walk into the table's pay spot (the tutorial's spot) and pay its 30$.
+inline constexpr const char* kPileThenSpot =
+    "0.00 joystick -0.7071 0.7071\n"
+    "1.18 joystick 0 0\n"
+    "4.00 joystick 0 1\n"
+    "5.67 joystick 0 0\n";
+
 // The venue executable run through its command line, in a fresh folder per test, with its
 // report read back.
 struct RunResult {

@@ -18,6 +18,7 @@
 #include "engine/core/entity.h"
 #include "engine/scene/json_writer.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/key_event.h"
 #include "tests/support/shipped_scene.h"
 
 namespace {
@@ -52,13 +53,7 @@ struct WindowInput : ::testing::Test {
     }
 };
 
-SDL_Event key(Uint32 type, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
+using venue::testing::keyEvent;
 
 SDL_Event mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
@@ -86,7 +81,7 @@ TEST_F(WindowInput, HeldKeysAndAMouseDragWalkTheCharacter) {
         {"W held",
          [](long f) {
              if (f == 0) {
-                 SDL_Event e = key(SDL_KEYDOWN, SDLK_w);
+                 SDL_Event e = keyEvent(SDL_KEYDOWN, SDLK_w);
                  SDL_PushEvent(&e);
              }
          },
@@ -94,7 +89,7 @@ TEST_F(WindowInput, HeldKeysAndAMouseDragWalkTheCharacter) {
         {"Left arrow held",
          [](long f) {
              if (f == 0) {
-                 SDL_Event e = key(SDL_KEYDOWN, SDLK_LEFT);
+                 SDL_Event e = keyEvent(SDL_KEYDOWN, SDLK_LEFT);
                  SDL_PushEvent(&e);
              }
          },
@@ -132,16 +127,17 @@ TEST_F(WindowInput, ARecordingReplaysHeadlessToTheSameReport) {
         *live,
         [&](long played) {
             if (sent == 0) {
-                SDL_Event w = key(SDL_KEYDOWN, SDLK_w);
+                SDL_Event w = keyEvent(SDL_KEYDOWN, SDLK_w);
                 SDL_PushEvent(&w);
                 ++sent;
             } else if (sent == 1 && played >= 10) {
-                SDL_Event down = key(SDL_KEYDOWN, SDLK_SPACE), up = key(SDL_KEYUP, SDLK_SPACE);
+                SDL_Event down = keyEvent(SDL_KEYDOWN, SDLK_SPACE),
+                          up = keyEvent(SDL_KEYUP, SDLK_SPACE);
                 SDL_PushEvent(&down);
                 SDL_PushEvent(&up);
                 ++sent;
             } else if (sent == 2 && played >= 30) {
-                SDL_Event d = key(SDL_KEYDOWN, SDLK_d);
+                SDL_Event d = keyEvent(SDL_KEYDOWN, SDLK_d);
                 SDL_PushEvent(&d);
                 ++sent;
             }

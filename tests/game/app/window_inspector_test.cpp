@@ -15,18 +15,16 @@
 #include "engine/render/pixel_image.h"
 #include "engine/render/png_file.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/key_event.h"
 #include "tests/support/shipped_scene.h"
 
 namespace {
 
-constexpr long kFrames = 40;
-constexpr int kWidth = 540, kHeight = 960;
+constexpr long kInspectorFrames = 40;
+constexpr int kWindowWidth = 540, kWindowHeight = 960;
 
 void push(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_Event e = venue::testing::keyEvent(type, key);
     SDL_PushEvent(&e);
 }
 
@@ -42,15 +40,15 @@ void click(Uint32 type, int x, int y) {
 
 engine::PixelImage readPicture() {
     engine::PixelImage image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.rgba.resize(static_cast<size_t>(kWidth * kHeight * 4));
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    image.width = kWindowWidth;
+    image.height = kWindowHeight;
+    image.rgba.resize(static_cast<size_t>(kWindowWidth * kWindowHeight * 4));
+    glReadPixels(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL's rows go up from the bottom; the picture's go down from the top.
-    for (int y = 0; y < kHeight / 2; ++y)
-        std::swap_ranges(image.rgba.begin() + y * kWidth * 4,
-                         image.rgba.begin() + (y + 1) * kWidth * 4,
-                         image.rgba.begin() + (kHeight - 1 - y) * kWidth * 4);
+    for (int y = 0; y < kWindowHeight / 2; ++y)
+        std::swap_ranges(image.rgba.begin() + y * kWindowWidth * 4,
+                         image.rgba.begin() + (y + 1) * kWindowWidth * 4,
+                         image.rgba.begin() + (kWindowHeight - 1 - y) * kWindowWidth * 4);
     return image;
 }
 
@@ -67,9 +65,9 @@ TEST(WindowInspector, F1OpensItOverThePictureAndAClickPicksTheEntityThere) {
     // F1 before any frame; the click on the character once the camera has settled on it.
     enum class Step { OpenInspector, Click, Release, Done } step = Step::OpenInspector;
     venue::WindowRunner::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.frames = kFrames;
+    options.width = kWindowWidth;
+    options.height = kWindowHeight;
+    options.frames = kInspectorFrames;
     options.beforeEvents = [&](long) {
         const long played = session->scene().frameCount();
         if (step == Step::OpenInspector) {
@@ -80,7 +78,8 @@ TEST(WindowInspector, F1OpensItOverThePictureAndAClickPicksTheEntityThere) {
             const engine::Camera* camera = engine::Camera::main(session->scene());
             ASSERT_TRUE(camera);
             const engine::Vec2 at = camera->worldToScreen(player->position());
-            click(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), kHeight - static_cast<int>(at.y));
+            click(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x),
+                  kWindowHeight - static_cast<int>(at.y));
             step = Step::Release;
         } else if (step == Step::Release) {
             click(SDL_MOUSEBUTTONUP, 0, 0);
@@ -90,7 +89,7 @@ TEST(WindowInspector, F1OpensItOverThePictureAndAClickPicksTheEntityThere) {
     engine::PixelImage last;
     options.presented = [&](long) { last = readPicture(); };
     const engine::Result<long> played = venue::WindowRunner::run(*session, options);
-    ASSERT_EQ(played.valueOr(-1), kFrames) << played.message();
+    ASSERT_EQ(played.valueOr(-1), kInspectorFrames) << played.message();
 
     const engine::Log& log = session->platform().log;
     EXPECT_TRUE(log.contains("inspector: open")) << "F1 did not open the inspector";

@@ -17,7 +17,7 @@ namespace {
 
 using engine::AnimatorController;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 struct Step {
     double at;  // seconds into the run
@@ -73,10 +73,10 @@ struct CastControllers : ::testing::Test {
                 else
                     animator.setTrigger(s.name);
             }
-            scene.update(static_cast<float>(kFrame));
+            scene.update(static_cast<float>(kFrameSeconds));
         }
         engine::AnimatorPlayback& playback = animator.playback();
-        playback.advance(animator, *controller, scene.time(), kFrame);
+        playback.advance(animator, *controller, scene.time(), kFrameSeconds);
         return &controller->states[static_cast<size_t>(playback.state())];
     }
 };

@@ -10,11 +10,12 @@
 #include "chairs/follower_guest_creator_script.h"
 #include "engine/core/entity_template.h"
 #include "engine/core/scene.h"
+#include "tests/support/frame_length.h"
 
 namespace venue {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 // A creator with `places` waiting places along x and three guest models.
 struct CreatorFixture : ::testing::Test {

@@ -5,6 +5,7 @@
 #include "core/game_config_behaviour.h"
 #include "core/persistent_singleton.h"
 #include "engine/core/scene.h"
+#include "tests/support/frame_length.h"
 
 using engine::Platform;
 using engine::Ref;
@@ -13,7 +14,7 @@ using venue::GameConfigBehaviour;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using engine::testing::kFrame;
 
 // An override that does its own work after the base registration, as the game's do.
 struct Hub : venue::NonPersistentSingleton<Hub> {

@@ -12,12 +12,13 @@
 #include "engine/storage/preference_store.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/frame_length.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using engine::testing::kFrame;
 
 struct ScreenshotRun : ::testing::Test {
     venue::testing::TempDir dir;

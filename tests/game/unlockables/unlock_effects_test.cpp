@@ -12,7 +12,7 @@
 using namespace venue;
 using namespace venue::testing;
 using engine::Vec3;
-using Kind = UnlockableContentScript::Kind;
+using UnlockKind = UnlockableContentScript::Kind;
 
 namespace {
 
@@ -64,14 +64,14 @@ struct UnlockEffects : SpotFixture {
 TEST_F(UnlockEffects, KindFollowsTheFirstFlagSetInTheirOrder) {
     struct Case {
         bool capacity, hiring, ground, table;
-        Kind kind;
+        UnlockKind kind;
     };
     const Case cases[] = {
-        {false, false, false, false, Kind::Plain},
-        {true, true, true, true, Kind::Capacity},
-        {false, true, true, true, Kind::Hiring},
-        {false, false, true, true, Kind::GroundTexture},
-        {false, false, false, true, Kind::TableUpgrade},
+        {false, false, false, false, UnlockKind::Plain},
+        {true, true, true, true, UnlockKind::Capacity},
+        {false, true, true, true, UnlockKind::Hiring},
+        {false, false, true, true, UnlockKind::GroundTexture},
+        {false, false, false, true, UnlockKind::TableUpgrade},
     };
     for (const Case& c : cases) {
         UnlockableContentScript spot;

@@ -6,17 +6,13 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "tests/support/expect_near.h"
 
 using engine::Entity;
 using engine::Vec3;
+using engine::testing::expectNear;
 
 namespace {
-
-void expectNear(Vec3 a, Vec3 b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-}
 
 // A leaf of 0.9 m on a door that opens by sliding +0.45 m, hinged at its -x edge: wherever the
 // door slides, the hinge edge keeps its place in the room and the free edge swings round
@@ -51,8 +47,9 @@ TEST(DoorSwing, TheDoorsSlideShowsAsATurnAboutTheHinge) {
     for (const Case& c : cases) {
         door.setLocalPosition({-0.45f + c.moved, 1, 0});
         scene.update(1.0f / 60);
-        expectNear(leaf.transformPoint({-0.45f, 0, 0}), room.transformPoint({-0.9f, 1, 0}), c.name);
-        expectNear(leaf.transformPoint({0.45f, 0, 0}), room.transformPoint(c.freeEdge), c.name);
+        SCOPED_TRACE(c.name);
+        expectNear(leaf.transformPoint({-0.45f, 0, 0}), room.transformPoint({-0.9f, 1, 0}));
+        expectNear(leaf.transformPoint({0.45f, 0, 0}), room.transformPoint(c.freeEdge));
     }
 }
 
