@@ -50,9 +50,8 @@ struct Lcg {
 
 NavMesh buildVenue() {
     NavMesh mesh;
-    const std::string error = mesh.build(venue());
-    if (!error.empty()) {
-        std::fprintf(stderr, "venue mesh: %s\n", error.c_str());
+    if (const engine::Status built = mesh.build(venue()); !built) {
+        std::fprintf(stderr, "venue mesh: %s\n", built.message().c_str());
         std::abort();
     }
     return mesh;

@@ -46,7 +46,7 @@ double startToFirstFrame(const std::string& dir, Mesh mesh, double* meshSeconds)
         session->platform().navMeshShippedPath.clear();
         auto& nav = session->scene().system<engine::NavigationWorld>();
         const Clock::time_point b = Clock::now();
-        if (!nav.build().empty()) throw std::runtime_error("the venue's mesh does not build");
+        if (!nav.build().ok()) throw std::runtime_error("the venue's mesh does not build");
         *meshSeconds = secondsSince(b);
     }
     step.finish();

@@ -39,11 +39,12 @@ bool GameSession::applyRequestedLoad() {
     return true;
 }
 
-bool GameSession::requestFreshStart() {
-    const int index = platform_.scenes.activeSceneBuildIndex();
-    if (index < 0 || !platform_.scenes.loadScene(index)) return false;
+engine::Status GameSession::requestFreshStart() {
+    const engine::Status loading =
+        platform_.scenes.loadScene(platform_.scenes.activeSceneBuildIndex());
+    if (!loading) return loading;
     freshStart_ = true;
-    return true;
+    return engine::Status::success();
 }
 
 namespace {
@@ -148,8 +149,8 @@ engine::Status GameSession::openSaves() {
     platform_.dataPath = dir->path();
     platform_.navMeshCachePath = dir->path() + "/navmesh";
     platform_.log.setWarningsToStderr(true);
-    if (!platform_.log.openFile(dir->path() + "/venue.log"))
-        platform_.log.warning("cannot write the log file " + dir->path() + "/venue.log");
+    if (const engine::Status logFile = platform_.log.openFile(dir->path() + "/venue.log"); !logFile)
+        platform_.log.warning(logFile.message());
     engine::Log& log = platform_.log;
     prefs_ = std::make_unique<engine::PreferenceStore>(
         dir->path() + "/preferences.txt", [&log](const std::string& w) { log.warning(w); });

@@ -72,9 +72,9 @@ public:
     // Forgets what the game keeps between runs (every preference key and the record files,
     // SavedRecords) and plays the active scene again from its start, as on a first run. It is
     // carried out with the next frame's scene load, after the scene playing now has stopped
-    // saving and before the new one reads anything. False, changing nothing, when the active
+    // saving and before the new one reads anything. Refused, changing nothing, when the active
     // scene is not in the build list (it cannot be loaded again).
-    bool requestFreshStart();
+    [[nodiscard]] engine::Status requestFreshStart();
     // Loads the content folder, the build list and the playing scene's file afresh (for a
     // designer's edits while the game plays) and, only when all of them load, plays the new
     // scene in place of the old one: the old one is torn down as by a scene load, the new one

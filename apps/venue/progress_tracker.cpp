@@ -71,12 +71,13 @@ void ProgressTracker::open(const std::string& dataPath, engine::Log& log) {
     log_ = &log;
     path_ = dataPath + "/" + kFileName;
     // Only a temporary file that holds a whole record takes the record's place.
-    engine::restoreInterruptedSave(
+    const engine::Result<bool> restored = engine::restoreInterruptedSave(
         path_,
         [](const std::vector<uint8_t>& bytes) {
             return decode(std::string(bytes.begin(), bytes.end())).ok();
         },
         kMaxFileBytes);
+    if (!restored) log.warning("progress record: " + restored.message());
     const std::string other = engine::nonRegularKind(path_);
     if (!other.empty()) {
         // Counted afresh; a save that cannot replace it (a directory) is not warned about again.

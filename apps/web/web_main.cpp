@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "apps/web/web_shell.h"
+#include "engine/core/status.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE void venue_page_leaving() {
 }  // extern "C"
 
 // WebGL2 on the page's canvas: OpenGL ES 3.0, which the renderer draws with.
-bool createContext() {
+engine::Status createContext() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -185,8 +186,13 @@ bool createContext() {
     attributes.antialias = EM_TRUE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attributes);
-    if (context <= 0) return false;
-    return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+    if (context <= 0)
+        return engine::Status::failure("no WebGL2 context (error " + std::to_string(context) + ")");
+    const EMSCRIPTEN_RESULT made = emscripten_webgl_make_context_current(context);
+    if (made != EMSCRIPTEN_RESULT_SUCCESS)
+        return engine::Status::failure("cannot make the WebGL2 context current (error " +
+                                       std::to_string(made) + ")");
+    return engine::Status::success();
 }
 
 EM_JS(void, showNotice, (const char* text), {
@@ -201,9 +207,9 @@ void notice(const std::string& text) {
 int main(int argc, char** argv) {
     // Sized before the context is made, so its drawing buffer is made once, at the right size.
     sizeCanvas();
-    if (!createContext()) {
+    if (const engine::Status context = createContext(); !context) {
         showNotice("This browser cannot draw the game (it needs WebGL2).");
-        std::fputs("venue: no WebGL2 context\n", stderr);
+        std::fprintf(stderr, "venue: %s\n", context.message().c_str());
         return 1;
     }
     venue::WebShell::Options options;

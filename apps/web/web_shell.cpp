@@ -37,46 +37,44 @@ WebShell::~WebShell() {
 }
 
 // What needs no saves (the renderer, the content) is made while the browser still reads them.
-bool WebShell::prepare() {
+engine::Status WebShell::prepare() {
     if (!renderer_) {
         engine::Result<std::unique_ptr<engine::GlRenderer>> renderer =
             engine::GlRenderer::create({});
-        if (!renderer) {
-            std::fprintf(stderr, "venue: cannot draw: %s\n", renderer.message().c_str());
-            return false;
-        }
+        if (!renderer) return engine::Status::failure("cannot draw: " + renderer.message());
         renderer_ = std::move(*renderer);
         markStage("renderer made");
     }
     if (!loaded_) {
-        auto loaded = GameSession::loadContent({options_.dataDir, options_.contentRoot,
-                                                namedScenePath().value_or(options_.scenePath), 0});
-        if (!loaded) {
-            std::fprintf(stderr, "venue: %s\n", loaded.message().c_str());
-            return false;
-        }
+        const std::string scenePath = options_.sceneName.empty()
+                                          ? options_.scenePath
+                                          : namedScenePath().valueOr(options_.scenePath);
+        auto loaded =
+            GameSession::loadContent({options_.dataDir, options_.contentRoot, scenePath, 0});
+        if (!loaded) return loaded.status();
         loaded_ = std::move(*loaded);
         markStage("content loaded");
     }
-    return true;
+    return engine::Status::success();
 }
 
-bool WebShell::start() {
-    const std::optional<std::string> named = namedScenePath();
-    if (engine::Status opened = loaded_->openSaves(); !opened) {
-        std::fprintf(stderr, "venue: %s\n", opened.message().c_str());
-        return false;
-    }
+engine::Status WebShell::start() {
+    if (engine::Status opened = loaded_->openSaves(); !opened) return opened;
     session_ = std::move(loaded_);
     markStage("saves opened");
     storage_.setLog(&session_->platform().log);
     // The page's data directory is copied into the browser's storage on every save: built
     // navigation meshes stay out of it.
     session_->platform().navMeshCachePath.clear();
-    if (!options_.sceneName.empty() && !named) {
-        session_->platform().log.warning("there is no scene \"" + options_.sceneName +
-                                         "\" in the build list; playing " + options_.scenePath);
-        if (options_.notice) options_.notice("There is no scene \"" + options_.sceneName + "\".");
+    if (const engine::Result<std::string> named =
+            options_.sceneName.empty() ? engine::Result<std::string>(options_.scenePath)
+                                       : namedScenePath();
+        !named) {
+        session_->platform().log.warning(named.message() + "; playing " + options_.scenePath);
+        if (options_.notice)
+            options_.notice(named.status().kind() == engine::Status::Kind::NotFound
+                                ? "There is no scene \"" + options_.sceneName + "\"."
+                                : "The list of scenes does not load: " + named.message());
     }
     session_->platform().render = renderer_.get();
     session_->platform().haptics.setDevice(
@@ -87,27 +85,32 @@ bool WebShell::start() {
     frame_ = std::make_unique<FrameStep>(*session_, std::move(frameOptions));
     frame_->start();
     markStage("scene started");
-    return true;
+    return engine::Status::success();
 }
 
 // The scene name is a key of the build list, never a path of its own.
-std::optional<std::string> WebShell::namedScenePath() const {
-    if (options_.sceneName.empty()) return std::nullopt;
+engine::Result<std::string> WebShell::namedScenePath() const {
     engine::BuildList list;
-    if (!engine::BuildList::load(options_.contentRoot + "/scenes/build.json", list).ok())
-        return std::nullopt;
-    for (const engine::BuildList::Entry& entry : list.scenes)
-        if (entry.name == options_.sceneName) return entry.path;
-    return std::nullopt;
+    if (const engine::Status read =
+            engine::BuildList::load(options_.contentRoot + "/scenes/build.json", list);
+        !read)
+        return read;
+    return list.pathOf(options_.sceneName);
 }
 
 void WebShell::tick(double now) {
     if (failed_ || paused_ || ended_) return;
     if (!session_) {
-        failed_ = !prepare();
-        if (failed_ || !storage_.ready()) return;
-        failed_ = !start();
-        if (failed_) return;
+        engine::Status began = prepare();
+        if (began && !storage_.ready()) return;
+        if (began) began = start();
+        if (!began) {
+            // The page says it too: there is no game to look at.
+            failed_ = true;
+            std::fprintf(stderr, "venue: %s\n", began.message().c_str());
+            if (options_.notice) options_.notice("The game cannot start: " + began.message());
+            return;
+        }
         // The first frame at once, in this tick: the page shows the game as soon as it can.
         // The clock starts after it, so the time the start took is not owed as frames.
         runFrames(1, now);

@@ -3,11 +3,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "apps/web/browser_storage.h"
 #include "engine/core/frame_pacer.h"
+#include "engine/core/result.h"
 #include "engine/math/vec2.h"
 
 namespace engine {
@@ -27,8 +27,9 @@ class GameSession;
 //   never starts as a fresh one) it opens them and the chosen scene, starts it and runs and
 //   draws its first frame at once; sound comes in with the next frame. `sceneName` names
 //   a scene of the build list (content/scenes/build.json) and is only ever looked up there; an
-//   empty name plays `scenePath`, and so does a name that is not in the list (a warning in the
-//   log and a notice on the page say so);
+//   empty name plays `scenePath`, and so does a name that is not in the list or a list that
+//   does not load (a warning in the log and a notice on the page say so); a start that fails
+//   is told on the page and the browser's console, and the game does not run;
 // - the simulation keeps its fixed frame length whatever the display's rate: each animation
 //   frame runs the frames the engine's frame pacer says are due, at most `kMaxFramesPerTick`
 //   (after a long stall the game slows down rather than racing to catch up); a test may ask for
@@ -92,10 +93,12 @@ private:
         bool pressed;
     };
 
-    bool prepare();
-    bool start();
+    engine::Status prepare();
+    engine::Status start();
     void runFrames(int due, double now);
-    std::optional<std::string> namedScenePath() const;
+    // The build list's file for the scene named in the page's address (not empty); the failure
+    // says why there is none.
+    engine::Result<std::string> namedScenePath() const;
     void applyPointer();
     void saveNow(double now);
     void end(double now);

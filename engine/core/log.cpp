@@ -4,22 +4,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/result.h"
+
 namespace engine {
 namespace {
 
 // Opens a regular file for appending, never blocking: a FIFO in its place would wait for a
 // reader (or feed one) and is refused, like any other file that is not regular.
-std::FILE* openRegularForAppend(const std::string& path) {
+Result<std::FILE*> openRegularForAppend(const std::string& path) {
+    const auto refused = [&path](const std::string& why) {
+        return Status::failure("cannot write the log file " + path + ": " + why);
+    };
+    // Looked at first, so that a FIFO with no reader reads as what it is (its open fails with
+    // ENXIO); what was opened is looked at again.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return refused("not a regular file");
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+    if (fd < 0) return refused(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return nullptr;
+        return refused("not a regular file");
     }
-    std::FILE* f = ::fdopen(fd, "a");
-    if (!f) ::close(fd);
+    std::FILE* f = ::fcntl(fd, F_SETFL, O_APPEND) == 0 ? ::fdopen(fd, "a") : nullptr;
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        return refused(std::strerror(err));
+    }
     return f;
 }
 
@@ -42,23 +58,26 @@ bool Log::contains(const std::string& fragment) const {
     return false;
 }
 
-bool Log::openFile(const std::string& path, long maxBytes) {
-    std::FILE* f = openRegularForAppend(path);
-    if (!f) return false;
+Status Log::openFile(const std::string& path, long maxBytes) {
+    const Result<std::FILE*> opened = openRegularForAppend(path);
+    if (!opened) return opened.status();
     if (file_) std::fclose(file_);
-    file_ = f;
+    file_ = *opened;
     filePath_ = path;
     maxFileBytes_ = maxBytes;
     std::fseek(file_, 0, SEEK_END);
     fileBytes_ = std::ftell(file_);
-    return true;
+    return Status::success();
 }
 
 void Log::rotateFile() {
     std::fclose(file_);
     std::rename(filePath_.c_str(), (filePath_ + ".1").c_str());
-    file_ = openRegularForAppend(filePath_);
+    const Result<std::FILE*> reopened = openRegularForAppend(filePath_);
+    file_ = reopened ? *reopened : nullptr;
     fileBytes_ = 0;
+    // Lines go on to the capture and standard error; this one says why the file ends here.
+    if (!reopened) warning(reopened.message());
 }
 
 void Log::write(Level level, const std::string& text) {

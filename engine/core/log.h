@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // The log: plain lines and warnings. Keeps what it was told when capturing (tests), writes to a
@@ -29,11 +31,12 @@ public:
     void clearCaptured() { lines_.clear(); }
     bool contains(const std::string& fragment) const;
 
-    // Appends every line to this file from now on. Returns false if it can't be opened or is not
-    // a regular file (a FIFO is refused without blocking on it). Once the file passes `maxBytes`
-    // it is moved to "<path>.1" (replacing an older one) and begun anew, so a long run keeps at
-    // most about twice that on disk.
-    bool openFile(const std::string& path, long maxBytes = 8L << 20);
+    // Appends every line to this file from now on. Fails, naming the file and why, if it can't
+    // be opened or is not a regular file (a FIFO is refused without blocking on it); the log
+    // then keeps the file it had, if any. Once the file passes `maxBytes` it is moved to
+    // "<path>.1" (replacing an older one) and begun anew, so a long run keeps at most about
+    // twice that on disk.
+    Status openFile(const std::string& path, long maxBytes = 8L << 20);
     void setWarningsToStderr(bool on) { warningsToStderr_ = on; }
     void setEchoToStdout(bool on) { echo_ = on; }
 

@@ -32,7 +32,7 @@ struct Platform {
     Haptics haptics;
     Audio audio;
     AppSettings app;
-    SceneLoading scenes{log};
+    SceneLoading scenes;
     std::string dataPath;          // persistent data directory, no trailing slash
     std::string navMeshCachePath;  // where built navigation meshes are kept; empty: nowhere
     // Navigation meshes built ahead and shipped with the content (read only, checked like the

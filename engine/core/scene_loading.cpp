@@ -1,7 +1,5 @@
 #include "engine/core/scene_loading.h"
 
-#include "engine/core/log.h"
-
 namespace engine {
 
 int SceneLoading::indexOf(const std::string& name) const {
@@ -10,27 +8,25 @@ int SceneLoading::indexOf(const std::string& name) const {
     return -1;
 }
 
-bool SceneLoading::loadScene(const std::string& name) {
+Status SceneLoading::loadScene(const std::string& name) {
     const int index = indexOf(name);
-    if (index < 0) {
-        log_.warning("cannot load scene \"" + name + "\": it is not in the build list");
-        return false;
-    }
+    if (index < 0)
+        return Status::failure("cannot load scene \"" + name + "\": it is not in the build list");
     requested_ = index;
-    return true;
+    return Status::success();
 }
 
-bool SceneLoading::loadScene(int buildIndex) {
+Status SceneLoading::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
         if (buildIndex == -1 && !active_.empty() && indexOf(active_) < 0)
-            log_.warning("cannot reload scene \"" + active_ + "\": it is not in the build list");
-        else
-            log_.warning("cannot load the scene at build index " + std::to_string(buildIndex) +
-                         ": the build list holds " + std::to_string(sceneCount()) + " scenes");
-        return false;
+            return Status::failure("cannot reload scene \"" + active_ +
+                                   "\": it is not in the build list");
+        return Status::failure("cannot load the scene at build index " +
+                               std::to_string(buildIndex) + ": the build list holds " +
+                               std::to_string(sceneCount()) + " scenes");
     }
     requested_ = buildIndex;
-    return true;
+    return Status::success();
 }
 
 std::optional<int> SceneLoading::takeRequest() {

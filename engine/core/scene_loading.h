@@ -4,24 +4,23 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/status.h"
 
-class Log;
+namespace engine {
 
 // Loading another scene, as components ask for it (a level's next and restart buttons, a boot
 // scene's loader). The application keeps the build list (the scenes that can be loaded, by name
 // and by build index) and the active scene up to date, and carries out a requested load at the
 // end of the frame: the playing scene is torn down before the requested one is created.
 // - A name that is not in the build list, an index outside it, or asking for the active scene's
-//   index while that scene is not in the list, is refused with a warning; the scene stays.
+//   index while that scene is not in the list, is refused, saying which scene and why; nothing
+//   is requested and the scene stays. The caller reports it (the log's warning, as a rule).
 // - Several requests in one frame: the last one is carried out.
 class SceneLoading {
 public:
-    explicit SceneLoading(Log& log) : log_(log) {}
-
-    // Requests. Each returns whether it was accepted.
-    bool loadScene(const std::string& name);
-    bool loadScene(int buildIndex);
+    // Requests: ok when accepted.
+    Status loadScene(const std::string& name);
+    Status loadScene(int buildIndex);
 
     // The scene playing now: its name, and its place in the build list (-1 when not in it).
     const std::string& activeSceneName() const { return active_; }
@@ -39,7 +38,6 @@ public:
     std::optional<int> takeRequest();
 
 private:
-    Log& log_;
     std::vector<std::string> names_;
     std::string active_;
     std::optional<int> requested_;

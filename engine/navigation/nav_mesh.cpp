@@ -65,39 +65,47 @@ bool footprintContains(const NavBox& box, float x, float z) {
     return std::fabs(lx) <= box.halfExtents.x && std::fabs(lz) <= box.halfExtents.z;
 }
 
-std::string boxError(const NavBox& box, const char* kind, std::size_t index, bool needsArea) {
+Status boxError(const NavBox& box, const char* kind, std::size_t index, bool needsArea) {
     std::string where = std::string(kind) + " " + std::to_string(index) + ": ";
     if (!isFinite(box.centre) || !isFinite(box.halfExtents) || !std::isfinite(box.yawDegrees))
-        return where + "centre, half extents and yaw must be finite numbers";
+        return Status::failure(where + "centre, half extents and yaw must be finite numbers");
     const Vec3& h = box.halfExtents;
-    if (h.x < 0 || h.y < 0 || h.z < 0) return where + "half extents must not be negative";
-    if (needsArea && (h.x == 0 || h.z == 0)) return where + "a floor needs a top face of some area";
-    return {};
+    if (h.x < 0 || h.y < 0 || h.z < 0)
+        return Status::failure(where + "half extents must not be negative");
+    if (needsArea && (h.x == 0 || h.z == 0))
+        return Status::failure(where + "a floor needs a top face of some area");
+    return Status::success();
 }
 
-std::string settingsError(const NavMeshSettings& s) {
+Status settingsError(const NavMeshSettings& s) {
     const float values[] = {s.agentRadius,  s.agentHeight,  s.maxClimb,      s.maxSlopeDegrees,
                             s.cellSize,     s.cellHeight,   s.minRegionArea, s.mergeRegionArea,
                             s.maxEdgeError, s.maxEdgeLength};
     for (float v : values)
-        if (!std::isfinite(v)) return "settings: every value must be a finite number";
-    if (!isFinite(s.queryHalfExtents)) return "settings: every value must be a finite number";
-    if (s.cellSize <= 0 || s.cellHeight <= 0) return "settings: cell size and height must be > 0";
-    if (s.agentHeight <= 0) return "settings: agent height must be > 0";
-    if (s.agentRadius < 0 || s.maxClimb < 0) return "settings: agent radius and climb must be >= 0";
+        if (!std::isfinite(v))
+            return Status::failure("settings: every value must be a finite number");
+    if (!isFinite(s.queryHalfExtents))
+        return Status::failure("settings: every value must be a finite number");
+    if (s.cellSize <= 0 || s.cellHeight <= 0)
+        return Status::failure("settings: cell size and height must be > 0");
+    if (s.agentHeight <= 0) return Status::failure("settings: agent height must be > 0");
+    if (s.agentRadius < 0 || s.maxClimb < 0)
+        return Status::failure("settings: agent radius and climb must be >= 0");
     if (s.maxSlopeDegrees <= 0 || s.maxSlopeDegrees >= 90)
-        return "settings: the walkable slope must lie between 0 and 90 degrees";
+        return Status::failure("settings: the walkable slope must lie between 0 and 90 degrees");
     if (s.minRegionArea < 0 || s.mergeRegionArea < 0 || s.maxEdgeError <= 0 || s.maxEdgeLength < 0)
-        return "settings: region areas and edge length must be >= 0, edge error > 0";
+        return Status::failure(
+            "settings: region areas and edge length must be >= 0, edge error > 0");
     const Vec3& q = s.queryHalfExtents;
-    if (q.x <= 0 || q.y <= 0 || q.z <= 0) return "settings: query extents must be > 0";
-    return {};
+    if (q.x <= 0 || q.y <= 0 || q.z <= 0)
+        return Status::failure("settings: query extents must be > 0");
+    return Status::success();
 }
 
-std::string recastError(const char* step, const BuildContext& ctx) {
+Status recastError(const char* step, const BuildContext& ctx) {
     std::string message = std::string(step) + " failed";
     if (!ctx.lastError.empty()) message += ": " + ctx.lastError;
-    return message;
+    return Status::failure(message);
 }
 
 // Recast's configuration in cells, from the settings in metres.
@@ -250,15 +258,15 @@ int NavMesh::polygonCount() const {
     return data_ ? int(data_->polys.size()) : 0;
 }
 
-std::string NavMesh::build(const NavMeshSource& source) {
+Status NavMesh::build(const NavMeshSource& source) {
     const NavMeshSettings& settings = source.settings;
-    if (std::string e = settingsError(settings); !e.empty()) return e;
-    if (source.floors.empty()) return "no walkable floor to build the navigation mesh on";
+    if (Status e = settingsError(settings); !e) return e;
+    if (source.floors.empty())
+        return Status::failure("no walkable floor to build the navigation mesh on");
     for (std::size_t i = 0; i < source.floors.size(); ++i)
-        if (std::string e = boxError(source.floors[i], "floor", i, true); !e.empty()) return e;
+        if (Status e = boxError(source.floors[i], "floor", i, true); !e) return e;
     for (std::size_t i = 0; i < source.obstacles.size(); ++i)
-        if (std::string e = boxError(source.obstacles[i], "obstacle", i, false); !e.empty())
-            return e;
+        if (Status e = boxError(source.obstacles[i], "obstacle", i, false); !e) return e;
 
     rcConfig cfg = makeConfig(settings);
 
@@ -290,10 +298,12 @@ std::string NavMesh::build(const NavMeshSource& source) {
     const double cellsX = std::ceil(double(bmax[0] - bmin[0]) / cfg.cs);
     const double cellsZ = std::ceil(double(bmax[2] - bmin[2]) / cfg.cs);
     if (!(cellsX * cellsZ <= kMaxGridCells))
-        return "the floors span " + std::to_string(long(cellsX)) + " x " +
-               std::to_string(long(cellsZ)) + " cells, too many: use a larger cell size";
+        return Status::failure("the floors span " + std::to_string(long(cellsX)) + " x " +
+                               std::to_string(long(cellsZ)) +
+                               " cells, too many: use a larger cell size");
     if (!(double(bmax[1] - bmin[1]) / cfg.ch < RC_SPAN_MAX_HEIGHT))
-        return "the floors span too great a height for the cell height: use a larger one";
+        return Status::failure(
+            "the floors span too great a height for the cell height: use a larger one");
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -335,13 +345,14 @@ std::string NavMesh::build(const NavMeshSource& source) {
         "the floors leave no walkable area for an agent of radius " +
         std::to_string(settings.agentRadius) + " m and height " +
         std::to_string(settings.agentHeight) + " m";
-    if (contours->nconts == 0) return nothingWalkable;
+    if (contours->nconts == 0) return Status::failure(nothingWalkable);
 
     RecastPtr<rcPolyMesh> polyMesh(rcAllocPolyMesh());
     if (!polyMesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polyMesh))
         return recastError("building polygons", ctx);
-    if (polyMesh->npolys == 0) return nothingWalkable;
-    if (polyMesh->nverts >= 0xffff) return "the navigation mesh has too many vertices";
+    if (polyMesh->npolys == 0) return Status::failure(nothingWalkable);
+    if (polyMesh->nverts >= 0xffff)
+        return Status::failure("the navigation mesh has too many vertices");
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *polyMesh, *compact, cfg.detailSampleDist,
                                           cfg.detailSampleMaxError, *detail))
@@ -373,32 +384,32 @@ std::string NavMesh::build(const NavMeshSource& source) {
     unsigned char* tileData = nullptr;
     int tileSize = 0;
     if (!dtCreateNavMeshData(&params, &tileData, &tileSize))
-        return "packing the navigation mesh failed";
+        return Status::failure("packing the navigation mesh failed");
 
     return adopt(tileData, tileSize, settings, nothingWalkable);
 }
 
 // Takes over `tileData` (freed on failure too) as the mesh.
-std::string NavMesh::adopt(unsigned char* tileData, int tileSize, const NavMeshSettings& settings,
-                           const std::string& nothingWalkable) {
+Status NavMesh::adopt(unsigned char* tileData, int tileSize, const NavMeshSettings& settings,
+                      const std::string& nothingWalkable) {
     auto data = std::make_shared<NavMeshData>();
     data->mesh.reset(dtAllocNavMesh());
     if (!data->mesh) {
         dtFree(tileData);
-        return "out of memory for the navigation mesh";
+        return Status::failure("out of memory for the navigation mesh");
     }
     if (dtStatusFailed(data->mesh->init(tileData, tileSize, DT_TILE_FREE_DATA))) {
         dtFree(tileData);
-        return "loading the navigation mesh failed";
+        return Status::failure("loading the navigation mesh failed");
     }
     data->query.reset(dtAllocNavMeshQuery());
     if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), kQueryNodes)))
-        return "setting up navigation queries failed";
+        return Status::failure("setting up navigation queries failed");
     data->settings = settings;
     indexPolygons(*data);
-    if (data->polys.empty()) return nothingWalkable;
+    if (data->polys.empty()) return Status::failure(nothingWalkable);
     data_ = std::move(data);
-    return {};
+    return Status::success();
 }
 
 std::vector<uint8_t> NavMesh::packed() const {
@@ -434,17 +445,18 @@ bool fitsExactly(const dtMeshHeader& h, size_t size) {
 
 }  // namespace
 
-std::string NavMesh::restore(const std::vector<uint8_t>& bytes, const NavMeshSettings& settings) {
+Status NavMesh::restore(const std::vector<uint8_t>& bytes, const NavMeshSettings& settings) {
     if (bytes.size() < sizeof(dtMeshHeader) || bytes.size() > (1u << 30))
-        return "not a navigation mesh";
+        return Status::failure("not a navigation mesh");
     dtMeshHeader header;
     std::memcpy(&header, bytes.data(), sizeof header);
     if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
-        return "a navigation mesh of another kind or version";
-    if (!fitsExactly(header, bytes.size())) return "a navigation mesh cut short or padded";
+        return Status::failure("a navigation mesh of another kind or version");
+    if (!fitsExactly(header, bytes.size()))
+        return Status::failure("a navigation mesh cut short or padded");
     auto* tileData =
         static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
-    if (!tileData) return "out of memory for the navigation mesh";
+    if (!tileData) return Status::failure("out of memory for the navigation mesh");
     std::memcpy(tileData, bytes.data(), bytes.size());
     return adopt(tileData, static_cast<int>(bytes.size()), settings,
                  "the mesh has no walkable polygon");

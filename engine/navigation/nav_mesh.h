@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/math/vec3.h"
 #include "engine/navigation/nav_mesh_source.h"
 
@@ -27,18 +28,17 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // Builds the mesh. Returns an empty string on success, else what went wrong; a failed
-    // build leaves the mesh as it was.
-    std::string build(const NavMeshSource& source);
+    // Builds the mesh; a failure says what went wrong and leaves the mesh as it was.
+    Status build(const NavMeshSource& source);
     bool isBuilt() const { return data_ != nullptr; }
 
     // The built mesh as bytes (empty before a build), for a cache to keep; restore() takes them
     // back with the settings they were built with. A restore checks that the bytes hold a mesh
-    // of this version whose parts fit exactly, and refuses anything else (returning what is
+    // of this version whose parts fit exactly, and refuses anything else (saying what is
     // wrong and leaving the mesh as it was); it cannot tell bytes that were changed on purpose
     // from a real mesh, so a cache guards its files with a checksum of its own.
     std::vector<uint8_t> packed() const;
-    std::string restore(const std::vector<uint8_t>& bytes, const NavMeshSettings& settings);
+    Status restore(const std::vector<uint8_t>& bytes, const NavMeshSettings& settings);
 
     // Settings of the last successful build (defaults before one).
     const NavMeshSettings& settings() const;
@@ -58,8 +58,8 @@ public:
 
 private:
     friend class NavCrowd;
-    std::string adopt(unsigned char* tileData, int tileSize, const NavMeshSettings& settings,
-                      const std::string& nothingWalkable);
+    Status adopt(unsigned char* tileData, int tileSize, const NavMeshSettings& settings,
+                 const std::string& nothingWalkable);
 
     std::shared_ptr<const impl::NavMeshData> data_;
 };

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -91,22 +89,31 @@ std::string NavMeshCache::pathFor(const NavMeshSource& source) const {
     return directory_ + "/" + name;
 }
 
-bool NavMeshCache::load(const NavMeshSource& source, NavMesh& mesh) const {
-    std::ifstream in(pathFor(source), std::ios::binary);
-    if (!in) return false;
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+Result<NavMesh> NavMeshCache::load(const NavMeshSource& source) const {
+    const std::string path = pathFor(source);
+    const Result<std::vector<uint8_t>> read = readFile(path, kMaxFileBytes);
+    if (!read) {
+        if (read.status().kind() == Status::Kind::NotFound)
+            return Status::failure("no navigation mesh kept at " + path, Status::Kind::NotFound);
+        return read.status();
+    }
+    const std::vector<uint8_t>& file = *read;
+    const auto damaged = [&path](const std::string& what) {
+        return Status::failure(path + ": " + what);
+    };
     if (file.size() < kHeaderSize || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
-        return false;
+        return damaged("not a kept navigation mesh");
     const uint8_t* p = file.data() + sizeof kMagic;
     const uint64_t key = get64(p), size = get64(p + 8), sum = get64(p + 16);
-    if (key != keyOf(source) || size != file.size() - kHeaderSize) return false;
-    if (checksum(file.data() + kHeaderSize, size) != sum) return false;
+    if (key != keyOf(source)) return damaged("kept for other boxes or settings");
+    if (size != file.size() - kHeaderSize) return damaged("cut short or padded");
+    if (checksum(file.data() + kHeaderSize, size) != sum)
+        return damaged("the mesh's bytes do not match their checksum");
     const std::vector<uint8_t> bytes(file.begin() + kHeaderSize, file.end());
     NavMesh restored;
-    if (!restored.restore(bytes, source.settings).empty()) return false;
-    mesh = std::move(restored);
-    return true;
+    if (const Status taken = restored.restore(bytes, source.settings); !taken)
+        return damaged(taken.message());
+    return restored;
 }
 
 void NavMeshCache::store(const NavMeshSource& source, const NavMesh& mesh) const {

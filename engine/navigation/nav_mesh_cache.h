@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/result.h"
+#include "engine/navigation/nav_mesh.h"
+
 namespace engine {
 
-class NavMesh;
 struct NavMeshSource;
 
 // Built navigation meshes kept in a folder, so that a level built from the same boxes and
@@ -17,11 +19,13 @@ struct NavMeshSource;
 class NavMeshCache {
 public:
     static constexpr int kMaxFiles = 16;
+    static constexpr size_t kMaxFileBytes = 64u << 20;
 
     explicit NavMeshCache(std::string directory) : directory_(std::move(directory)) {}
 
-    // Fills `mesh` from the file for `source`; false when there is no usable one.
-    bool load(const NavMeshSource& source, NavMesh& mesh) const;
+    // The mesh kept for `source`. Fails with Kind::NotFound when none is kept, and otherwise
+    // names the file and what is wrong with it (unreadable, damaged, for other inputs).
+    Result<NavMesh> load(const NavMeshSource& source) const;
     // Keeps `mesh`, just built from `source`.
     void store(const NavMeshSource& source, const NavMesh& mesh) const;
 

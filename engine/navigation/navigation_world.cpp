@@ -56,7 +56,7 @@ NavBox NavigationWorld::boxOf(const Entity& entity, Vec3 center, Vec3 size) {
     return box;
 }
 
-std::string NavigationWorld::build() {
+Status NavigationWorld::build() {
     attempted_ = true;
     dirty_ = false;
     prune(surfaces_);
@@ -67,18 +67,17 @@ std::string NavigationWorld::build() {
     source.settings = settings_;
     for (const Ref<NavMeshSurface>& s : surfaces_) source.floors.push_back(s->box());
     for (const Ref<NavMeshObstacle>& o : obstacles_) source.obstacles.push_back(o->box());
-    NavMesh mesh;
     const std::string cacheDir = scene_ ? scene_->platform().navMeshCachePath : std::string();
-    const std::string shippedDir = scene_ ? scene_->platform().navMeshShippedPath : std::string();
-    const NavMeshCache cache(cacheDir);
-    const bool found = (!shippedDir.empty() && NavMeshCache(shippedDir).load(source, mesh)) ||
-                       (!cacheDir.empty() && cache.load(source, mesh));
-    if (!found) {
-        if (std::string error = mesh.build(source); !error.empty()) {
-            warn("navigation mesh not built: " + error);
-            return error;
+    Result<NavMesh> kept = keptMesh(source);
+    NavMesh mesh;
+    if (kept) {
+        mesh = std::move(kept).value();
+    } else {
+        if (const Status built = mesh.build(source); !built) {
+            warn("navigation mesh not built: " + built.message());
+            return built;
         }
-        if (!cacheDir.empty()) cache.store(source, mesh);
+        if (!cacheDir.empty()) NavMeshCache(cacheDir).store(source, mesh);
     }
 
     // A crowd on the new mesh takes the agents over, each from where it stands.
@@ -89,11 +88,26 @@ std::string NavigationWorld::build() {
         r->crowdId_ = {};
         place(*r);
     }
-    return {};
+    return Status::success();
+}
+
+Result<NavMesh> NavigationWorld::keptMesh(const NavMeshSource& source) const {
+    if (!scene_) return Status::failure("no scene", Status::Kind::NotFound);
+    const Platform& platform = scene_->platform();
+    for (const std::string* dir : {&platform.navMeshShippedPath, &platform.navMeshCachePath}) {
+        if (dir->empty()) continue;
+        Result<NavMesh> loaded = NavMeshCache(*dir).load(source);
+        if (loaded) return loaded;
+        // Only a build is lost; a file that is there but unusable is said, so it can be looked at.
+        if (loaded.status().kind() != Status::Kind::NotFound)
+            scene_->platform().log.info("navigation mesh built afresh: " + loaded.message());
+    }
+    return Status::failure("no navigation mesh kept for these boxes", Status::Kind::NotFound);
 }
 
 void NavigationWorld::ensureBuilt() {
-    if (dirty_ || !attempted_) build();
+    // A failed build is warned about in build() and leaves the previous mesh in place.
+    if (dirty_ || !attempted_) (void)build();
 }
 
 void NavigationWorld::addSurface(NavMeshSurface& surface) {

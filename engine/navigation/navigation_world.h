@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/result.h"
 #include "engine/core/scene_system.h"
 #include "engine/navigation/nav_crowd.h"
 #include "engine/navigation/nav_mesh.h"
@@ -37,8 +38,8 @@ public:
     void setSettings(const NavMeshSettings& settings);
     const NavMeshSettings& settings() const { return settings_; }
 
-    // Builds now from what is enabled. "" on success, else the error (also logged).
-    std::string build();
+    // Builds now from what is enabled; a failure is also logged as a warning.
+    Status build();
     // Builds if nothing was built yet or the surfaces and obstacles changed since.
     void ensureBuilt();
     bool isBuilt() const { return mesh_.isBuilt(); }
@@ -69,6 +70,8 @@ private:
     NavAgentId agentId(NavMeshAgent& agent);
     void writeEntity(NavMeshAgent& agent);
     void warn(const std::string& text);
+    // The mesh shipped or kept for `source`; Kind::NotFound when there is none to use.
+    Result<NavMesh> keptMesh(const NavMeshSource& source) const;
 
     NavMeshSettings settings_;
     NavMesh mesh_;

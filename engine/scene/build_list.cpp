@@ -42,6 +42,13 @@ const BuildList::Entry* BuildList::findPath(const std::string& path) const {
     return nullptr;
 }
 
+Result<std::string> BuildList::pathOf(const std::string& name) const {
+    for (const Entry& e : scenes)
+        if (e.name == name) return e.path;
+    return Status::failure("there is no scene \"" + name + "\" in the build list",
+                           Status::Kind::NotFound);
+}
+
 Status BuildList::load(const std::string& path, BuildList& out) {
     auto fail = [&](const std::string& what) { return Status::failure(path + ": " + what); };
     Result<DataValue> listed = JsonReader::parseFile(path);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/core/status.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ struct BuildList {
     std::vector<Entry> scenes;
 
     std::vector<std::string> names() const;
+    // The file of the scene named `name`; Kind::NotFound, naming it, when the list has none.
+    Result<std::string> pathOf(const std::string& name) const;
     // The entry of a scene file (same path as listed, or naming the same file); null if absent.
     const Entry* findPath(const std::string& path) const;
 

@@ -53,28 +53,6 @@ DataValue numbers(std::initializer_list<float> values) {
 
 }  // namespace
 
-const char* fieldKindName(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Bool:
-            return "bool";
-        case FieldKind::Int:
-            return "int";
-        case FieldKind::Float:
-            return "float";
-        case FieldKind::String:
-            return "string";
-        case FieldKind::Vec2:
-            return "Vec2";
-        case FieldKind::Vec3:
-            return "Vec3";
-        case FieldKind::Color:
-            return "Color";
-        case FieldKind::Other:
-            break;
-    }
-    return "other";
-}
-
 FieldKind fieldKind(const ValueShape& shape) {
     switch (shape.kind) {
         case ValueShape::Kind::Bool:

@@ -42,7 +42,6 @@ Status readValue(const DataValue& v, Ref<Entity>& out, const LoadContext& ctx);
 // a scene file would write them, and set again through the field's own setter; Other is
 // everything else (references, lists, maps, objects), which tools show by name only.
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Other };
-const char* fieldKindName(FieldKind kind);
 // A field's kind is that of the value a file writes for it (its ValueShape): a text that names
 // one of an enum's values is a String, like any other text.
 FieldKind fieldKind(const ValueShape& shape);

@@ -211,21 +211,30 @@ Status writeOutputFile(const std::string& path, const void* data, size_t size) {
     return writeFileAtomically(target, data, size);
 }
 
-bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWhole,
-                            size_t maxBytes) {
+Result<bool> restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWhole,
+                                    size_t maxBytes) {
     const std::string tmp = temporaryPathFor(path);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
-    if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::lstat(path.c_str(), &st) == 0) return false;
+    if (errno != ENOENT) return systemFault("cannot look for", path, errno);
+    if (::lstat(tmp.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        return systemFault("cannot look at the interrupted save", tmp, errno);
+    }
+    if (!S_ISREG(st.st_mode)) return false;
     if (isWhole) {
         // A first save cut short leaves a temporary file and no record: it is no record either.
         const Result<std::vector<uint8_t>> bytes = readFile(tmp, maxBytes);
+        if (!bytes && bytes.status().kind() != Status::Kind::TooLarge) return bytes.status();
         if (!bytes || !isWhole(*bytes)) {
-            if (::unlink(tmp.c_str()) == 0) ++changeCount;
+            if (::unlink(tmp.c_str()) != 0)
+                return systemFault("cannot remove the torn save", tmp, errno);
+            ++changeCount;
             return false;
         }
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return false;
+    if (::rename(tmp.c_str(), path.c_str()) != 0)
+        return systemFault("cannot put back the interrupted save", tmp, errno);
     ++changeCount;
     return true;
 }

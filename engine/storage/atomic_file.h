@@ -52,11 +52,16 @@ Status writeOutputFile(const std::string& path, const void* data, size_t size);
 using WholeFileCheck = std::function<bool(const std::vector<uint8_t>&)>;
 
 // After a save that stopped between removing the old file and renaming the new one into place,
-// puts the complete temporary file back under `path`. True if it did. With `isWhole`, only a
-// regular temporary file of at most `maxBytes` that it accepts is put back; one it refuses (an
-// empty or half-written first save, say) is removed.
-bool restoreInterruptedSave(const std::string& path, const WholeFileCheck& isWhole = nullptr,
-                            size_t maxBytes = 1 << 20);
+// puts the complete temporary file back under `path`. True if it did; false when there was
+// nothing to put back (`path` is there, or no regular temporary file is). With `isWhole`, only
+// a regular temporary file of at most `maxBytes` that it accepts is put back; one it refuses (an
+// empty or half-written first save, say) is removed, and that is false too. Fails, naming the
+// file and the system's reason, when a restore may be due but cannot be done: either name
+// cannot be looked at, the temporary file cannot be read, removed or renamed. The files are
+// left as they were then.
+Result<bool> restoreInterruptedSave(const std::string& path,
+                                    const WholeFileCheck& isWhole = nullptr,
+                                    size_t maxBytes = 1 << 20);
 
 // The temporary file that writeFileAtomically uses for `path`.
 std::string temporaryPathFor(const std::string& path);

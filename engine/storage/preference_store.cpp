@@ -146,13 +146,14 @@ PreferenceStore::PreferenceStore(std::string filePath, WarningSink sink)
 }
 
 void PreferenceStore::load() {
-    restoreInterruptedSave(
+    const Result<bool> restored = restoreInterruptedSave(
         filePath_,
         [](const std::vector<uint8_t>& bytes) {
             std::map<std::string, int32_t> values;
             return decode(std::string(bytes.begin(), bytes.end()), values);
         },
         kMaxFileBytes);
+    if (!restored) warn("preferences: " + restored.message());
     Result<std::vector<uint8_t>> bytes = readFile(filePath_, kMaxFileBytes);
     if (!bytes && bytes.status().kind() == Status::Kind::NotFound) return;
     if (!bytes && bytes.status().kind() == Status::Kind::Failed) {

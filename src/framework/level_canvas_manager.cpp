@@ -122,7 +122,8 @@ engine::Routine LevelCanvasManager::defeatSequence() {
 
 void LevelCanvasManager::RestartLevel() {
     engine::SceneLoading& scenes = scene().platform().scenes;
-    scenes.loadScene(scenes.activeSceneBuildIndex());
+    if (const engine::Status loading = scenes.loadScene(scenes.activeSceneBuildIndex()); !loading)
+        scene().platform().log.warning(loading.message());
 }
 
 void LevelCanvasManager::LoadNextLevel() {

@@ -19,14 +19,15 @@ void LevelLoader::onCreate() {
                                        "reload it for ever, so nothing is loaded");
         return;
     }
-    scenes.loadScene(*name);
+    if (const engine::Status loading = scenes.loadScene(*name); !loading)
+        scene().platform().log.warning(loading.message());
 }
 
 void LevelLoader::LoadSaveFile() {
-    if (const engine::Result<std::string> name = chosenScene())
-        scene().platform().scenes.loadScene(*name);
-    else
-        scene().platform().log.warning(name.message());
+    const engine::Result<std::string> name = chosenScene();
+    const engine::Status loading =
+        name ? scene().platform().scenes.loadScene(*name) : name.status();
+    if (!loading) scene().platform().log.warning(loading.message());
 }
 
 int LevelLoader::GetActiveSceneCount() const {

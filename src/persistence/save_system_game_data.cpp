@@ -90,13 +90,14 @@ engine::Result<engine::NrbfRecord> SaveSystemGameData::load(engine::Scene& scene
                                                             const engine::NrbfSchema& schema,
                                                             RecordCheck inRange) {
     // Only a temporary file that holds a whole record takes the record's place.
-    engine::restoreInterruptedSave(
+    const engine::Result<bool> restored = engine::restoreInterruptedSave(
         path,
         [&schema, inRange](const std::vector<uint8_t>& b) {
             return decode(b, schema, inRange).ok();
         },
         kMaxRecordBytes);
     engine::Platform& platform = scene.platform();
+    if (!restored) platform.log.warning(schema.className + " record: " + restored.message());
     const std::string other = engine::nonRegularKind(path);
     if (!other.empty()) {
         // Read as no record. This one warning stands for the saves that then fail on it too (a

@@ -3,8 +3,10 @@
 #include <GLES3/gl3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace venue {
 namespace {
@@ -34,15 +36,31 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+// The driver's log of a shader or program, trimmed; "no reason given" when it kept none.
+template <class GetLog>
+std::string driverLog(GLuint name, GetLog getLog) {
+    char text[1024] = {};
+    GLsizei length = 0;
+    getLog(name, sizeof text, &length, text);
+    std::string log(text, static_cast<size_t>(std::max<GLsizei>(length, 0)));
+    while (!log.empty() && (log.back() == '\n' || log.back() == ' ' || log.back() == '\0'))
+        log.pop_back();
+    return log.empty() ? "no reason given" : log;
+}
+
+engine::Result<GLuint> compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
+    if (!shader) return engine::Status::failure("the driver made no shader");
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
+        const std::string why = driverLog(shader, glGetShaderInfoLog);
         glDeleteShader(shader);
-        return 0;
+        return engine::Status::failure(
+            std::string(kind == GL_VERTEX_SHADER ? "the vertex" : "the fragment") +
+            " shader does not compile: " + why);
     }
     return shader;
 }
@@ -102,26 +120,33 @@ struct SavedState {
 
 }  // namespace
 
-bool ImguiGlesRenderer::create() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return false;
+engine::Result<std::unique_ptr<ImguiGlesRenderer>> ImguiGlesRenderer::create() {
+    std::unique_ptr<ImguiGlesRenderer> renderer(new ImguiGlesRenderer());
+    if (const engine::Status built = renderer->build(); !built) return built;
+    return renderer;
+}
+
+engine::Status ImguiGlesRenderer::build() {
+    const engine::Result<GLuint> vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    if (!vs) return vs.status();
+    const engine::Result<GLuint> fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!fs) {
+        glDeleteShader(*vs);
+        return fs.status();
     }
     program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
+    glAttachShader(program_, *vs);
+    glAttachShader(program_, *fs);
     glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
     GLint linked = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
+        const std::string why = driverLog(program_, glGetProgramInfoLog);
         glDeleteProgram(program_);
         program_ = 0;
-        return false;
+        return engine::Status::failure("the program does not link: " + why);
     }
     projection_ = glGetUniformLocation(program_, "projection");
     texture_ = glGetUniformLocation(program_, "atlas");
@@ -162,7 +187,7 @@ bool ImguiGlesRenderer::create() {
     glBindVertexArray(static_cast<GLuint>(boundArray));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(boundBuffer));
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    return true;
+    return engine::Status::success();
 }
 
 ImguiGlesRenderer::~ImguiGlesRenderer() {

@@ -109,7 +109,7 @@ struct Inspector::Impl {
     bool open = false;
     bool started = false;  // the ImGui context and the renderer exist
     ImGuiContext* context = nullptr;
-    ImguiGlesRenderer renderer;
+    std::unique_ptr<ImguiGlesRenderer> renderer;  // null when the driver refused it
 
     engine::Ref<engine::Entity> selected;
     bool reveal = false;  // open the tree down to the selection once
@@ -151,8 +151,11 @@ struct Inspector::Impl {
         ImGui::StyleColorsDark();
         ImGui::GetStyle().Alpha = 0.94f;
         ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext());
-        if (!renderer.create())
-            session.platform().log.warning("inspector: the driver refused its drawing program");
+        engine::Result<std::unique_ptr<ImguiGlesRenderer>> made = ImguiGlesRenderer::create();
+        if (made)
+            renderer = std::move(*made);
+        else
+            session.platform().log.warning("inspector: cannot draw: " + made.message());
         started = true;
     }
 
@@ -247,7 +250,7 @@ struct Inspector::Impl {
         }
         ImGui::End();
         ImGui::Render();
-        renderer.draw(*ImGui::GetDrawData());
+        if (renderer) renderer->draw(*ImGui::GetDrawData());
     }
 
     // --- the scene: the entity tree, then the chosen entity ---
@@ -413,9 +416,8 @@ struct Inspector::Impl {
         ImGui::Text("Erase every preference key and record in\n%s\nand start the scene again?",
                     dataPath.c_str());
         if (ImGui::Button("Erase and start again")) {
-            resetError = session.requestFreshStart()
-                             ? std::string()
-                             : "the scene playing is not in the build list: nothing was erased";
+            const engine::Status restart = session.requestFreshStart();
+            resetError = restart ? std::string() : restart.message() + "; nothing was erased";
             drawsSinceRecords = kRecordsRefresh;
             selected = engine::Ref<engine::Entity>();
             ImGui::CloseCurrentPopup();

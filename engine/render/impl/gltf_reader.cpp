@@ -16,19 +16,16 @@
 #include <type_traits>
 
 #include "engine/render/impl/word_deltas.h"
+#include "engine/scene/load_words.h"
 
 namespace engine {
 namespace {
 
 namespace gltf = tinygltf;
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 std::string label(const char* kind, size_t index, const std::string& name) {
     std::string l = std::string(kind) + " " + std::to_string(index);
-    if (!name.empty()) l += " " + quoted(name);
+    if (!name.empty()) l += " " + inQuotes(name);
     return l;
 }
 
@@ -471,12 +468,12 @@ private:
                 if (p.joints.empty()) continue;
                 if (n.skin < 0)
                     return fail(label("node", i, n.name),
-                                "draws skinned mesh " + quoted(mesh.name) + " without a skin");
+                                "draws skinned mesh " + inQuotes(mesh.name) + " without a skin");
                 const size_t joints = out_.skins_[static_cast<size_t>(n.skin)].joints.size();
                 for (uint8_t j : p.joints)
                     if (j >= joints)
                         return fail(label("node", i, n.name),
-                                    "mesh " + quoted(mesh.name) + " names joint " +
+                                    "mesh " + inQuotes(mesh.name) + " names joint " +
                                         std::to_string(j) + " of a skin with " +
                                         std::to_string(joints));
             }
@@ -507,7 +504,7 @@ private:
                 } else if (c.target_path == "scale") {
                     channel.path = Model::Channel::Path::Scale;
                 } else {
-                    return fail(at, "animates " + quoted(c.target_path) +
+                    return fail(at, "animates " + inQuotes(c.target_path) +
                                         "; only translation, rotation and scale");
                 }
                 if (c.sampler < 0 || static_cast<size_t>(c.sampler) >= a.samplers.size())

@@ -60,12 +60,39 @@ TEST(Log, AFifoInTheFilesPlaceIsRefusedWithoutBlocking) {
     std::filesystem::remove(path);
     ASSERT_TRUE(engine::testing::makeFifo(path));
     engine::Log log;
-    bool opened = true;
+    engine::Status opened;
     EXPECT_TRUE(
         engine::testing::returnsWithoutBlocking(path, [&] { opened = log.openFile(path); }));
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.message(), "cannot write the log file " + path + ": not a regular file");
     log.info("still fine");
     std::filesystem::remove(path);
+}
+
+// A file that cannot be written is refused naming it and why; the log keeps writing the file it
+// had.
+TEST(Log, AFileThatCannotBeWrittenIsRefusedAndTheOldOneKept) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "venue-log-refused";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "a-directory");
+    const std::string kept = (dir / "kept.log").string();
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {(dir / "missing" / "venue.log").string(), "No such file or directory"},
+        {(dir / "a-directory").string(), "not a regular file"},
+    };
+    engine::Log log;
+    ASSERT_TRUE(log.openFile(kept));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const engine::Status opened = log.openFile(c.path);
+        EXPECT_EQ(opened.message(), "cannot write the log file " + c.path + ": " + c.why);
+    }
+    log.info("still here");
+    EXPECT_EQ(slurp(kept), "still here\n");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr float kStep = 1.0f / 60.0f;
 class CrowdInRoom : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(mesh.build(navtest::roomWithWall()), "");
+        ASSERT_TRUE(mesh.build(navtest::roomWithWall()).ok());
         crowd = std::make_unique<NavCrowd>(mesh);
         ASSERT_TRUE(crowd->isValid());
     }
@@ -371,7 +371,7 @@ TEST_F(CrowdInRoom, IdsOfRemovedAgentsAndOtherCrowdsNameNothing) {
 
 TEST(NavCrowd, OutlivesTheMeshItWasMadeOn) {
     auto mesh = std::make_unique<NavMesh>();
-    ASSERT_EQ(mesh->build(navtest::roomWithWall()), "");
+    ASSERT_TRUE(mesh->build(navtest::roomWithWall()).ok());
     NavCrowd crowd(*mesh);
     const NavAgentId id = crowd.addAgent({0, 0, -3});
     ASSERT_TRUE(crowd.setDestination(id, {0, 0, 3}));
@@ -382,7 +382,7 @@ TEST(NavCrowd, OutlivesTheMeshItWasMadeOn) {
 
 TEST(NavCrowd, IgnoresBadTimeSteps) {
     NavMesh mesh;
-    ASSERT_EQ(mesh.build(navtest::roomWithWall()), "");
+    ASSERT_TRUE(mesh.build(navtest::roomWithWall()).ok());
     NavCrowd crowd(mesh);
     const NavAgentId id = crowd.addAgent({-3, 0, -3});
     ASSERT_TRUE(crowd.setDestination(id, {3, 0, -3}));

@@ -139,7 +139,7 @@ TEST_F(AgentScene, AShippedMeshIsUsedOnlyForTheBoxesItWasBuiltFrom) {
 
     platform.navMeshShippedPath = shipped;
     platform.navMeshCachePath = kept;
-    ASSERT_EQ(world().build(), "");
+    ASSERT_TRUE(world().build().ok());
     EXPECT_FALSE(std::filesystem::exists(kept)) << "taken from the shipped mesh, not built";
     ASSERT_TRUE(agent->setDestination({0, 0, 3}));
     EXPECT_EQ(agent->remainingDistance(), remaining);
@@ -149,12 +149,15 @@ TEST_F(AgentScene, AShippedMeshIsUsedOnlyForTheBoxesItWasBuiltFrom) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    ASSERT_EQ(world().build(), "");
+    platform.log.setCapture(true);
+    ASSERT_TRUE(world().build().ok());
     EXPECT_EQ(listDir(kept).size(), 1u) << "a damaged shipped mesh is built afresh";
+    EXPECT_TRUE(platform.log.contains("navigation mesh built afresh: " + file +
+                                      ": the mesh's bytes do not match their checksum"));
 
     std::filesystem::remove_all(kept);
     wall->setPosition({0.5f, 1, 0});
-    ASSERT_EQ(world().build(), "");
+    ASSERT_TRUE(world().build().ok());
     EXPECT_EQ(listDir(kept).size(), 1u) << "other boxes: built";
 }
 

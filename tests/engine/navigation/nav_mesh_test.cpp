@@ -26,8 +26,8 @@ constexpr float kClearance = 0.3f - 0.1f;
 
 NavMesh buildOrFail(const NavMeshSource& source) {
     NavMesh mesh;
-    const std::string error = mesh.build(source);
-    EXPECT_EQ(error, "");
+    const engine::Status built = mesh.build(source);
+    EXPECT_TRUE(built.ok()) << built.message();
     EXPECT_TRUE(mesh.isBuilt());
     return mesh;
 }
@@ -184,8 +184,9 @@ TEST(NavMesh, DegenerateLevelsReportAnErrorAndLeaveAnEmptyMesh) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavMesh mesh;
-        const std::string error = mesh.build(c.source);
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        const engine::Status built = mesh.build(c.source);
+        EXPECT_FALSE(built.ok());
+        EXPECT_NE(built.message().find(c.mentions), std::string::npos) << built.message();
         EXPECT_FALSE(mesh.isBuilt());
         EXPECT_EQ(mesh.polygonCount(), 0);
         EXPECT_FALSE(mesh.nearestPoint({0, 0, 0}));
@@ -201,7 +202,7 @@ TEST(NavMesh, DegenerateLevelsReportAnErrorAndLeaveAnEmptyMesh) {
 
 TEST(NavMesh, FailedRebuildKeepsThePreviousMesh) {
     NavMesh mesh = buildOrFail(navtest::roomWithWall());
-    EXPECT_NE(mesh.build(NavMeshSource{}), "");
+    EXPECT_FALSE(mesh.build(NavMeshSource{}).ok());
     EXPECT_TRUE(mesh.isBuilt());
     EXPECT_TRUE(mesh.nearestPoint({1, 0, 1}));
 }

@@ -31,7 +31,9 @@ public:
     void onCreate() override {
         note("create");
         latest = Ref<Stage>(this);
-        if (!loadOnCreate.empty()) scene().platform().scenes.loadScene(loadOnCreate);
+        if (loadOnCreate.empty()) return;
+        if (const Status loading = scene().platform().scenes.loadScene(loadOnCreate); !loading)
+            scene().platform().log.warning(loading.message());
     }
     void onDestroy() override { note("destroy"); }
     void onQuit() override { note("quit"); }
@@ -104,20 +106,23 @@ TEST_F(SceneDirectorTest, TheOldSceneIsTornDownBeforeTheNewOneIsCreated) {
     EXPECT_FALSE(director->applyRequestedLoad()) << "nothing requested";
 }
 
-TEST_F(SceneDirectorTest, UnknownScenesAndIndicesWarnAndTheSceneStays) {
+TEST_F(SceneDirectorTest, UnknownScenesAndIndicesAreRefusedSayingWhyAndTheSceneStays) {
     auto director = open("a.json");
     struct Case {
-        std::function<bool()> request;
-        const char* warning;
+        std::function<Status()> request;
+        const char* why;
     } cases[] = {
-        {[&] { return platform.scenes.loadScene("gamma"); }, "not in the build list"},
-        {[&] { return platform.scenes.loadScene(3); }, "build index 3"},
-        {[&] { return platform.scenes.loadScene(-1); }, "build index -1"},
+        {[&] { return platform.scenes.loadScene("gamma"); },
+         "cannot load scene \"gamma\": it is not in the build list"},
+        {[&] { return platform.scenes.loadScene(3); },
+         "cannot load the scene at build index 3: the build list holds 3 scenes"},
+        {[&] { return platform.scenes.loadScene(-1); },
+         "cannot load the scene at build index -1: the build list holds 3 scenes"},
     };
     for (const Case& c : cases) {
-        platform.log.clearCaptured();
-        EXPECT_FALSE(c.request());
-        EXPECT_TRUE(platform.log.contains(c.warning)) << c.warning;
+        const Status refused = c.request();
+        EXPECT_EQ(refused.message(), c.why);
+        EXPECT_FALSE(platform.scenes.requested()) << c.why;
         EXPECT_FALSE(director->applyRequestedLoad());
         EXPECT_EQ(director->scene().name(), "alpha");
     }
@@ -127,8 +132,8 @@ TEST_F(SceneDirectorTest, ASceneOutsideTheBuildListCannotBeReloaded) {
     scene("other.json", "other");
     auto director = open("other.json");
     EXPECT_EQ(platform.scenes.activeSceneBuildIndex(), -1);
-    EXPECT_FALSE(platform.scenes.loadScene(platform.scenes.activeSceneBuildIndex()));
-    EXPECT_TRUE(platform.log.contains("cannot reload scene \"other\""));
+    EXPECT_EQ(platform.scenes.loadScene(platform.scenes.activeSceneBuildIndex()).message(),
+              "cannot reload scene \"other\": it is not in the build list");
 }
 
 TEST_F(SceneDirectorTest, ALoadAskedForWhileStartingWaitsForTheNextFrame) {
@@ -171,6 +176,21 @@ TEST_F(SceneDirectorTest, BuildListErrorsNameTheEntry) {
         Status r = BuildList::load(dir.file("list.json"), list);
         EXPECT_FALSE(r.ok()) << c.list;
         EXPECT_THAT(r.message(), HasSubstr(c.message)) << c.list;
+    }
+}
+
+// A scene is looked up by its name alone; a name the list lacks is told apart from a list
+// that does not load.
+TEST_F(SceneDirectorTest, AScenesFileIsFoundByItsNameInTheList) {
+    BuildList list;
+    ASSERT_TRUE(BuildList::load(dir.file("build.json"), list).ok());
+    EXPECT_EQ(list.pathOf("beta"), dir.file("b.json"));
+    for (const char* name : {"gamma", "b.json", ""}) {
+        const Result<std::string> path = list.pathOf(name);
+        ASSERT_FALSE(path.ok()) << name;
+        EXPECT_EQ(path.status().kind(), Status::Kind::NotFound);
+        EXPECT_EQ(path.message(),
+                  std::string("there is no scene \"") + name + "\" in the build list");
     }
 }
 

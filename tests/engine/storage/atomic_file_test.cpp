@@ -137,19 +137,19 @@ TEST(AtomicFile, InterruptedSaveIsRestoredFromTheTemporaryFile) {
     TempDir dir;
     const std::string path = dir.file("player.pemra");
     writeText(temporaryPathFor(path), "new");
-    EXPECT_TRUE(restoreInterruptedSave(path));
+    EXPECT_EQ(restoreInterruptedSave(path), true);
     EXPECT_EQ(readText(path), "new");
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
 
     // The old file is still there: a temporary file beside it is an unfinished write.
     writeText(temporaryPathFor(path), "half");
-    EXPECT_FALSE(restoreInterruptedSave(path));
+    EXPECT_EQ(restoreInterruptedSave(path), false);
     EXPECT_EQ(readText(path), "new");
     ASSERT_TRUE(save(path, "next"));
     EXPECT_EQ(readText(path), "next");
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"player.pemra"});
 
-    EXPECT_FALSE(restoreInterruptedSave(dir.file("nothing")));
+    EXPECT_EQ(restoreInterruptedSave(dir.file("nothing")), false);
 }
 
 // With no file yet, a temporary file takes its place only if it holds a whole file of its kind;
@@ -179,6 +179,31 @@ TEST(AtomicFile, InterruptedFirstSaveIsRestoredOnlyWhenWhole) {
 }
 
 // A FIFO (or device) in a file's place is refused at once, never waited on.
+// Where it cannot tell whether a save was interrupted, the restore says which name and why
+// rather than reading as "nothing to restore"; nothing is touched.
+TEST(AtomicFile, ARestoreThatCannotLookIsReportedNamingTheFile) {
+    TempDir dir;
+    writeText(dir.file("a-file"), "x");
+    const std::string longName = dir.file(std::string(253, 'n'));  // + ".tmp" is too long
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.file("a-file/player.pemra"),
+         "cannot look for " + dir.file("a-file/player.pemra") + ": Not a directory"},
+        {longName, "cannot look at the interrupted save " + temporaryPathFor(longName) +
+                       ": File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Result<bool> restored = restoreInterruptedSave(c.path);
+        ASSERT_FALSE(restored.ok());
+        EXPECT_EQ(restored.message(), c.message);
+    }
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"a-file"});
+    EXPECT_EQ(readText(dir.file("a-file")), "x");
+}
+
 TEST(AtomicFile, ReadingAFifoNeitherBlocksNorReads) {
     TempDir dir;
     const std::string path = dir.file("player.pemra");
@@ -322,18 +347,19 @@ TEST(AtomicFile, ChangeCountMovesWithEveryChangeThatLands) {
          false},
         {"move aside", [&] { return moveFileAside(path).ok(); }, true},
         {"move aside what is gone", [&] { return moveFileAside(path).ok(); }, false},
-        {"restore with no temporary file", [&] { return restoreInterruptedSave(path); }, false},
+        {"restore with no temporary file", [&] { return restoreInterruptedSave(path) == true; },
+         false},
         {"drop a torn first save",
          [&] {
              writeText(temporaryPathFor(path), "torn");
-             return !restoreInterruptedSave(path,
-                                            [](const std::vector<uint8_t>&) { return false; });
+             return restoreInterruptedSave(
+                        path, [](const std::vector<uint8_t>&) { return false; }) == false;
          },
          true},
         {"restore an interrupted save",
          [&] {
              writeText(temporaryPathFor(path), "three");
-             return restoreInterruptedSave(path);
+             return restoreInterruptedSave(path) == true;
          },
          true},
     };
@@ -379,7 +405,7 @@ TEST(AtomicFile, LeftoverSpareIsNeverReadBack) {
     TempDir dir;
     const std::string path = dir.file("player.pemra");
     writeText(sparePathFor(path), "a torn, older and longer record");
-    EXPECT_FALSE(restoreInterruptedSave(path));
+    EXPECT_EQ(restoreInterruptedSave(path), false);
     EXPECT_FALSE(fileExists(path));
 
     ASSERT_TRUE(rewrite(path, "new"));
