@@ -204,7 +204,9 @@ TEST_F(Records, ImpossibleMoneyOrCapacityIsDamaged) {
         start();
         EXPECT_EQ(engine::fileExists(path + ".damaged"), c.damaged);
         EXPECT_EQ(platform.log.contains(path + " holds no readable PlayerData record"), c.damaged);
-        if (c.damaged) EXPECT_TRUE(platform.log.contains(c.why));
+        if (c.damaged) {
+            EXPECT_TRUE(platform.log.contains(c.why)) << c.why;
+        }
         EXPECT_EQ(playerScript->chairStackMaxCapacity, c.damaged ? 5 : c.capacity);
         EXPECT_EQ(player->position(),
                   c.damaged ? (engine::Vec3{3, 0, 3}) : (engine::Vec3{1, 0, 2}));

@@ -185,7 +185,9 @@ TEST_F(PaySpot, StoredPricesRestoreTheirFillAndImpossibleOnesAreSetAside) {
         frames(1);
         const bool damaged = c.fill < 0;
         EXPECT_EQ(platform.log.contains(path + " holds no readable"), damaged);
-        if (damaged) EXPECT_TRUE(platform.log.contains(c.why));
+        if (damaged) {
+            EXPECT_TRUE(platform.log.contains(c.why)) << c.why;
+        }
         EXPECT_EQ(engine::fileExists(path + ".damaged"), damaged);
         EXPECT_EQ(s.script->price, damaged ? 50 : c.price);
         EXPECT_EQ(s.label->text, std::to_string(s.script->price) + "$");
