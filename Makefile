@@ -77,15 +77,58 @@ tidy: asan
 	bash scripts/tidy.sh build/asan $(JOBS)
 
 # Every suite runs once, under the sanitizers; `make build` keeps the plain debug build at hand.
-# The layout is checked first, and the release build that `make run` makes is built too (-O3
+# The layout is checked, and the release build that `make run` makes is built too (-O3
 # with warnings as errors), so that a warning only that build sees cannot break `make run`.
 # The desktop package is checked as `make deb` makes it, from that release build (exit 77:
 # lintian is missing, said by the script).
-test: format-check asan tidy fuzz web release
-	ctest --preset asan -j $(JOBS)
-	bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]
-	mkdir -p build/web-pictures
-	node tests/web/browser_test.cjs build/web build/npm build/web-pictures
+# The steps below run side by side in TEST_STEPS_AT_ONCE slots (each build inside uses JOBS),
+# so that one step's configure, links and last single-threaded minutes leave no core idle. The
+# two chains that end the run (the sanitizer build then its suite, the web build then the browser
+# test) each hold a slot from start to end at the normal priority; the other slots take the
+# other chains in turn, `nice`d to fill what the first two leave. The sanitizer tree is
+# configured first, alone: its compile database is what tidy reads.
+# Each output line carries the time and its step's name; build/test-steps/ keeps each step's
+# log, and the end prints the timeline, the end of each failed step's log and, when all passed,
+# the suite's ctest closing lines last. A failed step stops the others and fails make.
+TEST_STEPS_AT_ONCE ?= 3
+TEST_LOG = build/test-steps
+STEP = bash scripts/test_step.sh $(TEST_LOG)
+FILL = nice -n 10
+TEST_STEPS = asan-cmake asan suite web-deps web browser format release package fuzz-build fuzz tidy
+TEST_CHAINS = asan web format release fuzz tidy
+.PHONY: test-chains $(addprefix chain-,$(TEST_CHAINS))
+
+test: bootstrap
+	@rm -rf $(TEST_LOG) && mkdir -p $(TEST_LOG)
+	@$(STEP) asan-cmake 'cmake --preset asan >/dev/null' && \
+	  $(MAKE) --no-print-directory -j $(TEST_STEPS_AT_ONCE) test-chains; rc=$$?; \
+	  bash scripts/test_step.sh --summary $(TEST_LOG) suite $(TEST_STEPS); exit $$rc
+
+# make starts them in this order as slots free up.
+test-chains: $(addprefix chain-,$(TEST_CHAINS))
+
+chain-asan:
+	@$(STEP) asan 'cmake --build --preset asan -j $(JOBS)'
+	@$(STEP) suite 'ctest --preset asan -j $(JOBS)'
+
+chain-web:
+	@$(STEP) web-deps 'JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps'
+	@$(STEP) web 'cmake --preset web >/dev/null && cmake --build --preset web -j $(JOBS)'
+	@$(STEP) browser 'mkdir -p build/web-pictures && node tests/web/browser_test.cjs build/web build/npm build/web-pictures'
+
+chain-format:
+	@$(STEP) format '$(FORMAT_CHECK_SOURCES) && $(FORMAT_CHECK_CONTENT)'
+
+chain-release:
+	@$(STEP) release '$(FILL) cmake --preset release >/dev/null && $(FILL) cmake --build --preset release -j $(JOBS)'
+	@$(STEP) package '$(FILL) bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]'
+
+chain-fuzz:
+	@$(STEP) fuzz-build '$(FILL) cmake --preset fuzz >/dev/null && $(FILL) cmake --build --preset fuzz -j $(JOBS)'
+	@$(STEP) fuzz '$(FILL) bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)'
+
+chain-tidy:
+	@$(STEP) tidy '$(FILL) bash scripts/tidy.sh build/asan $(JOBS)'
 
 bench: release
 	build/release/venue_bench
@@ -115,8 +158,11 @@ format: bootstrap-dev
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 	python3 scripts/format_content.py $(CONTENT_FILES)
 
+FORMAT_CHECK_SOURCES = git ls-files "*.cpp" "*.h" | xargs clang-format --dry-run --Werror
+FORMAT_CHECK_CONTENT = python3 scripts/format_content.py --check $(CONTENT_FILES)
+
 format-check: format-check-sources
-	python3 scripts/format_content.py --check $(CONTENT_FILES)
+	$(FORMAT_CHECK_CONTENT)
 
 format-check-sources: bootstrap-dev
-	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	$(FORMAT_CHECK_SOURCES)

@@ -14,7 +14,7 @@ set -euo pipefail
 
 OUT=$(realpath -m "${1:?usage: web_deps.sh OUT}")
 PREFIX=$OUT/prefix
-STAMP=$PREFIX/.built-1
+STAMP=$PREFIX/.built-2
 
 JOBS=${JOBS:-3}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's JS tools need Debian's acorn
@@ -62,6 +62,22 @@ build() {
   fi
 }
 
+# batch DIR: compiles the library whose sources DIR/CMakeLists.txt lists in its SET(..._SRCS)
+# block through batch_N.cpp files in DIR, each including 16 of those sources in their order.
+batch() {
+  awk -v dir="$1" '
+    /^SET\([A-Za-z0-9]+_SRCS[ \t]*$/ { sources = 1; print; next }
+    sources && /^[ \t]*[^# \t][^ \t]*\.cpp[ \t]*$/ {
+      if (n % 16 == 0) { file = "batch_" int(n / 16) ".cpp"; print "\t" file }
+      print "#include \"" $1 "\"" > (dir "/" file)
+      n++
+      next
+    }
+    sources && /^\)/ { sources = 0 }
+    { print }' "$1/CMakeLists.txt" >"$1/CMakeLists.txt.batched"
+  mv "$1/CMakeLists.txt.batched" "$1/CMakeLists.txt"
+}
+
 if [ ! -f "$STAMP" ]; then
   echo "web_deps: fetching the source packages"
   mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$APT/parts" "$OUT/src"
@@ -74,13 +90,25 @@ EOF
   fetch bullet/bookworm bullet
   fetch recastnavigation/forky recast
 
-  # The page uses Bullet's rigid bodies alone: its soft bodies, inverse dynamics and Bullet 3
-  # are not built (about half of Bullet's compile), and not linked.
-  sed -i -E '/^SUBDIRS\(/s/ (BulletInverseDynamics|BulletSoftBody)\b//g' "$OUT/src/bullet/src/CMakeLists.txt"
+  # The page uses Bullet's rigid bodies and their collision alone: its soft bodies, inverse
+  # dynamics, Bullet 3, multi-bodies, LCP solvers, vehicles, character controller and GImpact
+  # meshes are not built (their headers stay, as Bullet's common headers name some of them).
+  sed -i -E '/^SUBDIRS\(/s/ (BulletInverseDynamics|BulletSoftBody|Bullet3Common)\b//g' "$OUT/src/bullet/src/CMakeLists.txt"
+  sed -i -E '/^\s*(Character|Vehicle|Featherstone|MLCPSolvers)\/\S*\.cpp\s*$/d' \
+    "$OUT/src/bullet/src/BulletDynamics/CMakeLists.txt"
+  sed -i -E '/^\s*Gimpact\/\S*\.cpp\s*$/d' "$OUT/src/bullet/src/BulletCollision/CMakeLists.txt"
+  # Bullet is compiled in batches of 16 sources: most of its compile was the compiler's start
+  # and the same headers read again for each of its small sources. Its sources build that way
+  # as they are: no name clashes within a library, and their file-level macros are either
+  # defined alike wherever they are used or only switch off SIMD paths the web has not.
+  for lib in LinearMath BulletCollision BulletDynamics; do batch "$OUT/src/bullet/src/$lib"; done
   build bullet -DBUILD_BULLET3=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
     -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON
   sed -i 's/ -lBulletSoftBody//' "$PREFIX/lib/pkgconfig/bullet.pc"
+  # Recast, Detour and the crowd alone: the debug drawing and the tile cache are not used.
+  # (Recast's own sources share helper names, so they are compiled one by one.)
+  sed -i -E '/^add_subdirectory\((DebugUtils|DetourTileCache)\)/d' "$OUT/src/recast/CMakeLists.txt"
   build recast -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
     -DRECASTNAVIGATION_EXAMPLES=OFF
   touch "$STAMP"

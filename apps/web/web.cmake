@@ -19,7 +19,10 @@ add_executable(venue_web ${WEB_SOURCES})
 add_dependencies(venue_web venue_web_font)
 target_link_libraries(venue_web PRIVATE venue_app)
 set_target_properties(venue_web PROPERTIES OUTPUT_NAME venue RUNTIME_OUTPUT_DIRECTORY ${VENUE_WEB_OUT})
+# The link optimises the whole module at -O2 (after the -O3 of each source): -O3 here took the
+# link twice as long for a module of the same size, no faster.
 target_link_options(venue_web PRIVATE
+  -O2
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
