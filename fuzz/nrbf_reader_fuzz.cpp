@@ -29,12 +29,12 @@ const engine::NrbfSchema& listsSchema() {
     return schema;
 }
 
-// `inRange`: the game's own check of a record it has read (the range of its values).
+// `checkRange`: the game's own check of a record it has read (the range of its values).
 void check(const uint8_t* data, size_t size, const engine::NrbfSchema& schema,
-           bool (*inRange)(const engine::NrbfRecord&) = nullptr) {
+           engine::Status (*checkRange)(const engine::NrbfRecord&) = nullptr) {
     const engine::Result<engine::NrbfRecord> record = engine::readNrbf(data, size, schema);
     if (!record) return;
-    if (inRange) (void)inRange(*record);
+    if (checkRange) (void)checkRange(*record);
     const std::vector<uint8_t> written = engine::writeNrbf(*record);
     const engine::Result<engine::NrbfRecord> reread =
         engine::readNrbf(written.data(), written.size(), schema);
@@ -45,9 +45,9 @@ void check(const uint8_t* data, size_t size, const engine::NrbfSchema& schema,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    check(data, size, venue::PlayerData::schema(), &venue::PlayerData::inRange);
+    check(data, size, venue::PlayerData::schema(), &venue::PlayerData::checkRange);
     check(data, size, venue::UnlockableContentData::schema(),
-          &venue::UnlockableContentData::inRange);
+          &venue::UnlockableContentData::checkRange);
     check(data, size, listsSchema());
     return 0;
 }

@@ -69,8 +69,9 @@ engine::Status GameSession::reloadContent() {
     std::optional<engine::BuildList> list;
     const std::string buildPath = contentRoot_ + "/scenes/build.json";
     if (std::filesystem::exists(buildPath)) {
-        list.emplace();
-        if (engine::Status s = engine::BuildList::load(buildPath, *list); !s.ok()) return s;
+        engine::Result<engine::BuildList> read = engine::BuildList::load(buildPath);
+        if (!read) return read.status();
+        list = std::move(*read);
     }
     auto director =
         std::make_unique<engine::SceneDirector>(platform_, registry_, *library, SceneWiring::check);
@@ -133,10 +134,9 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::loadContent(
                                                            SceneWiring::check);
     const std::string buildPath = options.contentRoot + "/scenes/build.json";
     if (std::filesystem::exists(buildPath)) {
-        engine::BuildList list;
-        engine::Status build = engine::BuildList::load(buildPath, list);
-        if (!build.ok()) return build;
-        s->director_->setBuildList(std::move(list));
+        engine::Result<engine::BuildList> list = engine::BuildList::load(buildPath);
+        if (!list) return list.status();
+        s->director_->setBuildList(std::move(*list));
     }
     return s;
 }

@@ -34,15 +34,16 @@ bool LiveReload::poll(double now) {
     engine::Log& log = session_.platform().log;
     const engine::Status loaded = session_.reloadContent();
     if (!loaded.ok()) {
-        if (loaded.message() == error_) return false;  // saved again, still broken the same way
-        error_ = loaded.message();
-        log.warning("content not reloaded: " + error_);
+        // Saved again, still broken the same way.
+        if (loaded.message() == status_.message()) return false;
+        status_ = loaded;
+        log.warning("content not reloaded: " + loaded.message());
         overlay_.show("Not reloaded; the last good scene plays on:\n" +
-                      shortened(error_, session_.contentPaths().front()));
+                      shortened(loaded.message(), session_.contentPaths().front()));
         return true;
     }
     ++reloads_;
-    error_.clear();
+    status_ = engine::Status::success();
     overlay_.show("");
     log.info("content reloaded");
     return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/venue/message_overlay.h"
+#include "engine/core/status.h"
 #include "engine/storage/file_tree_watcher.h"
 
 namespace engine {
@@ -37,8 +38,8 @@ public:
     // window shows has changed: a new scene, or the message shown or cleared.
     bool poll(double now);
 
-    // The failure of the last reload, shown over the game; empty after a good one.
-    const std::string& error() const { return error_; }
+    // The failure of the last reload, shown over the game; ok after a good one.
+    const engine::Status& status() const { return status_; }
     int reloads() const { return reloads_; }  // that loaded
     int looks() const { return looks_; }
     const MessageOverlay& overlay() const { return overlay_; }
@@ -52,7 +53,7 @@ private:
     engine::FileTreeWatcher watcher_;
     MessageOverlay overlay_;
     std::optional<double> lastLook_;
-    std::string error_;
+    engine::Status status_;
     int reloads_ = 0, looks_ = 0;
 };
 

@@ -288,7 +288,6 @@ int main(int argc, char** argv) {
         run.timeline = std::move(*timeline);
     }
 
-    std::string error;
     auto opened = venue::GameSession::open({dataDir, contentRoot, scenePath, seed});
     if (!opened) return fail(opened.message(), kRunFailure);
     std::unique_ptr<venue::GameSession> session = std::move(*opened);

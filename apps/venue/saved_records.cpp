@@ -63,7 +63,7 @@ SavedRecords::Record readOne(const std::string& dataPath, const std::string& nam
     engine::Result<std::vector<uint8_t>> bytes =
         engine::readFile(dataPath + "/" + name, kMaxShownBytes);
     if (!bytes) {
-        record.problem = bytes.message();
+        record.status = bytes.status();
         return record;
     }
     if (name == ProgressTracker::kFileName) {
@@ -76,7 +76,8 @@ SavedRecords::Record readOne(const std::string& dataPath, const std::string& nam
     engine::Result<engine::NrbfRecord> decoded =
         engine::readNrbf(bytes->data(), bytes->size(), schema);
     if (!decoded) {
-        record.problem = "not a readable " + schema.className + " record";
+        record.status = engine::Status::failure("not a readable " + schema.className + " record (" +
+                                                decoded.message() + ")");
         return record;
     }
     for (const engine::NrbfMember& m : decoded->members)
@@ -108,7 +109,7 @@ std::vector<SavedRecords::Record> SavedRecords::read(const std::string& dataPath
 }
 
 engine::Status SavedRecords::erase(const std::string& dataPath) {
-    std::string error;
+    engine::Status first;  // the first failure; the other files are still removed
     std::error_code ec;
     std::vector<std::filesystem::path> doomed;
     for (const auto& entry : std::filesystem::directory_iterator(dataPath, ec)) {
@@ -116,14 +117,15 @@ engine::Status SavedRecords::erase(const std::string& dataPath) {
         if (endsWith(name, kTemporary)) name.resize(name.size() - std::string(kTemporary).size());
         if (isRecordFile(name) && !entry.is_directory(ec)) doomed.push_back(entry.path());
     }
-    if (ec && error.empty()) error = "cannot list " + dataPath + ": " + ec.message();
+    if (ec) first = engine::Status::failure("cannot list " + dataPath + ": " + ec.message());
     for (const std::filesystem::path& path : doomed) {
         std::error_code removeError;
         std::filesystem::remove(path, removeError);
-        if (removeError && error.empty())
-            error = "cannot remove " + path.string() + ": " + removeError.message();
+        if (removeError && first)
+            first = engine::Status::failure("cannot remove " + path.string() + ": " +
+                                            removeError.message());
     }
-    return error.empty() ? engine::Status::success() : engine::Status::failure(error);
+    return first;
 }
 
 }  // namespace venue

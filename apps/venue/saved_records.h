@@ -16,7 +16,7 @@ public:
     struct Record {
         std::string file;                // the name in the data directory
         std::vector<std::string> lines;  // "member = value", or the file's text lines
-        std::string problem;             // why it cannot be shown; empty when it can
+        engine::Status status;           // why it cannot be shown; ok when it can
     };
 
     // Every record file there is now, in name order.

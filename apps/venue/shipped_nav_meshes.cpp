@@ -33,16 +33,16 @@ struct ScratchDirectory {
 engine::Status ShippedNavMeshes::write(const std::string& contentRoot, const std::string& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return engine::Status::failure("there is no directory " + dir);
-    engine::BuildList list;
-    if (engine::Status s = engine::BuildList::load(contentRoot + "/scenes/build.json", list); !s)
-        return s;
+    const engine::Result<engine::BuildList> list =
+        engine::BuildList::load(contentRoot + "/scenes/build.json");
+    if (!list) return list.status();
     std::vector<fs::path> old;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".navmesh") old.push_back(it->path());
     for (const fs::path& p : old)
         if (!fs::remove(p, ec)) return engine::Status::failure(p.string() + ": " + ec.message());
 
-    for (const engine::BuildList::Entry& scene : list.scenes) {
+    for (const engine::BuildList::Entry& scene : list->scenes) {
         const ScratchDirectory data;
         if (data.path.empty()) return engine::Status::failure("cannot make a scratch directory");
         auto opened = GameSession::open({data.path, contentRoot, scene.path, 0});

@@ -90,12 +90,10 @@ engine::Status WebShell::start() {
 
 // The scene name is a key of the build list, never a path of its own.
 engine::Result<std::string> WebShell::namedScenePath() const {
-    engine::BuildList list;
-    if (const engine::Status read =
-            engine::BuildList::load(options_.contentRoot + "/scenes/build.json", list);
-        !read)
-        return read;
-    return list.pathOf(options_.sceneName);
+    const engine::Result<engine::BuildList> list =
+        engine::BuildList::load(options_.contentRoot + "/scenes/build.json");
+    if (!list) return list.status();
+    return list->pathOf(options_.sceneName);
 }
 
 void WebShell::tick(double now) {

@@ -49,7 +49,7 @@ Result<std::string> BuildList::pathOf(const std::string& name) const {
                            Status::Kind::NotFound);
 }
 
-Status BuildList::load(const std::string& path, BuildList& out) {
+Result<BuildList> BuildList::load(const std::string& path) {
     auto fail = [&](const std::string& what) { return Status::failure(path + ": " + what); };
     Result<DataValue> listed = JsonReader::parseFile(path);
     if (!listed) return fail(listed.message());
@@ -74,8 +74,7 @@ Status BuildList::load(const std::string& path, BuildList& out) {
                             "\" is already used by " + e.path);
         read.scenes.push_back({*name, file});
     }
-    out = std::move(read);
-    return Status::success();
+    return read;
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/result.h"
-#include "engine/core/status.h"
 
 namespace engine {
 
@@ -29,7 +28,7 @@ struct BuildList {
     // file that is missing or does not give its name, is refused with a message naming the
     // list and the entry. A scene file is read only as far as its name here (the rest of it
     // is read, and its faults told, when it loads).
-    [[nodiscard]] static Status load(const std::string& path, BuildList& out);
+    static Result<BuildList> load(const std::string& path);
 };
 
 }  // namespace engine

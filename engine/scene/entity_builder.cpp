@@ -28,9 +28,9 @@ public:
     Asset* asset(const std::string& id) const override {
         return builder_.library_ ? builder_.library_->asset(id) : nullptr;
     }
-    std::function<void(Component&)> method(const Component& target, const std::string& name,
-                                           std::string& offered) const override {
-        return builder_.method(target, name, offered);
+    Result<std::function<void(Component&)>> method(const Component& target,
+                                                   const std::string& name) const override {
+        return builder_.method(target, name);
     }
 
 private:
@@ -45,8 +45,8 @@ Entity& EntityBuilder::build(const EntityDescription& description, Scene& scene,
     return buildIn(description, scene, parent, "", fileName_);
 }
 
-void EntityBuilder::failBuild(const std::string& message) {
-    if (buildError_.empty()) buildError_ = message;
+void EntityBuilder::failBuild(Status fault) {
+    if (buildStatus_.ok()) buildStatus_ = std::move(fault);
 }
 
 Entity& EntityBuilder::buildIn(const EntityDescription& d, Scene& scene, Entity* parent,
@@ -80,16 +80,16 @@ Entity& EntityBuilder::place(const EntityDescription& d, Scene& scene, Entity* p
         library_ ? library_->entityTemplate(p.templateId) : nullptr;
     const auto* tmpl = dynamic_cast<const DataTemplate*>(found.get());
     if (!tmpl) {
-        failBuild(where + "no template with id \"" + p.templateId + "\"");
+        failBuild(Status::failure(where + "no template with id \"" + p.templateId + "\""));
         return scene.createEntity(d.name, parent);
     }
     if (std::find(placing_.begin(), placing_.end(), p.templateId) != placing_.end()) {
-        failBuild(where + "template \"" + p.templateId + "\" places itself");
+        failBuild(Status::failure(where + "template \"" + p.templateId + "\" places itself"));
         return scene.createEntity(d.name, parent);
     }
     if (static_cast<int>(placing_.size()) >= kMaxPlacementDepth) {
-        failBuild(where + "templates placed inside templates nest deeper than " +
-                  std::to_string(kMaxPlacementDepth));
+        failBuild(Status::failure(where + "templates placed inside templates nest deeper than " +
+                                  std::to_string(kMaxPlacementDepth)));
         return scene.createEntity(d.name, parent);
     }
 
@@ -107,16 +107,16 @@ Entity& EntityBuilder::place(const EntityDescription& d, Scene& scene, Entity* p
     if (p.hasActive) root.setActive(d.active);
     if (!d.id.empty()) entities_[scope + d.id] = &root;
     if (!d.parentId.empty()) reparents_.push_back({&root, d.parentId, scope, file, d.label});
-    attachOverrides(d, root, firstBuilt, inner, scope, file);
+    failBuild(attachOverrides(d, root, firstBuilt, inner, scope, file));
     for (const EntityDescription& child : d.children) buildIn(child, scene, &root, scope, file);
     return root;
 }
 
 // Finds the component each override names among those the instance built (firstBuilt on) and
 // checks its field names; the values are set with the other fields.
-bool EntityBuilder::attachOverrides(const EntityDescription& d, Entity& root, size_t firstBuilt,
-                                    const std::string& innerScope, const std::string& scope,
-                                    const std::string& file) {
+Status EntityBuilder::attachOverrides(const EntityDescription& d, Entity& root, size_t firstBuilt,
+                                      const std::string& innerScope, const std::string& scope,
+                                      const std::string& file) {
     for (const EntityDescription::Override& o : d.placement->overrides) {
         const std::string where = file + ": " + d.label + ", overrides, \"" + o.key + "\": ";
         Built* target = nullptr;
@@ -131,36 +131,30 @@ bool EntityBuilder::attachOverrides(const EntityDescription& d, Entity& root, si
                 ++matches;
             }
         }
-        if (matches == 0) {
-            failBuild(where +
-                      "the template has no component with this id, nor its root one of "
-                      "this type");
-            return false;
-        }
-        if (matches > 1) {
-            failBuild(where + "names more than one component (use the component's id)");
-            return false;
-        }
-        if (target->overrides) {
-            failBuild(where + "overrides a component already overridden");
-            return false;
-        }
+        if (matches == 0)
+            return Status::failure(where +
+                                   "the template has no component with this id, nor its root "
+                                   "one of this type");
+        if (matches > 1)
+            return Status::failure(where +
+                                   "names more than one component (use the component's id)");
+        if (target->overrides)
+            return Status::failure(where + "overrides a component already overridden");
         for (const auto& member : o.fields.members())
             if (!target->description->info->field(member.first)) {
                 std::string names;
                 for (const std::string& n : target->description->info->fieldNames)
                     names += (names.empty() ? "" : ", ") + n;
-                failBuild(where + "field \"" + member.first + "\": no such field (" +
-                          target->description->type +
-                          (names.empty() ? " has none" : " has " + names) + ")");
-                return false;
+                return Status::failure(where + "field \"" + member.first + "\": no such field (" +
+                                       target->description->type +
+                                       (names.empty() ? " has none" : " has " + names) + ")");
             }
         target->overrides = &o.fields;
         target->overrideFile = file;
         target->overrideScope = scope;
         target->overrideLabel = d.label + ", overrides, " + target->description->label;
     }
-    return true;
+    return Status::success();
 }
 
 Status EntityBuilder::reparent() {
@@ -178,7 +172,7 @@ Status EntityBuilder::reparent() {
 }
 
 Status EntityBuilder::applyFields() {
-    if (!buildError_.empty()) return Status::failure(buildError_);
+    if (!buildStatus_) return buildStatus_;
     if (Status s = reparent(); !s) return s;
     auto setAll = [&](const Built& b, const DataValue& fields, const std::string& scope,
                       const DataValue* skip, const std::string& where) {
@@ -218,16 +212,17 @@ Status EntityBuilder::applyFields() {
     return Status::success();
 }
 
-std::function<void(Component&)> EntityBuilder::method(const Component& target,
-                                                      const std::string& name,
-                                                      std::string& offered) const {
-    offered.clear();
-    auto type = types_.find(&target);
-    if (type == types_.end()) return {};
-    const auto& methods = type->second->methods;
-    if (auto it = methods.find(name); it != methods.end()) return it->second;
-    for (const auto& m : methods) offered += (offered.empty() ? "" : ", ") + m.first;
-    return {};
+Result<std::function<void(Component&)>> EntityBuilder::method(const Component& target,
+                                                              const std::string& name) const {
+    std::string offered;
+    if (auto type = types_.find(&target); type != types_.end()) {
+        const auto& methods = type->second->methods;
+        if (auto it = methods.find(name); it != methods.end()) return it->second;
+        for (const auto& m : methods) offered += (offered.empty() ? "" : ", ") + m.first;
+    }
+    return Status::failure(
+        "no method \"" + name + "\" to call" +
+        (offered.empty() ? " (its type offers none)" : " (it offers " + offered + ")"));
 }
 
 Entity* EntityBuilder::entity(const std::string& id) const {

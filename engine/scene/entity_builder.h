@@ -63,14 +63,15 @@ private:
                     const std::string& scope, const std::string& file);
     Entity& place(const EntityDescription& d, Scene& scene, Entity* parent,
                   const std::string& scope, const std::string& file);
-    bool attachOverrides(const EntityDescription& d, Entity& root, size_t firstBuilt,
-                         const std::string& innerScope, const std::string& scope,
-                         const std::string& file);
+    Status attachOverrides(const EntityDescription& d, Entity& root, size_t firstBuilt,
+                           const std::string& innerScope, const std::string& scope,
+                           const std::string& file);
     Status reparent();
-    void failBuild(const std::string& message);
+    // Keeps the first fault of the build; the build goes on so that every entity exists.
+    void failBuild(Status fault);
     // A method the built component's type offers to scene data (see LoadContext::method).
-    std::function<void(Component&)> method(const Component& target, const std::string& name,
-                                           std::string& offered) const;
+    Result<std::function<void(Component&)>> method(const Component& target,
+                                                   const std::string& name) const;
 
     std::string fileName_;
     const LoadContext* library_;
@@ -81,7 +82,7 @@ private:
     std::unordered_map<const Component*, const ComponentRegistry::TypeInfo*> types_;
     std::vector<std::string> placing_;  // templates being expanded, outermost first
     int anonymous_ = 0;                 // scopes of placements without an id
-    std::string buildError_;
+    Status buildStatus_;                // the first fault found while building
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 class Asset;
@@ -24,13 +26,11 @@ public:
     // the content did not come from a directory (then such names are taken as they are).
     virtual std::string contentDirectory() const { return {}; }
 
-    // A method that a component's type offers to scene data (Fields::method), by name. Empty
-    // when the type offers none of that name; `offered` then lists the names it does offer.
-    virtual std::function<void(Component&)> method(const Component& /*target*/,
-                                                   const std::string& /*name*/,
-                                                   std::string& offered) const {
-        offered.clear();
-        return {};
+    // A method that a component's type offers to scene data (Fields::method), by name; failed
+    // when the type offers none of that name, saying which names it does offer.
+    virtual Result<std::function<void(Component&)>> method(const Component& /*target*/,
+                                                           const std::string& name) const {
+        return Status::failure("no method \"" + name + "\" to call (its type offers none)");
     }
 };
 

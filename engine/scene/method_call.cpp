@@ -25,14 +25,10 @@ Status readValue(const DataValue& v, MethodCall& out, const LoadContext& ctx) {
         return Status::failure("expected {\"component\": \"<id>\", \"method\": \"<name>\"}");
     Component* target = ctx.component(component->asString());
     if (!target) return Status::failure("no component with id \"" + component->asString() + "\"");
-    std::string offered;
-    std::function<void(Component&)> call = ctx.method(*target, method->asString(), offered);
+    Result<std::function<void(Component&)>> call = ctx.method(*target, method->asString());
     if (!call)
-        return Status::failure(
-            "component \"" + component->asString() + "\" has no method \"" + method->asString() +
-            "\" to call" +
-            (offered.empty() ? " (its type offers none)" : " (it offers " + offered + ")"));
-    out = MethodCall(*target, method->asString(), std::move(call));
+        return Status::failure("component \"" + component->asString() + "\" has " + call.message());
+    out = MethodCall(*target, method->asString(), std::move(*call));
     return Status::success();
 }
 

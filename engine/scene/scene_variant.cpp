@@ -37,7 +37,7 @@ struct Resolver {
     Overrides overrides;
     std::map<std::string, std::string> types;
     std::map<std::string, bool> used;
-    std::string error;
+    Status status;  // the first change it could not make
 
     // `fields` with each of `changes` replacing the member of its name, or added after them. A
     // change "list[i]" replaces item i of the list field `list` (null drops it); indices are the
@@ -125,7 +125,7 @@ struct Resolver {
     }
 
     void fail(const std::string& what) {
-        if (error.empty()) error = what;
+        if (status) status = Status::failure(what);
     }
 
     static std::vector<DataValue> mapItems(const DataValue& list,
@@ -195,7 +195,7 @@ Status SceneVariant::resolve(DataValue& doc, const std::string& file) {
     }
     std::vector<DataValue> entities = Resolver::mapItems(
         *base.find("entities"), [&](const DataValue& e) { return resolver.entity(e); });
-    if (!resolver.error.empty()) return fail(resolver.error);
+    if (!resolver.status) return fail(resolver.status.message());
     for (const auto& [id, fields] : resolver.overrides)
         if (!resolver.used[id])
             return fail("overrides: \"" + id + "\": no component with that id in " + basePath);

@@ -120,24 +120,32 @@ std::string PreferenceStore::encode(const std::map<std::string, int32_t>& values
     return out;
 }
 
-bool PreferenceStore::decode(const std::string& text, std::map<std::string, int32_t>& values) {
-    values.clear();
+Result<std::map<std::string, int32_t>> PreferenceStore::decode(const std::string& text) {
     const std::string header = kHeaderLine;
-    if (text.compare(0, header.size(), header) != 0) return false;
+    if (text.compare(0, header.size(), header) != 0)
+        return Status::failure("line 1: expected \"" + header.substr(0, header.size() - 1) + "\"");
+    std::map<std::string, int32_t> values;
     std::string key;
+    int line = 2;
     for (size_t start = header.size(); start < text.size();) {
+        const std::string at = "line " + std::to_string(line++) + ": ";
         const size_t end = text.find('\n', start);
-        if (end == std::string::npos) return false;  // the last line lacks its end
+        if (end == std::string::npos) return Status::failure(at + "the line does not end");
         const size_t tab = text.find('\t', start);
-        if (tab == std::string::npos || tab > end) return false;
+        if (tab == std::string::npos || tab > end)
+            return Status::failure(at + "expected a key, a tab and a value");
         int32_t value;
-        if (!unescape(text.substr(start, tab - start), key) ||
-            !parseInt32(text.substr(tab + 1, end - tab - 1), value) ||
-            !values.emplace(key, value).second)
-            return false;
+        if (!unescape(text.substr(start, tab - start), key))
+            return Status::failure(at + "the key is not escaped as keys are");
+        if (!parseInt32(text.substr(tab + 1, end - tab - 1), value))
+            return Status::failure(at +
+                                   "the value is not a whole number from -2147483648 to "
+                                   "2147483647");
+        if (!values.emplace(key, value).second)
+            return Status::failure(at + "the key is there twice");
         start = end + 1;
     }
-    return true;
+    return values;
 }
 
 PreferenceStore::PreferenceStore(std::string filePath, WarningSink sink)
@@ -149,8 +157,7 @@ void PreferenceStore::load() {
     const Result<bool> restored = restoreInterruptedSave(
         filePath_,
         [](const std::vector<uint8_t>& bytes) {
-            std::map<std::string, int32_t> values;
-            return decode(std::string(bytes.begin(), bytes.end()), values);
+            return decode(std::string(bytes.begin(), bytes.end())).ok();
         },
         kMaxFileBytes);
     if (!restored) warn("preferences: " + restored.message());
@@ -161,17 +168,22 @@ void PreferenceStore::load() {
         warn("preferences not loaded, starting empty: " + bytes.message());
         return;
     }
-    if (bytes && decode(std::string(bytes->begin(), bytes->end()), values_)) return;
+    Result<std::map<std::string, int32_t>> decoded =
+        bytes ? decode(std::string(bytes->begin(), bytes->end()))
+              : Result<std::map<std::string, int32_t>>(bytes.status());
+    if (decoded) {
+        values_ = std::move(*decoded);
+        return;
+    }
 
-    values_.clear();
+    const std::string damaged =
+        "preferences file " + filePath_ + " is damaged (" + decoded.message() + ")";
     const Status moved = moveFileAside(filePath_);
     if (moved) {
-        warn("preferences file " + filePath_ + " is damaged; moved it to " +
-             damagedPathFor(filePath_) + " and starting empty");
+        warn(damaged + "; moved it to " + damagedPathFor(filePath_) + " and starting empty");
     } else {
         status_ = moved;
-        warn("preferences file " + filePath_ + " is damaged, starting empty (" + moved.message() +
-             ")");
+        warn(damaged + ", starting empty (" + moved.message() + ")");
     }
 }
 

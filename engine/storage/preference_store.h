@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -58,9 +58,10 @@ public:
     // Largest preference file that is loaded; a bigger one counts as damaged.
     static constexpr size_t kMaxFileBytes = 4 << 20;
 
-    // The file's text for a set of values, and its strict reading (false if malformed).
+    // The file's text for a set of values, and its strict reading; a malformed text fails,
+    // naming the first line that breaks the format and how.
     static std::string encode(const std::map<std::string, int32_t>& values);
-    static bool decode(const std::string& text, std::map<std::string, int32_t>& values);
+    static Result<std::map<std::string, int32_t>> decode(const std::string& text);
 
 private:
     void load();

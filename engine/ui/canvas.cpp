@@ -94,6 +94,7 @@ void Canvas::declareFields(Fields<Canvas>& f) {
         .atMost(1)
         .readFrom(&Canvas::matchWidthOrHeight);
     f.add("sortingOrder", &Canvas::sortingOrder);
+    f.add("keepInView", &Canvas::keepInView);
     f.check([](const Canvas& c) {
         if (c.renderMode != Canvas::RenderMode::WorldSpace ||
             c.entity().getComponent<RectTransform>())

@@ -27,6 +27,10 @@ public:
     float matchWidthOrHeight = 0.5f;
     // Higher draws on top and is asked first for the pointer.
     int sortingOrder = 0;
+    // A world canvas partly outside the picture is drawn moved inside it, by the least amount
+    // across the screen (its depth kept), so that a label near the edge stays readable. One
+    // wholly outside, or behind the camera, stays where it is.
+    bool keepInView = false;
 
     // Pixels per canvas unit for a screen of this size (1 for world canvases and for screens or
     // references without a size).

@@ -43,13 +43,19 @@ PlayerData PlayerData::fromRecord(const engine::NrbfRecord& record) {
     return d;
 }
 
-bool PlayerData::inRange(const engine::NrbfRecord& record) {
-    const int32_t money = std::get<int32_t>(record.members[0].value);
-    const int32_t capacity = std::get<int32_t>(record.members[1].value);
-    if (money < 0 || capacity < 1 || capacity > kMaxChairCapacity) return false;
-    for (float c : std::get<std::vector<float>>(record.members[2].value))
-        if (!std::isfinite(c)) return false;
-    return true;
+engine::Status PlayerData::checkRange(const engine::NrbfRecord& record) {
+    const PlayerData d = fromRecord(record);
+    if (d.moneyValue < 0)
+        return engine::Status::fault({.field = "moneyValue"},
+                                     std::to_string(d.moneyValue) + " is below 0");
+    if (d.chairStackMaxCapacity < 1 || d.chairStackMaxCapacity > kMaxChairCapacity)
+        return engine::Status::fault({.field = "chairStackMaxCapacity"},
+                                     std::to_string(d.chairStackMaxCapacity) + " is outside 1 to " +
+                                         std::to_string(kMaxChairCapacity));
+    for (float c : d.playerPosition)
+        if (!std::isfinite(c))
+            return engine::Status::fault({.field = "playerPosition"}, "a coordinate is not finite");
+    return engine::Status::success();
 }
 
 }  // namespace venue

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/status.h"
 #include "engine/storage/nrbf_record.h"
 
 namespace venue {
@@ -28,8 +29,8 @@ struct PlayerData {
     engine::NrbfRecord toRecord() const;
     static PlayerData fromRecord(const engine::NrbfRecord& record);
     // Whether a record of this schema can be used: money not below 0, a capacity of 1 to
-    // kMaxChairCapacity, a finite position.
-    static bool inRange(const engine::NrbfRecord& record);
+    // kMaxChairCapacity, a finite position. A failure names the member that is out of range.
+    static engine::Status checkRange(const engine::NrbfRecord& record);
 };
 
 }  // namespace venue

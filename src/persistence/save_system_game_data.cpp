@@ -36,11 +36,11 @@ void SaveSystemGameData::SavePlayer(const PlayerScript& player) {
     save(player.scene(), path, PlayerData(player).toRecord());
 }
 
-std::optional<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
+engine::Result<PlayerData> SaveSystemGameData::LoadPlayer(const PlayerScript& player) {
     engine::Platform& platform = player.scene().platform();
     engine::Result<engine::NrbfRecord> record =
-        load(player.scene(), playerPath(platform), PlayerData::schema(), &PlayerData::inRange);
-    if (!record) return std::nullopt;
+        load(player.scene(), playerPath(platform), PlayerData::schema(), &PlayerData::checkRange);
+    if (!record) return record.status();
     return PlayerData::fromRecord(*record);
 }
 
@@ -50,13 +50,13 @@ void SaveSystemGameData::SaveUnlockableContent(const UnlockableContentScript& un
          UnlockableContentData(unlockableContent).toRecord());
 }
 
-std::optional<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
+engine::Result<UnlockableContentData> SaveSystemGameData::LoadUnlockableContent(
     const UnlockableContentScript& unlockableContent) {
     engine::Platform& platform = unlockableContent.scene().platform();
     engine::Result<engine::NrbfRecord> record =
         load(unlockableContent.scene(), unlockablePath(platform, unlockableContent.unlockableId),
-             UnlockableContentData::schema(), &UnlockableContentData::inRange);
-    if (!record) return std::nullopt;
+             UnlockableContentData::schema(), &UnlockableContentData::checkRange);
+    if (!record) return record.status();
     return UnlockableContentData::fromRecord(*record);
 }
 
@@ -77,23 +77,23 @@ void SaveSystemGameData::save(engine::Scene& scene, const std::string& path,
 
 engine::Result<engine::NrbfRecord> SaveSystemGameData::decode(const std::vector<uint8_t>& bytes,
                                                               const engine::NrbfSchema& schema,
-                                                              RecordCheck inRange) {
+                                                              RecordCheck checkRange) {
     engine::Result<engine::NrbfRecord> record =
         engine::readNrbf(bytes.data(), bytes.size(), schema);
-    if (record && inRange && !inRange(*record))
-        return engine::Status::failure("values no play can produce");
+    if (!record || !checkRange) return record;
+    if (engine::Status checked = checkRange(*record); !checked) return checked;
     return record;
 }
 
 engine::Result<engine::NrbfRecord> SaveSystemGameData::load(engine::Scene& scene,
                                                             const std::string& path,
                                                             const engine::NrbfSchema& schema,
-                                                            RecordCheck inRange) {
+                                                            RecordCheck checkRange) {
     // Only a temporary file that holds a whole record takes the record's place.
     const engine::Result<bool> restored = engine::restoreInterruptedSave(
         path,
-        [&schema, inRange](const std::vector<uint8_t>& b) {
-            return decode(b, schema, inRange).ok();
+        [&schema, checkRange](const std::vector<uint8_t>& b) {
+            return decode(b, schema, checkRange).ok();
         },
         kMaxRecordBytes);
     engine::Platform& platform = scene.platform();
@@ -111,7 +111,7 @@ engine::Result<engine::NrbfRecord> SaveSystemGameData::load(engine::Scene& scene
         return engine::Status::failure("no record at " + path, engine::Status::Kind::NotFound);
     const engine::Result<std::vector<uint8_t>> bytes = engine::readFile(path, kMaxRecordBytes);
     engine::Result<engine::NrbfRecord> record =
-        bytes ? decode(*bytes, schema, inRange)
+        bytes ? decode(*bytes, schema, checkRange)
               : engine::Result<engine::NrbfRecord>(bytes.status());
     if (record) return record;
 

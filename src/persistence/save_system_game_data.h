@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,11 @@ class UnlockableContentScript;
 class SaveSystemGameData {
 public:
     static void SavePlayer(const PlayerScript& player);
-    static std::optional<PlayerData> LoadPlayer(const PlayerScript& player);
+    // The saved player, or why there is none (see load; every case but a missing file has been
+    // warned of already).
+    static engine::Result<PlayerData> LoadPlayer(const PlayerScript& player);
     static void SaveUnlockableContent(const UnlockableContentScript& unlockableContent);
-    static std::optional<UnlockableContentData> LoadUnlockableContent(
+    static engine::Result<UnlockableContentData> LoadUnlockableContent(
         const UnlockableContentScript& unlockableContent);
 
     static std::string playerPath(const engine::Platform& platform);
@@ -46,19 +47,19 @@ public:
 
 private:
     // Whether a decoded record's values can be used; one that fails counts as damaged.
-    using RecordCheck = bool (*)(const engine::NrbfRecord&);
+    using RecordCheck = engine::Status (*)(const engine::NrbfRecord&);
 
     static void save(engine::Scene& scene, const std::string& path,
                      const engine::NrbfRecord& record);
     static engine::Result<engine::NrbfRecord> decode(const std::vector<uint8_t>& bytes,
                                                      const engine::NrbfSchema& schema,
-                                                     RecordCheck inRange);
+                                                     RecordCheck checkRange);
     // The record at `path`, or why there is none: no file (Status::Kind::NotFound), something
     // else in its place, or a damaged record (then kept aside). Every case but a missing file
     // has been warned of already; the caller starts without the record.
     static engine::Result<engine::NrbfRecord> load(engine::Scene& scene, const std::string& path,
                                                    const engine::NrbfSchema& schema,
-                                                   RecordCheck inRange = nullptr);
+                                                   RecordCheck checkRange = nullptr);
 };
 
 }  // namespace venue

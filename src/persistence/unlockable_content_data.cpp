@@ -36,11 +36,20 @@ UnlockableContentData UnlockableContentData::fromRecord(const engine::NrbfRecord
     return d;
 }
 
-bool UnlockableContentData::inRange(const engine::NrbfRecord& record) {
+engine::Status UnlockableContentData::checkRange(const engine::NrbfRecord& record) {
     const UnlockableContentData d = fromRecord(record);
     // A full price of 0 is a free spot's (a scene may leave the price out), saved when it is
     // revealed; then nothing is left to pay either.
-    return d.priceTemp >= 0 && d.price >= 0 && d.price <= d.priceTemp;
+    if (d.priceTemp < 0)
+        return engine::Status::fault({.field = "priceTemp"},
+                                     std::to_string(d.priceTemp) + " is below 0");
+    if (d.price < 0)
+        return engine::Status::fault({.field = "price"}, std::to_string(d.price) + " is below 0");
+    if (d.price > d.priceTemp)
+        return engine::Status::fault(
+            {.field = "price"},
+            std::to_string(d.price) + " is above the full price " + std::to_string(d.priceTemp));
+    return engine::Status::success();
 }
 
 }  // namespace venue

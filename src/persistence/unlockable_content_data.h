@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/status.h"
 #include "engine/storage/nrbf_record.h"
 
 namespace venue {
@@ -21,8 +22,8 @@ struct UnlockableContentData {
     engine::NrbfRecord toRecord() const;
     static UnlockableContentData fromRecord(const engine::NrbfRecord& record);
     // Whether a record of this schema can be used: a full price not below 0 and a price left
-    // of 0 up to the full price.
-    static bool inRange(const engine::NrbfRecord& record);
+    // of 0 up to the full price. A failure names the member that is out of range.
+    static engine::Status checkRange(const engine::NrbfRecord& record);
 };
 
 }  // namespace venue

@@ -62,7 +62,7 @@ void PlayerScript::declareFields(engine::Fields<PlayerScript>& f) {
 void PlayerScript::onStart() {
     gameManScr = findGameManager(*this);
     computeMoneyCursor();
-    std::optional<PlayerData> data = SaveSystemGameData::LoadPlayer(*this);
+    const engine::Result<PlayerData> data = SaveSystemGameData::LoadPlayer(*this);
     if (!data) return;  // first run: the scene's values stand
     moneyValue = data->moneyValue;
     if (gameManScr) gameManScr->totalMoney = data->moneyValue;

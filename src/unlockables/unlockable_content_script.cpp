@@ -116,7 +116,8 @@ void UnlockableContentScript::restore() {
     if (restored_) return;
     restored_ = true;
     priceTemp = price;
-    std::optional<UnlockableContentData> data = SaveSystemGameData::LoadUnlockableContent(*this);
+    const engine::Result<UnlockableContentData> data =
+        SaveSystemGameData::LoadUnlockableContent(*this);
     if (!data) return;
     price = data->price;
     priceTemp = data->priceTemp;

@@ -114,7 +114,7 @@ struct Inspector::Impl {
     engine::Ref<engine::Entity> selected;
     bool reveal = false;  // open the tree down to the selection once
     bool pickWithClicks = true;
-    std::string editError;
+    engine::Status editStatus;  // the last field edit's, shown under the components
 
     // The timings shown: per-frame milliseconds over the last kTimingFrames frames.
     double lastSeconds[engine::FrameTimings::kPhaseCount] = {};
@@ -123,7 +123,7 @@ struct Inspector::Impl {
 
     std::vector<SavedRecords::Record> records;
     int drawsSinceRecords = kRecordsRefresh;
-    std::string resetError;
+    engine::Status resetStatus;  // the last reset's, shown in the saves panel
 
     Impl(SDL_Window* w, GameSession& s, const engine::FrameTimings* t)
         : window(w), session(s), timings(t) {}
@@ -183,7 +183,7 @@ struct Inspector::Impl {
             engine::ScenePicker::pick(session.scene(), screenPoint(x, y));
         selected = pick ? engine::Ref<engine::Entity>(pick->entity) : engine::Ref<engine::Entity>();
         reveal = pick.has_value();
-        editError.clear();
+        editStatus = engine::Status::success();
         session.platform().log.info(pick ? "inspector: picked " + entityPath(*pick->entity)
                                          : std::string("inspector: nothing there to pick"));
     }
@@ -292,7 +292,7 @@ struct Inspector::Impl {
         if (!e.activeInHierarchy()) ImGui::PopStyleColor();
         if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
             selected = engine::Ref<engine::Entity>(&e);
-            editError.clear();
+            editStatus = engine::Status::success();
         }
         if (isSelected && reveal) ImGui::SetScrollHereY();
         if (opened) {
@@ -310,7 +310,7 @@ struct Inspector::Impl {
             if (ImGui::SmallButton("select parent")) {
                 selected = engine::Ref<engine::Entity>(parent);
                 reveal = true;
-                editError.clear();
+                editStatus = engine::Status::success();
                 return;
             }
         }
@@ -320,7 +320,7 @@ struct Inspector::Impl {
         if (ImGui::DragFloat3("position", &p.x, 0.01f)) e.setLocalPosition(p);
         if (ImGui::DragFloat3("rotation", &r.x, 0.5f)) e.setLocalEulerAngles(r);
         if (ImGui::DragFloat3("scale", &s.x, 0.01f)) e.setLocalScale(s);
-        if (!editError.empty()) ImGui::TextColored(kErrorColor, "%s", editError.c_str());
+        if (!editStatus) ImGui::TextColored(kErrorColor, "%s", editStatus.message().c_str());
         for (const auto& owned : e.components()) componentPanel(*owned);
     }
 
@@ -335,8 +335,7 @@ struct Inspector::Impl {
         if (ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             for (const engine::ComponentFields::Field& f : fields.fields())
                 if (std::optional<engine::DataValue> value = fieldWidget(f)) {
-                    engine::Status set = fields.set(f.name, *value);
-                    editError = set.ok() ? std::string() : set.message();
+                    editStatus = fields.set(f.name, *value);
                 }
         }
         ImGui::PopID();
@@ -383,7 +382,7 @@ struct Inspector::Impl {
         ImGui::TextWrapped("data directory: %s", dataPath.c_str());
         if (ImGui::Button("reset saves...")) ImGui::OpenPopup("Reset saves?");
         resetDialog(dataPath);
-        if (!resetError.empty()) ImGui::TextColored(kErrorColor, "%s", resetError.c_str());
+        if (!resetStatus) ImGui::TextColored(kErrorColor, "%s", resetStatus.message().c_str());
         if (ImGui::CollapsingHeader("preference keys", ImGuiTreeNodeFlags_DefaultOpen) &&
             ImGui::BeginTable("prefs", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders)) {
             for (const auto& [key, value] : session.prefs().values()) {
@@ -403,7 +402,8 @@ struct Inspector::Impl {
             if (records.empty()) ImGui::TextDisabled("no records yet");
             for (const SavedRecords::Record& r : records) {
                 if (!ImGui::TreeNode(r.file.c_str())) continue;
-                if (!r.problem.empty()) ImGui::TextColored(kErrorColor, "%s", r.problem.c_str());
+                if (!r.status.ok())
+                    ImGui::TextColored(kErrorColor, "%s", r.status.message().c_str());
                 for (const std::string& line : r.lines) ImGui::TextUnformatted(line.c_str());
                 ImGui::TreePop();
             }
@@ -417,7 +417,9 @@ struct Inspector::Impl {
                     dataPath.c_str());
         if (ImGui::Button("Erase and start again")) {
             const engine::Status restart = session.requestFreshStart();
-            resetError = restart ? std::string() : restart.message() + "; nothing was erased";
+            resetStatus = restart
+                              ? restart
+                              : engine::Status::failure(restart.message() + "; nothing was erased");
             drawsSinceRecords = kRecordsRefresh;
             selected = engine::Ref<engine::Entity>();
             ImGui::CloseCurrentPopup();

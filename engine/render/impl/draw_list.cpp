@@ -305,6 +305,46 @@ void drawElement(const Entity& e, const CanvasSpace& space, const GlyphAtlas* at
     for (const Entity* child : e.children()) drawElement(*child, space, atlas, out);
 }
 
+// Moves the vertices from `first` on (one world canvas) across the screen by the least amount
+// that puts all of them `marginPixels` inside the picture's edges, each at its own depth. Left
+// alone when any lies behind the camera, when none is in the picture, or along an axis where
+// the canvas is wider than the picture.
+void keepInsidePicture(UiVertices& ui, size_t first, const glm::mat4& viewProjection, int width,
+                       int height, float marginPixels) {
+    const size_t stride = UiVertices::kFloatsPerVertex;
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (size_t at = first; at + stride <= ui.data.size(); at += stride) {
+        const glm::vec4 clip =
+            viewProjection * glm::vec4(ui.data[at], ui.data[at + 1], ui.data[at + 2], 1);
+        if (clip.w <= 1e-6f) return;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    if (high.x < low.x || high.x <= -1 || low.x >= 1 || high.y <= -1 || low.y >= 1) return;
+    const glm::vec2 margin(2 * marginPixels / static_cast<float>(std::max(width, 1)),
+                           2 * marginPixels / static_cast<float>(std::max(height, 1)));
+    auto shift = [](float lo, float hi, float edge) {
+        if (hi - lo > 2 * edge) return 0.0f;
+        if (lo < -edge) return -edge - lo;
+        if (hi > edge) return edge - hi;
+        return 0.0f;
+    };
+    const glm::vec2 by(shift(low.x, high.x, 1 - margin.x), shift(low.y, high.y, 1 - margin.y));
+    if (by == glm::vec2(0)) return;
+    const glm::mat4 back = glm::inverse(viewProjection);
+    for (size_t at = first; at + stride <= ui.data.size(); at += stride) {
+        glm::vec4 clip =
+            viewProjection * glm::vec4(ui.data[at], ui.data[at + 1], ui.data[at + 2], 1);
+        clip.x += by.x * clip.w;
+        clip.y += by.y * clip.w;
+        const glm::vec4 p = back * clip;
+        ui.data[at] = p.x / p.w;
+        ui.data[at + 1] = p.y / p.w;
+        ui.data[at + 2] = p.z / p.w;
+    }
+}
+
 void gatherUi(const Scene& scene, const Camera* camera, int width, int height,
               const GlyphAtlas* atlas, DrawList& out) {
     std::vector<const Canvas*> screen, world;
@@ -334,7 +374,11 @@ void gatherUi(const Scene& scene, const Camera* camera, int width, int height,
         CanvasSpace space;
         space.world = true;
         space.canvas = c;
+        const size_t first = out.worldUi.data.size();
         drawElement(c->entity(), space, atlas, out.worldUi);
+        if (c->keepInView)
+            keepInsidePicture(out.worldUi, first, out.viewProjection, width, height,
+                              0.02f * static_cast<float>(std::min(width, height)));
     }
 }
 

@@ -73,11 +73,10 @@ struct SceneDirectorTest : ::testing::Test {
     }
     std::unique_ptr<SceneDirector> open(const std::string& first) {
         auto director = std::make_unique<SceneDirector>(platform, registry, library);
-        BuildList list;
-        Status r = BuildList::load(dir.file("build.json"), list);
-        EXPECT_TRUE(r.ok()) << r.message();
-        director->setBuildList(list);
-        r = director->open(dir.file(first));
+        const Result<BuildList> list = BuildList::load(dir.file("build.json"));
+        EXPECT_TRUE(list.ok()) << list.message();
+        if (list) director->setBuildList(*list);
+        Status r = director->open(dir.file(first));
         EXPECT_TRUE(r.ok()) << r.message();
         director->scene().start();
         return director;
@@ -172,18 +171,18 @@ TEST_F(SceneDirectorTest, BuildListErrorsNameTheEntry) {
     write("broken.json", R"({"entities": [,], "scene": "broken"})");
     for (const Case& c : cases) {
         write("list.json", c.list);
-        BuildList list;
-        Status r = BuildList::load(dir.file("list.json"), list);
-        EXPECT_FALSE(r.ok()) << c.list;
-        EXPECT_THAT(r.message(), HasSubstr(c.message)) << c.list;
+        const Result<BuildList> list = BuildList::load(dir.file("list.json"));
+        EXPECT_FALSE(list.ok()) << c.list;
+        EXPECT_THAT(list.message(), HasSubstr(c.message)) << c.list;
     }
 }
 
 // A scene is looked up by its name alone; a name the list lacks is told apart from a list
 // that does not load.
 TEST_F(SceneDirectorTest, AScenesFileIsFoundByItsNameInTheList) {
-    BuildList list;
-    ASSERT_TRUE(BuildList::load(dir.file("build.json"), list).ok());
+    const Result<BuildList> built = BuildList::load(dir.file("build.json"));
+    ASSERT_TRUE(built.ok()) << built.message();
+    const BuildList& list = *built;
     EXPECT_EQ(list.pathOf("beta"), dir.file("b.json"));
     for (const char* name : {"gamma", "b.json", ""}) {
         const Result<std::string> path = list.pathOf(name);

@@ -93,42 +93,53 @@ TEST_F(PreferenceStoreTest, AnyKeyRoundTrips) {
 
 TEST_F(PreferenceStoreTest, DecodeIsStrict) {
     const std::string h = "venue-preferences 1\n";
+    const std::string header = "line 1: expected \"venue-preferences 1\"";
+    const std::string noTab = "expected a key, a tab and a value";
+    const std::string badKey = "line 2: the key is not escaped as keys are";
+    const std::string badValue =
+        "line 2: the value is not a whole number from -2147483648 to 2147483647";
     struct Case {
         const char* what;
         std::string text;
+        std::string why;  // the failure's message
     };
     const Case bad[] = {
-        {"empty", ""},
-        {"other header", "venue-preferences 2\na\t1\n"},
-        {"last line unterminated", h + "a\t1"},
-        {"no tab", h + "a 1\n"},
-        {"no value", h + "a\t\n"},
-        {"sign only", h + "a\t-\n"},
-        {"plus sign", h + "a\t+1\n"},
-        {"not a number", h + "a\t1x\n"},
-        {"space in value", h + "a\t 1\n"},
-        {"above int32", h + "a\t2147483648\n"},
-        {"below int32", h + "a\t-2147483649\n"},
-        {"huge", h + "a\t99999999999999999999999\n"},
-        {"duplicate key", h + "a\t1\na\t2\n"},
-        {"unknown escape", h + "a\\q\t1\n"},
-        {"dangling backslash", h + "a\\\t1\n"},
-        {"short hex escape", h + "a\\x4\t1\n"},
-        {"bad hex escape", h + "\\xzz\t1\n"},
-        {"raw control byte", h + "a\x01\t1\n"},
-        {"crlf line end", h + "a\t1\r\n"},
-        {"blank line", h + "a\t1\n\n"},
+        {"empty", "", header},
+        {"other header", "venue-preferences 2\na\t1\n", header},
+        {"last line unterminated", h + "a\t1", "line 2: the line does not end"},
+        {"no tab", h + "a 1\n", "line 2: " + noTab},
+        {"no value", h + "a\t\n", badValue},
+        {"sign only", h + "a\t-\n", badValue},
+        {"plus sign", h + "a\t+1\n", badValue},
+        {"not a number", h + "a\t1x\n", badValue},
+        {"space in value", h + "a\t 1\n", badValue},
+        {"above int32", h + "a\t2147483648\n", badValue},
+        {"below int32", h + "a\t-2147483649\n", badValue},
+        {"huge", h + "a\t99999999999999999999999\n", badValue},
+        {"duplicate key", h + "a\t1\na\t2\n", "line 3: the key is there twice"},
+        {"unknown escape", h + "a\\q\t1\n", badKey},
+        {"dangling backslash", h + "a\\\t1\n", badKey},
+        {"short hex escape", h + "a\\x4\t1\n", badKey},
+        {"bad hex escape", h + "\\xzz\t1\n", badKey},
+        {"raw control byte", h + "a\x01\t1\n", badKey},
+        {"crlf line end", h + "a\t1\r\n", badValue},
+        {"blank line", h + "a\t1\n\n", "line 3: " + noTab},
     };
-    std::map<std::string, int32_t> values;
-    for (const Case& c : bad) EXPECT_FALSE(PreferenceStore::decode(c.text, values)) << c.what;
+    for (const Case& c : bad) {
+        const Result<std::map<std::string, int32_t>> values = PreferenceStore::decode(c.text);
+        EXPECT_FALSE(values) << c.what;
+        EXPECT_EQ(values.message(), c.why) << c.what;
+    }
 
-    ASSERT_TRUE(
-        PreferenceStore::decode(h + "\t0\na\\tb\t-2147483648\n\\x41\t2147483647\n", values));
+    const Result<std::map<std::string, int32_t>> values =
+        PreferenceStore::decode(h + "\t0\na\\tb\t-2147483648\n\\x41\t2147483647\n");
+    ASSERT_TRUE(values) << values.message();
     const std::map<std::string, int32_t> expected = {
         {"", 0}, {"a\tb", INT32_MIN}, {"A", INT32_MAX}};
-    EXPECT_EQ(values, expected);
-    EXPECT_TRUE(PreferenceStore::decode(h, values));
-    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(*values, expected);
+    const Result<std::map<std::string, int32_t>> none = PreferenceStore::decode(h);
+    ASSERT_TRUE(none) << none.message();
+    EXPECT_TRUE(none->empty());
 }
 
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReported) {
@@ -142,6 +153,8 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReported) {
     store.setWarningSink(collect());
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find(damagedPathFor(path())), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find("(line 3: the line does not end)"), std::string::npos)
+        << warnings_[0];
 
     store.setInt("CURRENT_LEVEL", 1);
     EXPECT_EQ(PreferenceStore(path()).getInt("CURRENT_LEVEL"), 1);

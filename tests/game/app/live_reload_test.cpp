@@ -140,7 +140,7 @@ TEST_F(LiveReloadTest, TheWindowReloadsAGoodChangeAndShowsABadOneOverTheLastGood
             ++step;
         } else if (step == 3) {  // looked at in the pass the change was made
             EXPECT_EQ(reload.reloads(), 1);
-            EXPECT_EQ(reload.error(), "");
+            EXPECT_TRUE(reload.status().ok()) << reload.status().message();
             EXPECT_NE(&s.scene(), before) << "a new scene plays";
             EXPECT_FLOAT_EQ(playerSpeed(s), 0.09f);
             EXPECT_LT(engine::distance(player.position(), place), 1e-4f)
@@ -152,7 +152,8 @@ TEST_F(LiveReloadTest, TheWindowReloadsAGoodChangeAndShowsABadOneOverTheLastGood
             edit(venueScene(), "\"moneyDiffY\": 0.075", "\"moneyDiffY\": \"high\"");
             ++step;
         } else if (step == 4) {
-            const std::string& error = reload.error();
+            ASSERT_FALSE(reload.status().ok());
+            const std::string& error = reload.status().message();
             EXPECT_NE(error.find("scenes/venue.json"), std::string::npos) << error;
             EXPECT_NE(error.find("entity \"Player\""), std::string::npos) << error;
             EXPECT_NE(error.find("field \"moneyDiffY\""), std::string::npos) << error;
@@ -170,7 +171,7 @@ TEST_F(LiveReloadTest, TheWindowReloadsAGoodChangeAndShowsABadOneOverTheLastGood
             ++step;
         } else if (step == 6) {
             EXPECT_EQ(reload.reloads(), 2);
-            EXPECT_EQ(reload.error(), "");
+            EXPECT_TRUE(reload.status().ok()) << reload.status().message();
             EXPECT_FALSE(reload.overlay().shown());
             EXPECT_NE(&s.scene(), reloaded);
             SDL_Event quit{};

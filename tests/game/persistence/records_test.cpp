@@ -165,20 +165,30 @@ TEST_F(Records, NonFinitePositionsAreDamaged) {
             EXPECT_EQ(player->position(), (engine::Vec3{3, 0, 3}));
             EXPECT_EQ(file(path + ".damaged"), bytes);
             EXPECT_FALSE(engine::fileExists(path));
+            EXPECT_TRUE(
+                platform.log.contains("field \"playerPosition\": a coordinate is not finite"));
+            platform.log.clearCaptured();
         }
 }
 
-// Money and a chair capacity that no play can reach make the record damaged too; the ends of
-// what play can reach load.
+// Money and a chair capacity that no play can reach make the record damaged too, the warning
+// naming the member and its value; the ends of what play can reach load.
 TEST_F(Records, ImpossibleMoneyOrCapacityIsDamaged) {
     struct Case {
         int32_t money, capacity;
         bool damaged;
+        const char* why;  // in the warning of a damaged record
     };
-    const Case cases[] = {{0, 1, false},      {INT32_MAX, PlayerData::kMaxChairCapacity, false},
-                          {-1000, 5, true},   {-1, 5, true},
-                          {50, 0, true},      {50, -3, true},
-                          {50, 100000, true}, {50, PlayerData::kMaxChairCapacity + 1, true}};
+    const Case cases[] = {
+        {0, 1, false, ""},
+        {INT32_MAX, PlayerData::kMaxChairCapacity, false, ""},
+        {-1000, 5, true, "field \"moneyValue\": -1000 is below 0"},
+        {-1, 5, true, "field \"moneyValue\": -1 is below 0"},
+        {50, 0, true, "field \"chairStackMaxCapacity\": 0 is outside 1 to 100"},
+        {50, -3, true, "field \"chairStackMaxCapacity\": -3 is outside 1 to 100"},
+        {50, 100000, true, "field \"chairStackMaxCapacity\": 100000 is outside 1 to 100"},
+        {50, PlayerData::kMaxChairCapacity + 1, true,
+         "field \"chairStackMaxCapacity\": 101 is outside 1 to 100"}};
     const std::string path = dir.str() + "/player.pemra";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.money) + "$, capacity " + std::to_string(c.capacity));
@@ -194,6 +204,9 @@ TEST_F(Records, ImpossibleMoneyOrCapacityIsDamaged) {
         start();
         EXPECT_EQ(engine::fileExists(path + ".damaged"), c.damaged);
         EXPECT_EQ(platform.log.contains(path + " holds no readable PlayerData record"), c.damaged);
+        if (c.damaged) {
+            EXPECT_TRUE(platform.log.contains(c.why)) << c.why;
+        }
         EXPECT_EQ(playerScript->chairStackMaxCapacity, c.damaged ? 5 : c.capacity);
         EXPECT_EQ(player->position(),
                   c.damaged ? (engine::Vec3{3, 0, 3}) : (engine::Vec3{1, 0, 2}));

@@ -155,16 +155,24 @@ TEST_F(PaySpot, PartPaidSpotRestoresItsLabelAndFill) {
 
 // Stored prices restore their fill without overflow up to the ends of the int32 range; prices
 // no play can produce (below 0, above the full price, a full price below 0) make the record
-// damaged: set aside with a warning, the spot at its scene price. A free spot's record (0 of 0)
-// loads.
+// damaged: set aside with a warning that names the member, the spot at its scene price. A free
+// spot's record (0 of 0) loads.
 TEST_F(PaySpot, StoredPricesRestoreTheirFillAndImpossibleOnesAreSetAside) {
     struct Case {
         int price, priceTemp;
-        float fill;  // negative: the record is damaged
+        float fill;       // negative: the record is damaged
+        const char* why;  // in the warning of a damaged record
     };
-    const Case cases[] = {{INT_MAX, INT_MAX, 0.0f}, {25, 100, 0.75f}, {0, 1, 1.0f},
-                          {INT_MIN, 100, -1},       {-10, 50, -1},    {8372224, 160, -1},
-                          {INT_MAX, 1, -1},         {0, 0, 1.0f},     {0, -5, -1}};
+    const Case cases[] = {
+        {INT_MAX, INT_MAX, 0.0f, ""},
+        {25, 100, 0.75f, ""},
+        {0, 1, 1.0f, ""},
+        {INT_MIN, 100, -1, "field \"price\": -2147483648 is below 0"},
+        {-10, 50, -1, "field \"price\": -10 is below 0"},
+        {8372224, 160, -1, "field \"price\": 8372224 is above the full price 160"},
+        {INT_MAX, 1, -1, "field \"price\": 2147483647 is above the full price 1"},
+        {0, 0, 1.0f, ""},
+        {0, -5, -1, "field \"priceTemp\": -5 is below 0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.price) + " of " + std::to_string(c.priceTemp));
         const std::string path = dir.str() + "/unlockables5.pemra";
@@ -177,6 +185,9 @@ TEST_F(PaySpot, StoredPricesRestoreTheirFillAndImpossibleOnesAreSetAside) {
         frames(1);
         const bool damaged = c.fill < 0;
         EXPECT_EQ(platform.log.contains(path + " holds no readable"), damaged);
+        if (damaged) {
+            EXPECT_TRUE(platform.log.contains(c.why)) << c.why;
+        }
         EXPECT_EQ(engine::fileExists(path + ".damaged"), damaged);
         EXPECT_EQ(s.script->price, damaged ? 50 : c.price);
         EXPECT_EQ(s.label->text, std::to_string(s.script->price) + "$");
