@@ -199,7 +199,8 @@ void AutoplayBot::step(engine::Scene& scene) {
     }
     for (engine::Collider* c : scene.componentsOf<engine::Collider>()) {
         engine::Entity& e = c->entity();
-        if (!engine::firstOnEntity(c) || !e.compareTag("Money") || shunned(e, now)) continue;
+        // The tag first: it rules out nearly every collider of the scene at once.
+        if (!e.compareTag("Money") || !engine::firstOnEntity(c) || shunned(e, now)) continue;
         if (takesContacts(e) && std::fabs(e.position().y - view.at.y) < 0.5f &&
             view.standingPoint(e.position()))
             view.looseMoney.push_back(&e);

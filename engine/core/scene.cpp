@@ -128,7 +128,7 @@ Entity* Scene::find(std::string_view name) const {
 std::vector<Entity*> Scene::findWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
     for (const auto& e : entities_)
-        if (!e->destroyPending_ && e->activeInHierarchy() && e->tag_ == tag) out.push_back(e.get());
+        if (e->tag_ == tag && !e->destroyPending_ && e->activeInHierarchy()) out.push_back(e.get());
     return out;
 }
 

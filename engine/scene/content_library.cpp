@@ -87,6 +87,7 @@ public:
         : store_(std::move(store)), registry_(registry) {}
 
     Status add(const ContentLibrary::Source& source);
+    Status add(const std::string& file, DataValue doc);
     Status addSounds(const std::string& dir);
     Status finish();
     void rollback();
@@ -115,10 +116,14 @@ private:
 Status ContentLibrary::Staging::add(const ContentLibrary::Source& source) {
     Result<DataValue> parsed = JsonReader::parse(source.text);
     if (!parsed) return parsed.status().inFile(source.name);
-    DataValue& doc = docs_.emplace_back(std::move(*parsed));
-    if (doc.isObject() && doc.find("assets")) return addAssets(source.name, doc);
-    if (doc.isObject() && doc.find("template")) return addTemplate(source.name, doc);
-    return Status::failure(source.name + ": " + kFileKinds);
+    return add(source.name, std::move(*parsed));
+}
+
+Status ContentLibrary::Staging::add(const std::string& file, DataValue parsed) {
+    DataValue& doc = docs_.emplace_back(std::move(parsed));
+    if (doc.isObject() && doc.find("assets")) return addAssets(file, doc);
+    if (doc.isObject() && doc.find("template")) return addTemplate(file, doc);
+    return Status::failure(file + ": " + kFileKinds);
 }
 
 // Every file of the directory is a sound, named by its file name without the extension.
@@ -291,11 +296,24 @@ Status ContentLibrary::loadFromStrings(const std::vector<Source>& sources,
     return load(sources, "", registry);
 }
 
+Status ContentLibrary::loadFromDocuments(std::vector<Document> documents,
+                                         const ComponentRegistry& registry) {
+    Staging staging(store_, registry);
+    Status loaded = Status::success();
+    for (size_t i = 0; loaded && i < documents.size(); ++i)
+        loaded = staging.add(documents[i].name, std::move(documents[i].doc));
+    return finishOrRollBack(staging, std::move(loaded));
+}
+
 Status ContentLibrary::load(const std::vector<Source>& sources, const std::string& soundDir,
                             const ComponentRegistry& registry) {
     Staging staging(store_, registry);
     Status loaded = soundDir.empty() ? Status::success() : staging.addSounds(soundDir);
     for (size_t i = 0; loaded && i < sources.size(); ++i) loaded = staging.add(sources[i]);
+    return finishOrRollBack(staging, std::move(loaded));
+}
+
+Status ContentLibrary::finishOrRollBack(Staging& staging, Status loaded) {
     if (loaded) loaded = staging.finish();
     if (!loaded) staging.rollback();
     return loaded;

@@ -8,6 +8,7 @@
 #include "engine/core/status.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/data_value.h"
 #include "engine/scene/load_context.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ public:
     struct Source {
         std::string name;  // for messages, e.g. the file's path
         std::string text;
+    };
+    // A file already parsed (e.g. one edited as data): its name and its document.
+    struct Document {
+        std::string name;
+        DataValue doc;
     };
 
     ContentLibrary();
@@ -47,6 +53,9 @@ public:
     Status loadSounds(const std::string& dir, const ComponentRegistry& registry);
     // Files given as text; they may refer to each other and to what is already loaded.
     Status loadFromStrings(const std::vector<Source>& sources, const ComponentRegistry& registry);
+    // The same for files already parsed: what it says of each is what loadFromStrings says of
+    // the file's text.
+    Status loadFromDocuments(std::vector<Document> documents, const ComponentRegistry& registry);
 
     // The directory that files named inside the content (a model's .glb) are relative to.
     // loadDirectory sets it to its root; a load from strings of the shipped files sets it first.
@@ -70,6 +79,7 @@ private:
     class Staging;
     Status load(const std::vector<Source>& sources, const std::string& soundDir,
                 const ComponentRegistry& registry);
+    static Status finishOrRollBack(Staging& staging, Status loaded);
     std::shared_ptr<Store> store_;
 };
 

@@ -7,8 +7,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/scene/json_reader.h"
 #include "tests/engine/scene/test_types.h"
 
 using engine::ContentLibrary;
@@ -193,6 +196,19 @@ TEST_P(ContentLibraryErrors, RejectsWithOneClearMessage) {
     EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
     EXPECT_TRUE(library.assetIds().empty());
     EXPECT_TRUE(library.templateIds().empty());
+
+    // The same files given as parsed documents are refused with the same message.
+    std::vector<ContentLibrary::Document> documents;
+    for (const ContentLibrary::Source& source : GetParam().sources) {
+        engine::Result<engine::DataValue> parsed = engine::JsonReader::parse(source.text);
+        if (!parsed) return;  // a parse error is the text's alone
+        documents.push_back({source.name, std::move(*parsed)});
+    }
+    ContentLibrary parsedLibrary;
+    EXPECT_EQ(parsedLibrary.loadFromDocuments(std::move(documents), registry).message(),
+              r.message());
+    EXPECT_TRUE(parsedLibrary.assetIds().empty());
+    EXPECT_TRUE(parsedLibrary.templateIds().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,20 +30,17 @@ struct State {
 
 State stateOf(const engine::Scene& scene) {
     State s;
-    for (const auto& e : scene.entities()) {
-        for (const venue::ChairSlotGroupScript* group :
-             e->getComponents<venue::ChairSlotGroupScript>())
-            for (const venue::ChairSlot& slot : group->chairSlotList) {
-                if (!slot.chairOnThisSlot) continue;
-                ++s.placed;
-                const auto* chair = slot.chairOnThisSlot->getComponent<venue::ChairScript>();
-                s.seated += chair && chair->guest() ? 1 : 0;
-            }
-        for (const venue::WeddingTableScript* table :
-             e->getComponents<venue::WeddingTableScript>()) {
-            s.started += table->weddingsStarted();
-            s.finished += table->weddingsFinished();
+    for (const venue::ChairSlotGroupScript* group :
+         scene.componentsOf<venue::ChairSlotGroupScript>())
+        for (const venue::ChairSlot& slot : group->chairSlotList) {
+            if (!slot.chairOnThisSlot) continue;
+            ++s.placed;
+            const auto* chair = slot.chairOnThisSlot->getComponent<venue::ChairScript>();
+            s.seated += chair && chair->guest() ? 1 : 0;
         }
+    for (const venue::WeddingTableScript* table : scene.componentsOf<venue::WeddingTableScript>()) {
+        s.started += table->weddingsStarted();
+        s.finished += table->weddingsFinished();
     }
     return s;
 }

@@ -176,15 +176,23 @@ std::vector<std::pair<int, double>> unlocksTold(const std::string& narration) {
 
 constexpr double kAboutSeconds = 20;  // how far a buy or milestone may stray from its design
 
+// The second run of the seed starts over a damaged progress record: set aside, the counting
+// starts afresh, so that run too plays the same game to the same report as the fresh one.
 TEST_F(Autoplay, AFreshRunFinishesTheWholeProgressionAndTheSameSeedRepeatsIt) {
     const std::string args = "--headless --autoplay --narrate --seconds 900 --seed 7 --data-dir ";
     RunResult r = venue(args + data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     {
-        // A second fresh run on the same seed plays the same game to the same report.
-        const RunResult again = venue(args + data + "-again");
+        const std::string damagedDir = data + "-damaged";
+        ASSERT_TRUE(engine::createDirectories(damagedDir));
+        write("data-damaged/progress.json", "{\"playedSeconds\": \"long\"}");
+        const RunResult again = venue(args + damagedDir);
         ASSERT_EQ(again.exitCode, 0) << again.output;
-        EXPECT_EQ(engine::toJson(again.report), engine::toJson(r.report));
+        EXPECT_NE(again.output.find("progress.json: not a progress record"), std::string::npos)
+            << again.output;
+        EXPECT_TRUE(engine::fileExists(damagedDir + "/progress.json.damaged"));
+        EXPECT_EQ(engine::toJson(again.report), engine::toJson(r.report))
+            << "the same seed over a set-aside record played another game";
     }
     const engine::DataValue& progress = *r.report.find("progress");
     EXPECT_GT(number(progress, {"spots"}), 0);
@@ -314,8 +322,16 @@ TEST_F(Autoplay, EachVariantOfTheVenuePlaysToItsFirstWedding) {
     }
 }
 
-TEST_F(Autoplay, StoppedHalfWayTheNextRunFinishesWithNothingLost) {
-    // Half the designed time to completion (the fresh run's test holds the run to the design).
+// Killed at whatever point each has reached, a few times over, then stopped half way through
+// the designed time to completion (the fresh run's test holds the run to the design): each run
+// leaves a record the next one goes on from, and the last finishes with nothing lost.
+TEST_F(Autoplay, KilledOrStoppedHalfWayTheNextRunFinishesWithNothingLost) {
+    for (const char* after : {"0.5", "1", "2"}) {
+        const RunResult killed =
+            venueKilledAfter(after, "--headless --autoplay --seconds 900 --data-dir " + data);
+        EXPECT_NE(killed.exitCode, 0) << "ended before its kill: " << killed.output;
+        EXPECT_FALSE(engine::fileExists(data + "/progress.json.damaged"));
+    }
     double complete = 0;
     for (const auto& [name, about] : Progression::read().milestones)
         if (name == "complete") complete = about;
@@ -325,10 +341,12 @@ TEST_F(Autoplay, StoppedHalfWayTheNextRunFinishesWithNothingLost) {
     RunResult first =
         venue("--headless --autoplay --seconds " + std::to_string(half) + " --data-dir " + data);
     ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.output.find("warning"), std::string::npos) << first.output;
     EXPECT_FALSE(reached(first, "complete"));
     RunResult second = venue("--headless --autoplay --seconds 900 --data-dir " + data);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_TRUE(reached(second, "complete"));
+    EXPECT_FALSE(engine::fileExists(data + "/progress.json.damaged"));
     // Game time goes on from the first run's.
     EXPECT_GT(number(second.report, {"progress", "milestones", "complete"}), half);
     for (size_t i = 0; i < first.report.find("unlockables")->items().size(); ++i) {
@@ -336,28 +354,6 @@ TEST_F(Autoplay, StoppedHalfWayTheNextRunFinishesWithNothingLost) {
             EXPECT_TRUE(spot(second.report, i).find("unlocked")->asBool()) << i;
         }
     }
-}
-
-TEST_F(Autoplay, KilledRunsLeaveARecordTheNextRunFinishesFrom) {
-    // Killed at whatever point each has reached, a few times over.
-    for (const char* after : {"0.05", "0.1", "0.2"}) {
-        venue("--headless --autoplay --seconds 900 --data-dir " + data,
-              std::string("timeout -s KILL ") + after + " ", false);
-        EXPECT_FALSE(engine::fileExists(data + "/progress.json.damaged"));
-    }
-    RunResult last = venue("--headless --autoplay --seconds 900 --data-dir " + data);
-    ASSERT_EQ(last.exitCode, 0) << last.output;
-    EXPECT_TRUE(reached(last, "complete"));
-}
-
-TEST_F(Autoplay, ADamagedProgressRecordIsSetAsideAndCountingStartsAfresh) {
-    ASSERT_TRUE(engine::createDirectories(data));
-    write("data/progress.json", "{\"playedSeconds\": \"long\"}");
-    RunResult r = venue("--headless --autoplay --seconds 900 --data-dir " + data);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("progress.json: not a progress record"), std::string::npos) << r.output;
-    EXPECT_TRUE(engine::fileExists(data + "/progress.json.damaged"));
-    EXPECT_TRUE(reached(r, "complete"));
 }
 
 TEST_F(Autoplay, RefusesATimelineBesideIt) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/venue/game_session.h"
@@ -161,8 +162,9 @@ struct SceneMutation : ::testing::Test {
     engine::ContentLibrary library;
     DataValue shipped;
     std::vector<Place> places;
-    // The templates the scene places, damaged the same way: by file, their text and places.
-    std::vector<engine::ContentLibrary::Source> assetFiles, templateFiles;
+    // The templates the scene places, damaged the same way: by file, their documents and places.
+    std::vector<engine::ContentLibrary::Source> assetFiles;
+    std::vector<std::string> templateFiles;  // in the order the library reads them
     std::map<std::string, DataValue> templates;
     std::map<std::string, std::vector<Place>> templatePlaces;
     // The shipped assets and sounds (models read and decoded once): a damaged template loads
@@ -205,7 +207,7 @@ struct SceneMutation : ::testing::Test {
             Path at;
             std::set<std::string> seen;
             collect(templates[source.name], at, "", seen, templatePlaces[source.name]);
-            templateFiles.push_back(std::move(source));
+            templateFiles.push_back(source.name);
         }
     }
 
@@ -222,14 +224,20 @@ struct SceneMutation : ::testing::Test {
     }
 
     // The shipped scene on a library whose template file `file` is `doc`. A library that
-    // refuses it names that file in one line.
-    void loadWithTemplate(const std::string& file, const DataValue& doc, const std::string& what,
+    // refuses it names that file in one line. The template files go in as the documents they
+    // were read as, so that only the damaged one differs.
+    void loadWithTemplate(const std::string& file, DataValue doc, const std::string& what,
                           int frames) {
-        std::vector<engine::ContentLibrary::Source> sources = templateFiles;
-        for (auto& source : sources)
-            if (source.name == file) source.text = engine::toJson(doc);
+        std::vector<engine::ContentLibrary::Document> documents;
+        for (const std::string& name : templateFiles) {
+            if (name == file) {
+                documents.push_back({name, std::move(doc)});
+            } else {
+                documents.push_back({name, templates.at(name)});
+            }
+        }
         std::unique_ptr<engine::ContentLibrary> damaged = engine::ContentLibrary::over(assets());
-        engine::Status r = damaged->loadFromStrings(sources, registry);
+        engine::Status r = damaged->loadFromDocuments(std::move(documents), registry);
         if (!r.ok()) {
             EXPECT_EQ(r.message().rfind(file + ": ", 0), 0u) << what << ": " << r.message();
             EXPECT_EQ(r.message().find('\n'), std::string::npos) << what << ": " << r.message();
@@ -241,10 +249,12 @@ struct SceneMutation : ::testing::Test {
     // Loads the scene text as the session does (loader, then the game's wiring check). A
     // refusal must name the file in one line and leave the scene empty. What loads is played
     // for `frames` frames: into the tutorial pile, a pause to collect, then up to the pay spot.
-    bool loadAndPlay(const DataValue& doc, const std::string& what, int frames) {
-        return loadAndPlay(doc, what, frames, library);
+    bool loadAndPlay(DataValue doc, const std::string& what, int frames) {
+        return loadAndPlay(std::move(doc), what, frames, library);
     }
-    bool loadAndPlay(const DataValue& doc, const std::string& what, int frames,
+    // `doc` by value: the loader takes the document over, so a mutant made for the call is
+    // moved in, not copied.
+    bool loadAndPlay(DataValue doc, const std::string& what, int frames,
                      const engine::ContentLibrary& content) {
         engine::Platform platform;
         platform.log.setCapture(true);
@@ -258,7 +268,8 @@ struct SceneMutation : ::testing::Test {
         engine::PreferenceStore prefs(data + "/preferences.txt");
         platform.prefs = &prefs;
         engine::Scene scene(platform);
-        engine::Status r = engine::SceneLoader::loadFromValue(doc, kFile, scene, registry, content);
+        engine::Status r =
+            engine::SceneLoader::loadFromValue(std::move(doc), kFile, scene, registry, content);
         if (!r.ok()) {
             EXPECT_TRUE(scene.entities().empty()) << what;
         }

@@ -46,10 +46,20 @@ struct VenueRun : ::testing::Test {
     // (exit code 124, or 137 if it ignores the first signal), so a refusal that regresses into
     // a long run fails the test instead of holding it.
     RunResult venue(const std::string& args, const std::string& shell = "", bool report = true) {
+        return run("timeout -k 10 " + std::to_string(runLimit), args, shell, report);
+    }
+    // The run killed (SIGKILL: no chance to finish a write) after `seconds` of wall time, if it
+    // is still going; no --report is added. The signal goes to the executable itself: one sent
+    // to a wrapping `timeout` would leave the run going on, orphaned, to its end.
+    RunResult venueKilledAfter(const std::string& seconds, const std::string& args) {
+        return run("timeout -s KILL " + seconds, args, "", false);
+    }
+
+    RunResult run(const std::string& limit, const std::string& args, const std::string& shell,
+                  bool report) {
         const std::string reportPath = dir.str() + "/report.json";
         std::remove(reportPath.c_str());
-        const std::string cmd = shell + "timeout -k 10 " + std::to_string(runLimit) + " " +
-                                std::string(VENUE_BINARY) + " " + args +
+        const std::string cmd = shell + limit + " " + std::string(VENUE_BINARY) + " " + args +
                                 (report ? " --report " + reportPath : "") + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
