@@ -413,7 +413,9 @@ async function newBuild() {
   pack();  // the copy's own build, from this source
   const { server, url } = await serve(served);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "venue-browser-"));
-  const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
+  // The browser's default small screen: the game runs while the worker keeps the build, and
+  // needs draw no more than that.
+  const context = await chromium.launchPersistentContext(profile, launchOptions());
   const name = (what) => "a new build: " + what;
   try {
     let page = context.pages()[0] || (await context.newPage());
@@ -512,8 +514,10 @@ async function safeArea(url) {
   }
 }
 
-// A phone held upright: 390 x 844 points at three pixels a point, taller than 9:16.
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+// A phone held upright: 390 x 844 points at two pixels a point, taller than 9:16. (At three
+// pixels a point the CPU's WebGL took most of a second a frame, and the test's play is paced by
+// the page's frames.)
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 };
 
 async function main() {
   const { server, url } = await serve(webDir);
