@@ -56,7 +56,9 @@ highp vec3 shadowCoord(highp vec3 world, vec3 normal) {
 }
 )";
 
-// Four hardware-filtered taps a texel and a half apart soften the shadow's edge.
+// Two hardware-filtered taps (each already a 2 x 2 comparison) a texel and a half either side
+// soften the shadow's edge. Two more, across the other diagonal, looked the same on the venue
+// and cost the floor, most of the screen, as much again on a software rasteriser.
 const char* const kSunVisibility = R"(
 precision highp sampler2DShadow;
 in highp vec3 vShadowCoord;
@@ -70,9 +72,7 @@ float sunVisibility() {
     highp float d = uShadowTexel * 1.5;
     float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
-    lit += textureLod(uShadowMap, vec3(p.x - d * 0.33, p.y + d, p.z), 0.0);
-    lit += textureLod(uShadowMap, vec3(p.x + d * 0.33, p.y - d, p.z), 0.0);
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    return mix(1.0, lit * 0.5, uShadowStrength);
 #else
     return 1.0;
 #endif
