@@ -6,7 +6,9 @@
 namespace engine::render {
 
 // With SURFACE other than 0 (the ground's patterns: flat floors and lawns, whose faces have one
-// normal each) the light is worked out here, per vertex, and the fragments only scale it.
+// normal each) the light is worked out here, per vertex, and the fragments only scale it. It is
+// the same at every corner of a face, so it is passed flat: a software rasteriser then skips
+// interpolating it over most of the screen.
 const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,8 +27,8 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uGroundColor;
-out vec3 vAmbient;
-out vec3 vSunlight;
+flat out vec3 vAmbient;
+flat out vec3 vSunlight;
 #endif
 out highp vec3 vWorld;
 out highp vec3 vShadowCoord;
@@ -121,8 +123,8 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uGroundColor;
 #else
-in vec3 vAmbient;
-in vec3 vSunlight;
+flat in vec3 vAmbient;
+flat in vec3 vSunlight;
 #endif
 in highp vec3 vWorld;
 uniform vec4 uColor;
