@@ -113,6 +113,11 @@ struct GlRenderer::Impl {
     GLuint activeFbo = 0;
     int activeWidth = 0, activeHeight = 0;
 
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl();
+
     Status init(const Options& options);
     void uploadMeshes();
     RenderStats drawCamera(Scene& scene, Camera* camera, GLuint fbo, int width, int height);
@@ -125,6 +130,25 @@ struct GlRenderer::Impl {
     void drawUi(const UiVertices& ui, const glm::mat4& projection, RenderStats& stats);
     void runHandlers(Camera& camera);
 };
+
+// The members that own GL objects (programs, shadow map, drawers) release their own. A program
+// in use would only be marked for deletion, so none is left in use.
+GlRenderer::Impl::~Impl() {
+    glUseProgram(0);
+    for (GpuMesh& m : meshes) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vertices) glDeleteBuffers(1, &m.vertices);
+        if (m.indices) glDeleteBuffers(1, &m.indices);
+    }
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (uiBuffer) glDeleteBuffers(1, &uiBuffer);
+    if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+    if (shadowProgram) glDeleteProgram(shadowProgram);
+    if (uiProgram) glDeleteProgram(uiProgram);
+    temporaries.clear();
+    offscreen.destroy();
+}
 
 Status GlRenderer::Impl::init(const Options& options) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -392,10 +416,7 @@ void GlRenderer::Impl::runHandlers(Camera& camera) {
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
-GlRenderer::~GlRenderer() {
-    impl_->temporaries.clear();
-    impl_->offscreen.destroy();
-}
+GlRenderer::~GlRenderer() = default;
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const Options& options) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());

@@ -413,14 +413,20 @@ async function newBuild() {
   pack();  // the copy's own build, from this source
   const { server, url } = await serve(served);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "venue-browser-"));
-  const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
+  // The browser's default small screen: the game runs while the worker keeps the build, and
+  // needs draw no more than that.
+  const context = await chromium.launchPersistentContext(profile, launchOptions());
   const name = (what) => "a new build: " + what;
   try {
     let page = context.pages()[0] || (await context.newPage());
+    await learnsVisibility(page);
     await page.goto(url);
     if (!(await waitFor(page, name("the first build is kept"),
                         () => navigator.serviceWorker.controller &&
                               navigator.serviceWorker.controller.state === "activated", 60000))) return;
+    // The old build's page stays open in the background, its game paused: with the game drawing
+    // on the CPU, Chromium took about a minute to start the first update of the worker.
+    await page.evaluate(() => setVisibility(true));
     const builds = () => page.evaluate(async () => (await caches.keys()).sort());
     const first = await builds();
     // Asks the server for a newer worker and waits until it is kept or given up.
@@ -512,8 +518,24 @@ async function safeArea(url) {
   }
 }
 
-// A phone held upright: 390 x 844 points at three pixels a point, taller than 9:16.
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+// The page learns that it is hidden or shown as a phone's browser tells it: setVisibility(h).
+async function learnsVisibility(page) {
+  await page.addInitScript(() => {
+    let hidden = false;
+    Object.defineProperty(document, "hidden", { get: () => hidden });
+    Object.defineProperty(document, "visibilityState",
+                          { get: () => (hidden ? "hidden" : "visible") });
+    window.setVisibility = (h) => {
+      hidden = h;
+      document.dispatchEvent(new Event("visibilitychange"));
+    };
+  });
+}
+
+// A phone held upright: 390 x 844 points at two pixels a point, taller than 9:16. (At three
+// pixels a point the CPU's WebGL took most of a second a frame, and the test's play is paced by
+// the page's frames.)
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 };
 
 async function main() {
   const { server, url } = await serve(webDir);
@@ -527,17 +549,7 @@ async function main() {
     page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
     page.on("pageerror", (e) => errors.push(String(e)));
 
-    // The page learns that it is hidden or shown as a phone's browser tells it.
-    await page.addInitScript(() => {
-      let hidden = false;
-      Object.defineProperty(document, "hidden", { get: () => hidden });
-      Object.defineProperty(document, "visibilityState",
-                            { get: () => (hidden ? "hidden" : "visible") });
-      window.setVisibility = (h) => {
-        hidden = h;
-        document.dispatchEvent(new Event("visibilitychange"));
-      };
-    });
+    await learnsVisibility(page);
     const encodings = {};
     page.on("response", async (r) => {
       const name = new URL(r.url()).pathname.slice(1);

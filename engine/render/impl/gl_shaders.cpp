@@ -6,7 +6,9 @@
 namespace engine::render {
 
 // With SURFACE other than 0 (the ground's patterns: flat floors and lawns, whose faces have one
-// normal each) the light is worked out here, per vertex, and the fragments only scale it.
+// normal each) the light is worked out here, per vertex, and the fragments only scale it. It is
+// the same at every corner of a face, so it is passed flat: a software rasteriser then skips
+// interpolating it over most of the screen.
 const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,8 +27,8 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uGroundColor;
-out vec3 vAmbient;
-out vec3 vSunlight;
+flat out vec3 vAmbient;
+flat out vec3 vSunlight;
 #endif
 out highp vec3 vWorld;
 out highp vec3 vShadowCoord;
@@ -56,7 +58,9 @@ highp vec3 shadowCoord(highp vec3 world, vec3 normal) {
 }
 )";
 
-// Four hardware-filtered taps a texel and a half apart soften the shadow's edge.
+// Two hardware-filtered taps (each already a 2 x 2 comparison) a texel and a half either side
+// soften the shadow's edge. Two more, across the other diagonal, looked the same on the venue
+// and cost the floor, most of the screen, as much again on a software rasteriser.
 const char* const kSunVisibility = R"(
 precision highp sampler2DShadow;
 in highp vec3 vShadowCoord;
@@ -70,9 +74,7 @@ float sunVisibility() {
     highp float d = uShadowTexel * 1.5;
     float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - d * 0.33, p.z), 0.0);
     lit += textureLod(uShadowMap, vec3(p.x + d, p.y + d * 0.33, p.z), 0.0);
-    lit += textureLod(uShadowMap, vec3(p.x - d * 0.33, p.y + d, p.z), 0.0);
-    lit += textureLod(uShadowMap, vec3(p.x + d * 0.33, p.y - d, p.z), 0.0);
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    return mix(1.0, lit * 0.5, uShadowStrength);
 #else
     return 1.0;
 #endif
@@ -121,8 +123,8 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uGroundColor;
 #else
-in vec3 vAmbient;
-in vec3 vSunlight;
+flat in vec3 vAmbient;
+flat in vec3 vSunlight;
 #endif
 in highp vec3 vWorld;
 uniform vec4 uColor;

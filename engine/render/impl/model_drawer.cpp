@@ -41,6 +41,14 @@ mat4 bone(int index) {
     return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
 }
 #endif
+// What carries normals along with `m`: its inverse transpose up to a positive factor, which the
+// normalisation below removes (the cofactors, turned round where `m` mirrors). A model scaled
+// unevenly (a flattened prop, a squashed bone) keeps its faces' light this way; `m` itself would
+// tilt the normals away from the faces.
+mat3 normalMatrix(mat3 m) {
+    mat3 c = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    return dot(m[0], c[0]) < 0.0 ? -c : c;
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 p = vec4(aPosition, 1.0);
@@ -54,12 +62,12 @@ void main() {
                     aWeights.z * bone(base + int(aJoints.z)) +
                     aWeights.w * bone(base + int(aJoints.w));
         p = skin * p;
-        n = mat3(skin) * n;
+        n = normalMatrix(mat3(skin)) * n;
     }
 #endif
     // Normalised here, in high precision: a skin may scale points (quantized meshes), and a
     // tiny normal underflows the fragment shader's medium precision.
-    vNormal = normalize(mat3(model) * n);
+    vNormal = normalize(normalMatrix(mat3(model)) * n);
     vColor = aColor * aTint;
     vec4 world = model * p;
 #if SHADOWS

@@ -113,6 +113,10 @@ ParticleList gatherParticles(Scene& scene, const Camera* camera) {
     return out;
 }
 
+ParticleDrawer::~ParticleDrawer() {
+    if (program_) glDeleteProgram(program_);
+}
+
 Status ParticleDrawer::init() {
     Result<GLuint> built = buildProgram(kParticleVertexShader, kParticleFragmentShader);
     if (!built) return built.status();

@@ -43,6 +43,11 @@ ParticleList gatherParticles(Scene& scene, const Camera* camera);
 // depth. Owns its program and buffers; needs the context current.
 class ParticleDrawer {
 public:
+    ParticleDrawer() = default;
+    ParticleDrawer(const ParticleDrawer&) = delete;
+    ParticleDrawer& operator=(const ParticleDrawer&) = delete;
+    ~ParticleDrawer();
+
     Status init();
     void draw(const ParticleList& list, const glm::mat4& viewProjection, RenderStats& stats);
 

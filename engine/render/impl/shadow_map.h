@@ -11,7 +11,7 @@ namespace engine::render {
 
 // The sun's depth picture of the shadow casters, for the mesh shader to test each fragment
 // against: a square depth texture compared in hardware (sampler2DShadow, linear filtering, so
-// four taps give a soft edge) and the program that draws casters into it.
+// a few taps give a soft edge) and the program that draws casters into it.
 //
 // begin() makes the map the target, clears it and sets the caster program with the light's
 // view; the caller then draws its caster meshes with the same vertex layout as the mesh program

@@ -1,5 +1,6 @@
 #include "engine/render/gl_renderer.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera_director.h"
@@ -402,6 +403,27 @@ TEST_F(Render, ReadPixelsOutsideTheTargetAreTransparentBlack) {
     EXPECT_TRUE(isBackground(part.at(1, 1)));
     EXPECT_EQ(part.at(3, 1).a, 0);  // beyond the right edge
     EXPECT_EQ(part.at(1, 3).a, 0);  // below the bottom
+}
+
+// A renderer gives back to the driver everything it made (buffers, textures, programs, vertex
+// arrays, targets), so a game that makes one again on the same context does not pile them up.
+TEST_F(Render, ARendererReleasesItsDriverObjectsWhenDestroyed) {
+    auto live = [] {
+        int n = 0;
+        for (GLuint id = 1; id < 4096; ++id)
+            n += glIsBuffer(id) + glIsTexture(id) + glIsProgram(id) + glIsVertexArray(id) +
+                 glIsFramebuffer(id) + glIsRenderbuffer(id);
+        return n;
+    };
+    shape("box", MeshRenderer::Mesh::Box, {0, 0, 0}, {1, 1, 1}, material(kRed));
+    const int before = live();
+    {
+        Result<std::unique_ptr<GlRenderer>> other = GlRenderer::create({});
+        ASSERT_TRUE(other) << other.message();
+        (*other)->renderImage(scene, 64, 48);  // its offscreen target too
+        EXPECT_GT(live(), before);
+    }
+    EXPECT_EQ(live(), before);
 }
 
 }  // namespace

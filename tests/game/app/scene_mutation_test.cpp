@@ -337,11 +337,47 @@ bool inComponents(const Place& p) {
     return p.kind.find(".components<") != std::string::npos;
 }
 
+// The component types whose every field, and the component itself, SceneMutationPlay drops and
+// plays (below).
+const char* const kPlayedTypes[] = {"GameManager",
+                                    "GameConfigBehaviour",
+                                    "PlayerScript",
+                                    "MoneyAreaScript",
+                                    "MoneyTakerScript",
+                                    "MoneyScript",
+                                    "UnlockableContentScript",
+                                    "Animator",
+                                    "Joystick",
+                                    "Text",
+                                    "Image",
+                                    "Canvas",
+                                    "BoxCollider",
+                                    "Camera",
+                                    "TutorialManager",
+                                    "FocusCamera"};
+
+// The component itself, or one of its fields (not a part of a field's value).
+bool componentOrField(const Place& p, const std::string& type, bool& field) {
+    const size_t at = p.kind.find(type);
+    if (at == std::string::npos) return false;
+    const std::string rest = p.kind.substr(at + type.size());
+    field = rest.rfind(".fields.", 0) == 0 && rest.find_first_of(".[", 8) == std::string::npos;
+    return rest.empty() || field;
+}
+
+// Whether SceneMutationPlay drops the value at `p` (and then plays the scene as well).
+bool droppedAndPlayed(const Place& p) {
+    bool field = false;
+    for (const char* type : kPlayedTypes)
+        if (componentOrField(p, std::string("<") + type + ">", field)) return true;
+    return false;
+}
+
 class SceneMutationKeys : public SceneMutation, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SceneMutationKeys, EachKindOfValueDroppedLoadsOrIsRefused) {
     for (const Place& p : places) {
-        if (inComponents(p) != GetParam()) continue;
+        if (inComponents(p) != GetParam() || droppedAndPlayed(p)) continue;
         const std::string what = "without " + p.kind;
         expectRefusedAtOrSilent(loadAndPlay(edit(shipped, p.path, 0, nullptr), what, 0), p, what);
     }
@@ -378,15 +414,6 @@ TEST_F(SceneMutation, DanglingReferencesAreRefused) {
 // play without crashing, or are refused at load.
 class SceneMutationPlay : public SceneMutation,
                           public ::testing::WithParamInterface<const char*> {};
-
-// The component itself, or one of its fields (not a part of a field's value).
-bool componentOrField(const Place& p, const std::string& type, bool& field) {
-    const size_t at = p.kind.find(type);
-    if (at == std::string::npos) return false;
-    const std::string rest = p.kind.substr(at + type.size());
-    field = rest.rfind(".fields.", 0) == 0 && rest.find_first_of(".[", 8) == std::string::npos;
-    return rest.empty() || field;
-}
 
 TEST_P(SceneMutationPlay, EachFieldOrComponentDroppedPlays) {
     const std::string type = std::string("<") + GetParam() + ">";
@@ -436,6 +463,10 @@ TEST_F(SceneMutation, EachEntityMadeInactivePlaysOrIsRefused) {
         const DataValue* at = &shipped;
         for (const Step& step : path)
             at = step.key.empty() ? &at->items()[step.index] : at->find(step.key);
+        // One inactive as shipped is the shipped scene (ShippedSceneLoadsAndPlays).
+        if (const DataValue* active = at->find("active");
+            active && active->isBool() && !active->asBool())
+            continue;
         const DataValue* label = at->find("name") ? at->find("name") : at->find("place");
         loadAndPlay(withMember(shipped, path, "active", inactive),
                     "inactive entity " + (label && label->isString() ? label->asString() : "?"),
@@ -475,11 +506,6 @@ TEST_F(SceneMutation, AnInactiveEntityHoldingTheTuningIsRefused) {
               "component GameManager needs it)");
 }
 
-INSTANTIATE_TEST_SUITE_P(GameTypes, SceneMutationPlay,
-                         ::testing::Values("GameManager", "GameConfigBehaviour", "PlayerScript",
-                                           "MoneyAreaScript", "MoneyTakerScript", "MoneyScript",
-                                           "UnlockableContentScript", "Animator", "Joystick",
-                                           "Text", "Image", "Canvas", "BoxCollider", "Camera",
-                                           "TutorialManager", "FocusCamera"));
+INSTANTIATE_TEST_SUITE_P(GameTypes, SceneMutationPlay, ::testing::ValuesIn(kPlayedTypes));
 
 }  // namespace
