@@ -44,6 +44,8 @@ asan: bootstrap-dev
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+# The fuzz targets optimised in a tree of their own, for runs longer than `make test`'s (which
+# runs them from the sanitizer tree): `FUZZ_SECONDS=600 make fuzz`.
 fuzz: bootstrap-dev
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
@@ -94,8 +96,8 @@ TEST_STEPS_AT_ONCE ?= 3
 TEST_LOG = build/test-steps
 STEP = bash scripts/test_step.sh $(TEST_LOG)
 FILL = nice -n 10
-TEST_STEPS = asan-cmake asan suite web-deps web browser format release package fuzz-build fuzz tidy
-TEST_CHAINS = asan web format release fuzz tidy
+TEST_STEPS = asan-cmake asan suite web-deps web browser format release package fuzz tidy
+TEST_CHAINS = asan web format release tidy
 .PHONY: test-chains $(addprefix chain-,$(TEST_CHAINS))
 
 test: bootstrap
@@ -107,9 +109,13 @@ test: bootstrap
 # make starts them in this order as slots free up.
 test-chains: $(addprefix chain-,$(TEST_CHAINS))
 
+# The sanitizer build makes the fuzz targets too; their runs go beside the suite, in this chain's
+# slot (a slot freed between two make targets could go to a filler and keep the suite waiting).
 chain-asan:
 	@$(STEP) asan 'cmake --build --preset asan -j $(JOBS)'
-	@$(STEP) suite 'ctest --preset asan -j $(JOBS)'
+	@$(STEP) fuzz '$(FILL) bash scripts/run_fuzzers.sh build/asan $(FUZZ_SECONDS) $(JOBS)' & \
+	  $(STEP) suite 'ctest --preset asan -j $(JOBS)'; suite=$$?; wait $$!; fuzz=$$?; \
+	  exit $$((suite || fuzz))
 
 chain-web:
 	@$(STEP) web-deps 'JOBS=$(JOBS) bash scripts/web_deps.sh build/web-deps'
@@ -122,10 +128,6 @@ chain-format:
 chain-release:
 	@$(STEP) release '$(FILL) cmake --preset release >/dev/null && $(FILL) cmake --build --preset release -j $(JOBS)'
 	@$(STEP) package '$(FILL) bash tests/package/deb_package_test.sh build/release || [ $$? -eq 77 ]'
-
-chain-fuzz:
-	@$(STEP) fuzz-build '$(FILL) cmake --preset fuzz >/dev/null && $(FILL) cmake --build --preset fuzz -j $(JOBS)'
-	@$(STEP) fuzz '$(FILL) bash scripts/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)'
 
 chain-tidy:
 	@$(STEP) tidy '$(FILL) bash scripts/tidy.sh build/asan $(JOBS)'

@@ -12,6 +12,9 @@
 
 namespace venue::bench {
 
+// The phone's portrait screen the drawing benchmarks draw at.
+inline constexpr int kWidth = 1080, kHeight = 1920;
+
 struct Offscreen {
     std::unique_ptr<engine::OffscreenContext> context;
     std::unique_ptr<engine::GlRenderer> renderer;

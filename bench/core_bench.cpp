@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 constexpr int kCount = 10000;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 1.0f / 60.0f;
 
 struct Idle : Component {
     void onUpdate() override {}
@@ -19,7 +19,7 @@ void BM_FrameIdleEntities(benchmark::State& state) {
     Scene scene(platform);
     for (int i = 0; i < kCount; ++i) scene.createEntity("idle").addComponent<Idle>();
     scene.start();
-    for (auto _ : state) scene.update(kFrame);
+    for (auto _ : state) scene.update(kStep);
     state.counters["ns_per_entity"] =
         benchmark::Counter(double(kCount) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -35,8 +35,8 @@ void BM_FrameRunningTweens(benchmark::State& state) {
     scene.start();
     for (Entity* t : targets)
         scene.tweens().moveLocal(*t, {1, 2, 3}, 1e9f).setEase(Ease::InOutSine);
-    scene.update(kFrame);
-    for (auto _ : state) scene.update(kFrame);
+    scene.update(kStep);
+    for (auto _ : state) scene.update(kStep);
     state.counters["ns_per_tween"] =
         benchmark::Counter(double(kCount) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -53,7 +53,7 @@ void BM_FrameWaitingRoutines(benchmark::State& state) {
     auto& runner = scene.createEntity("runner").addComponent<Idle>();
     scene.start();
     for (int i = 0; i < kCount; ++i) runner.startRoutine(waitLong());
-    for (auto _ : state) scene.update(kFrame);
+    for (auto _ : state) scene.update(kStep);
     state.counters["ns_per_routine"] =
         benchmark::Counter(double(kCount) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kWidth = 1080, kHeight = 1920;
+using venue::bench::kHeight;
+using venue::bench::kWidth;
 
 using venue::bench::Offscreen;
 

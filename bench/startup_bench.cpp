@@ -16,15 +16,13 @@
 #include "apps/venue/frame_step.h"
 #include "apps/venue/game_session.h"
 #include "apps/venue/window_runner.h"
+#include "bench/bench_clock.h"
 #include "engine/navigation/navigation_world.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+using venue::bench::Clock;
+using venue::bench::secondsSince;
 
 enum class Mesh { Shipped, NotShipped };
 

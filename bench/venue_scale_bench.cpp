@@ -17,6 +17,7 @@
 
 #include "apps/venue/frame_step.h"
 #include "apps/venue/progress_tracker.h"
+#include "bench/bench_clock.h"
 #include "bench/bench_venue.h"
 #include "chairs/chair_base_script.h"
 #include "chairs/chair_script.h"
@@ -35,14 +36,11 @@
 
 namespace {
 
+using venue::bench::Clock;
 using venue::bench::kFrame;
-using Clock = std::chrono::steady_clock;
+using venue::bench::secondsSince;
 
 constexpr int kAssistants = 5;
-
-double secondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
 
 // The default venue with its tables full, `scale` times over, and five assistants hired.
 //

@@ -322,16 +322,13 @@ TEST_F(Autoplay, EachVariantOfTheVenuePlaysToItsFirstWedding) {
     }
 }
 
-// Killed at whatever point each has reached, a few times over, then stopped half way through
-// the designed time to completion (the fresh run's test holds the run to the design): each run
-// leaves a record the next one goes on from, and the last finishes with nothing lost.
+// Stopped half way through the designed time to completion (the fresh run's test holds the run
+// to the design), then killed at whatever point each has reached, a few times over: each run
+// leaves a record the next one goes on from, and the last finishes with nothing lost. The kills
+// fall at wall-clock times, so how far each gets depends on the build's and the machine's speed:
+// they come after the half-way stop, and one that finishes the progression before its kill
+// ends as it should (the first, at 0.3 s, is a real kill on any machine).
 TEST_F(Autoplay, KilledOrStoppedHalfWayTheNextRunFinishesWithNothingLost) {
-    for (const char* after : {"0.5", "1", "2"}) {
-        const RunResult killed =
-            venueKilledAfter(after, "--headless --autoplay --seconds 900 --data-dir " + data);
-        EXPECT_NE(killed.exitCode, 0) << "ended before its kill: " << killed.output;
-        EXPECT_FALSE(engine::fileExists(data + "/progress.json.damaged"));
-    }
     double complete = 0;
     for (const auto& [name, about] : Progression::read().milestones)
         if (name == "complete") complete = about;
@@ -343,6 +340,22 @@ TEST_F(Autoplay, KilledOrStoppedHalfWayTheNextRunFinishesWithNothingLost) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(first.output.find("warning"), std::string::npos) << first.output;
     EXPECT_FALSE(reached(first, "complete"));
+    int kills = 0;
+    for (const char* after : {"0.3", "0.6", "1"}) {
+        const RunResult killed =
+            venueKilledAfter(after, "--headless --autoplay --seconds 900 --data-dir " + data);
+        if (killed.exitCode != 0) {
+            ++kills;
+        } else {
+            const engine::Result<std::string> record =
+                engine::JsonReader::readFile(data + "/progress.json");
+            ASSERT_TRUE(record) << record.message();
+            EXPECT_NE(record->find("\"complete\""), std::string::npos)
+                << "ended before its kill without finishing: " << killed.output;
+        }
+        EXPECT_FALSE(engine::fileExists(data + "/progress.json.damaged"));
+    }
+    EXPECT_GE(kills, 1);
     RunResult second = venue("--headless --autoplay --seconds 900 --data-dir " + data);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_TRUE(reached(second, "complete"));
