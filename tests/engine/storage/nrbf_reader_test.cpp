@@ -137,6 +137,7 @@ TEST(NrbfReader, RefusesStructuralDamage) {
 
 TEST(NrbfReader, RefusesWhatIsNotExactlyOneRecord) {
     const std::vector<uint8_t> player = referenceStream("player.pemra");
+    ASSERT_EQ(player.size(), 197u);
     std::vector<uint8_t> trailing = player;
     trailing.push_back(0x00);
     std::vector<uint8_t> twoEnds = player;
@@ -152,6 +153,7 @@ TEST(NrbfReader, RefusesWhatIsNotExactlyOneRecord) {
     EXPECT_FALSE(readNrbf(nullptr, 0, playerSchema()));
 
     std::vector<uint8_t> badBool = referenceStream("unlockables3.pemra");
+    ASSERT_GT(badBool.size(), 0xabu);
     badBool[0xab] = 0x02;
     EXPECT_FALSE(read(badBool, unlockableSchema()));
 }

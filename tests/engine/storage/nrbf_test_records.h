@@ -2,6 +2,8 @@
 
 // The two record shapes of the reference streams, and a way to load those streams.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,8 +58,13 @@ inline NrbfSchema anyLibrary(NrbfSchema s) {
     return s;
 }
 
+// A missing or empty reference file fails the test that asked for it, naming the path (the
+// reference files sit beside the source tree; VENUE_SHARED_DIR names another place).
 inline std::vector<uint8_t> referenceStream(const std::string& name) {
-    return readBytes(std::string(VENUE_SHARED_DIR) + "/reference/nrbf/" + name);
+    const std::string path = std::string(VENUE_SHARED_DIR) + "/reference/nrbf/" + name;
+    std::vector<uint8_t> bytes = readBytes(path);
+    if (bytes.empty()) ADD_FAILURE() << "no reference stream at " << path;
+    return bytes;
 }
 
 struct ReferenceCase {
