@@ -10,6 +10,7 @@
 
 #include "engine/render/directional_light.h"
 #include "engine/render/model.h"
+#include "tests/engine/render/glb_bytes.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace engine;
@@ -46,21 +47,7 @@ std::vector<uint8_t> slopeGlb(float slope) {
                         {"buffer": 0, "byteOffset": 96, "byteLength": 12}],
         "buffers": [{"byteLength": )" +
                        std::to_string(bin.size()) + "}]}";
-    while (json.size() % 4) json += ' ';
-    std::vector<uint8_t> out;
-    auto word = [&](size_t w) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
-    };
-    word(0x46546C67);
-    word(2);
-    word(12 + 8 + json.size() + 8 + bin.size());
-    word(json.size());
-    word(0x4E4F534A);
-    out.insert(out.end(), json.begin(), json.end());
-    word(bin.size());
-    word(0x004E4942);
-    out.insert(out.end(), bin.begin(), bin.end());
-    return out;
+    return engine::testing::glbBytes(json, bin);
 }
 
 struct ModelNormals : engine::testing::RenderFixture {

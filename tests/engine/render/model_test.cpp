@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/impl/model_pose.h"
+#include "tests/engine/render/glb_bytes.h"
 
 using engine::Model;
 using engine::ModelPose;
@@ -44,24 +45,7 @@ struct Glb {
                    bytes.begin() + static_cast<long>(binStart + binLength));
     }
 
-    std::vector<uint8_t> bytes() const {
-        std::string text = doc.dump();
-        while (text.size() % 4) text += ' ';
-        std::vector<uint8_t> out;
-        auto word = [&](uint32_t w) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
-        };
-        word(0x46546C67);
-        word(2);
-        word(static_cast<uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
-        word(static_cast<uint32_t>(text.size()));
-        word(0x4E4F534A);
-        out.insert(out.end(), text.begin(), text.end());
-        word(static_cast<uint32_t>(bin.size()));
-        word(0x004E4942);
-        out.insert(out.end(), bin.begin(), bin.end());
-        return out;
-    }
+    std::vector<uint8_t> bytes() const { return engine::testing::glbBytes(doc.dump(), bin); }
 };
 
 // The buffer view of the first primitive's indices, and its compact form's settings.
